@@ -1,0 +1,157 @@
+#include "platform/store/profile_store.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "platform/core/log.h"
+#include "platform/core/paths.h"
+#include "platform/store/set_aside.h"
+
+namespace platform {
+namespace {
+
+void logNotSaving(const std::string& path, const std::string& reason) {
+    log("profile: cannot write ", path, ": ", reason, "; progress is not being saved");
+}
+
+// The folder must exist before SQLite can create the file; a failure here is reported with the
+// system's own reason.
+bool prepareFolder(const std::string& path, std::string& reason) {
+    const std::filesystem::path parent = std::filesystem::path(path).parent_path();
+    std::error_code error;
+    if (std::filesystem::is_directory(path, error)) {
+        reason = "it is a folder";
+        return false;
+    }
+    if (parent.empty() || std::filesystem::is_directory(parent, error)) {
+        return true;
+    }
+    std::filesystem::create_directories(parent, error);
+    if (error) {
+        reason = error.message();
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string defaultProfilePath() { return userDataDir() + "/profile.db"; }
+
+ProfileStore::ProfileStore(std::string path, std::unique_ptr<ProfileDatabase> database,
+                           ProfileValues values)
+    : path_(std::move(path)), database_(std::move(database)), values_(std::move(values)) {}
+
+ProfileStore::~ProfileStore() = default;
+
+std::unique_ptr<ProfileStore> ProfileStore::inMemory() {
+    return std::unique_ptr<ProfileStore>(new ProfileStore({}, nullptr, {}));
+}
+
+std::unique_ptr<ProfileStore> ProfileStore::open(const std::string& path) {
+    std::string reason;
+    if (!prepareFolder(path, reason)) {
+        logNotSaving(path, reason);
+        return std::unique_ptr<ProfileStore>(new ProfileStore(path, nullptr, {}));
+    }
+    ProfileDatabase::OpenResult opened = ProfileDatabase::open(path);
+    if (opened.status == ProfileDatabase::OpenStatus::NotAStore) {
+        opened.database.reset();
+        std::string moveReason;
+        const std::string aside = setAside(path, moveReason);
+        if (aside.empty()) {
+            logNotSaving(path, "it is not a valid profile store (" + opened.reason +
+                                   ") and cannot be moved aside (" + moveReason + ")");
+            return std::unique_ptr<ProfileStore>(new ProfileStore(path, nullptr, {}));
+        }
+        log("profile: ", path, " is not a valid profile store (", opened.reason,
+            "); moved it to ", aside, " and started a fresh profile");
+        opened = ProfileDatabase::open(path);
+        if (opened.status == ProfileDatabase::OpenStatus::NotAStore) {
+            opened.status = ProfileDatabase::OpenStatus::Unwritable;
+        }
+    }
+    if (opened.status == ProfileDatabase::OpenStatus::Unwritable) {
+        logNotSaving(path, opened.reason);
+        return std::unique_ptr<ProfileStore>(
+            new ProfileStore(path, nullptr, std::move(opened.values)));
+    }
+    return std::unique_ptr<ProfileStore>(
+        new ProfileStore(path, std::move(opened.database), std::move(opened.values)));
+}
+
+int32_t ProfileStore::getInt(const std::string& key) const {
+    const auto it = values_.find(key);
+    return it != values_.end() && it->second.type == ProfileValueType::Int ? it->second.intValue
+                                                                          : 0;
+}
+
+float ProfileStore::getFloat(const std::string& key) const {
+    const auto it = values_.find(key);
+    return it != values_.end() && it->second.type == ProfileValueType::Float
+               ? it->second.floatValue
+               : 0.0f;
+}
+
+bool ProfileStore::hasKey(const std::string& key) const { return values_.count(key) != 0; }
+
+void ProfileStore::setInt(const std::string& key, int32_t value) {
+    set(key, ProfileValue::ofInt(value));
+}
+
+void ProfileStore::setFloat(const std::string& key, float value) {
+    set(key, ProfileValue::ofFloat(value));
+}
+
+void ProfileStore::set(const std::string& key, const ProfileValue& value) {
+    values_[key] = value;
+    save([&](std::string& reason) { return database_->write(key, value, reason); });
+}
+
+void ProfileStore::deleteAll() {
+    values_.clear();
+    save([&](std::string& reason) { return database_->eraseAll(reason); });
+}
+
+void ProfileStore::flush() {
+    if (database_ == nullptr) {
+        return;
+    }
+    if (behind_) {
+        save([](std::string&) { return true; });
+    }
+    std::string reason;
+    if (!behind_ && !database_->checkpoint(reason)) {
+        // The write-ahead log still holds every write, so nothing is lost; worth a line anyway.
+        log("profile: cannot fold the write-ahead log into ", path_, ": ", reason);
+    }
+}
+
+template <typename Change>
+void ProfileStore::save(const Change& change) {
+    if (database_ == nullptr) {
+        return;
+    }
+    std::string reason;
+    const bool saved = behind_ ? database_->replaceAll(values_, reason) : change(reason);
+    if (saved && behind_) {
+        log("profile: writing to ", path_, " again; progress is being saved");
+        behind_ = false;
+    } else if (!saved && !behind_) {
+        logNotSaving(path_, reason);
+        behind_ = true;
+    }
+}
+
+std::vector<ProfileEntry> ProfileStore::entries() const {
+    std::vector<ProfileEntry> list;
+    list.reserve(values_.size());
+    for (const auto& [key, value] : values_) {
+        list.push_back({key, value});
+    }
+    return list;
+}
+
+bool ProfileStore::isPersistent() const { return database_ != nullptr && !behind_; }
+
+}  // namespace platform

@@ -1,0 +1,69 @@
+#pragma once
+// Small helpers shared by the store tests: a private temporary folder and a log recorder.
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/log.h"
+
+namespace store_test {
+
+class TempDir {
+public:
+    TempDir() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "ostrel-store-XXXXXX");
+        path_ = mkdtemp(pattern.data());
+    }
+    ~TempDir() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    std::string file(const std::string& name) const { return path_ + "/" + name; }
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+// Collects log lines for the lifetime of the object and keeps them off stderr.
+class LogRecorder {
+public:
+    LogRecorder() {
+        platform::setLogToStderr(false);
+        platform::setLogObserver([this](std::string_view line) { lines.emplace_back(line); });
+    }
+    ~LogRecorder() {
+        platform::setLogObserver({});
+        platform::setLogToStderr(true);
+    }
+    std::vector<std::string> lines;
+};
+
+inline std::string readBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+inline void writeBytes(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+// Every file in `folder` whose name starts with `prefix`.
+inline std::vector<std::string> filesStartingWith(const std::string& folder,
+                                                  const std::string& prefix) {
+    std::vector<std::string> found;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind(prefix, 0) == 0) {
+            found.push_back(entry.path().string());
+        }
+    }
+    return found;
+}
+
+}  // namespace store_test
