@@ -1,0 +1,41 @@
+#pragma once
+// The command line of ostrel (stable: scripts and tests depend on it).
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct StopEvent {
+    enum class Kind { None, Wave, Verdict, Menu } kind = Kind::None;
+    int wave = 0;
+};
+
+struct CommandLine {
+    bool help = false;
+    bool headless = false;
+    int scene = 0;
+    std::optional<uint64_t> frames;
+    StopEvent until;
+    uint64_t seed = 0;
+    bool seedGiven = false;
+    std::string profilePath;
+    std::string settingsPath;
+    bool autoplay = false;
+    std::string screenshotPath;
+    std::string recordPath;
+    std::string replayPath;
+    bool dumpProfile = false;
+    bool summary = false;
+};
+
+struct ParseResult {
+    CommandLine commandLine;
+    std::string error;  // one line naming the problem; empty when the line was good
+};
+
+ParseResult parseCommandLine(const std::vector<std::string>& arguments);
+std::string usageText();
+
+}  // namespace app

@@ -1,0 +1,89 @@
+#include "platform/core/handle.h"
+
+namespace platform {
+namespace {
+
+struct Slot {
+    void* target = nullptr;
+    uint32_t generation = 1;
+    bool inUse = false;
+};
+
+struct Table {
+    std::vector<Slot> slots = std::vector<Slot>(1);  // slot 0 stays unused
+    std::vector<uint32_t> freeSlots;
+    size_t live = 0;
+};
+
+Table& table() {
+    static Table t;
+    return t;
+}
+
+const CloneScope* g_cloneScope = nullptr;
+
+}  // namespace
+
+HandleId HandleRegistry::reserve() {
+    Table& t = table();
+    uint32_t index;
+    if (!t.freeSlots.empty()) {
+        index = t.freeSlots.back();
+        t.freeSlots.pop_back();
+    } else {
+        index = uint32_t(t.slots.size());
+        t.slots.emplace_back();
+    }
+    Slot& slot = t.slots[index];
+    slot.inUse = true;
+    slot.target = nullptr;
+    ++t.live;
+    return HandleId{index, slot.generation};
+}
+
+void HandleRegistry::bind(HandleId id, void* target) {
+    Table& t = table();
+    if (id.index < t.slots.size() && t.slots[id.index].generation == id.generation) {
+        t.slots[id.index].target = target;
+    }
+}
+
+HandleId HandleRegistry::add(void* target) {
+    HandleId id = reserve();
+    bind(id, target);
+    return id;
+}
+
+void HandleRegistry::remove(HandleId id) {
+    Table& t = table();
+    if (id.index == 0 || id.index >= t.slots.size()) return;
+    Slot& slot = t.slots[id.index];
+    if (!slot.inUse || slot.generation != id.generation) return;
+    slot.inUse = false;
+    slot.target = nullptr;
+    ++slot.generation;
+    t.freeSlots.push_back(id.index);
+    --t.live;
+}
+
+void* HandleRegistry::resolve(HandleId id) {
+    const Table& t = table();
+    if (id.index >= t.slots.size()) return nullptr;
+    const Slot& slot = t.slots[id.index];
+    return slot.generation == id.generation ? slot.target : nullptr;
+}
+
+size_t HandleRegistry::liveCount() { return table().live; }
+
+CloneScope::CloneScope() : previous_(g_cloneScope) { g_cloneScope = this; }
+
+CloneScope::~CloneScope() { g_cloneScope = previous_; }
+
+HandleId CloneScope::remap(HandleId id) const {
+    auto it = remap_.find(key(id));
+    return it != remap_.end() ? it->second : id;
+}
+
+const CloneScope* CloneScope::current() { return g_cloneScope; }
+
+}  // namespace platform

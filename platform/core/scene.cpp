@@ -1,0 +1,286 @@
+#include "platform/core/scene.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+
+namespace platform {
+
+Scene::Scene(Engine& engine, int index, std::string name) : engine_(&engine), index_(index), name_(std::move(name)) {}
+
+Scene::~Scene() { destroyAll(); }
+
+Object& Scene::createObject(std::string name, Object* parent) {
+    objects_.push_back(std::unique_ptr<Object>(new Object(*this, std::move(name))));
+    Object& object = *objects_.back();
+    if (parent != nullptr) {
+        object.templateRoot_ = parent->templateRoot_;
+        object.setParent(parent, false);
+        if (parent->destroyRequested_) object.markDestroyed();
+    }
+    object.refreshActiveInHierarchy();
+    return object;
+}
+
+Object& Scene::createTemplate(std::string name) {
+    Object& object = createObject(std::move(name));
+    object.templateRoot_ = &object;
+    object.refreshActiveInHierarchy();
+    return object;
+}
+
+void Scene::copyHierarchy(const Object& source, Object* parent, std::vector<std::pair<const Object*, Object*>>& pairs) {
+    Object& copy = createObject(source.name_, nullptr);
+    copy.tag_ = source.tag_;
+    copy.layer_ = source.layer_;
+    copy.activeSelf_ = source.activeSelf_;
+    copy.localPosition_ = source.localPosition_;
+    copy.localRotation_ = source.localRotation_;
+    copy.localScale_ = source.localScale_;
+    if (parent != nullptr) {
+        copy.templateRoot_ = parent->templateRoot_;
+        copy.setParent(parent, false);
+    }
+    pairs.emplace_back(&source, &copy);
+    for (const Object* child : source.children_) copyHierarchy(*child, &copy, pairs);
+}
+
+Object& Scene::instantiate(const Object& source, Object* parent) {
+    std::vector<std::pair<const Object*, Object*>> pairs;
+    ++deferCreate_;
+    {
+        CloneScope scope;
+        copyHierarchy(source, parent, pairs);
+        // Every handle inside the source hierarchy maps to its counterpart in the copy, so
+        // references copied along with the components point into the copy.
+        for (auto& [from, to] : pairs) {
+            scope.map(from->handle_, to->handle_);
+            for (const auto& c : from->components_) scope.map(c->handle_, HandleRegistry::reserve());
+        }
+        for (auto& [from, to] : pairs) {
+            for (const auto& c : from->components_) {
+                if (c->destroyRequested_) continue;
+                to->attach(c->clone());
+            }
+        }
+    }
+    Object& root = *pairs.front().second;
+    if (parent == nullptr && source.parent_ != nullptr) {
+        root.setPosition(source.position());
+        root.setRotation(source.rotation());
+    }
+    for (auto& [from, to] : pairs) to->refreshActiveInHierarchy();
+    --deferCreate_;
+    if (deferCreate_ == 0 && !building_) {
+        std::vector<Component*> pending;
+        pending.swap(awaitingCreate_);
+        for (Component* c : pending) runCreate(*c);
+    }
+    return root;
+}
+
+Object& Scene::instantiate(const Object& source, const Vec3& position, const Quat& rotation, Object* parent) {
+    // Placed before the creation calls run, so they see the final pose.
+    ++deferCreate_;
+    Object& copy = instantiate(source, parent);
+    copy.setPosition(position);
+    copy.setRotation(rotation);
+    --deferCreate_;
+    if (deferCreate_ == 0 && !building_) {
+        std::vector<Component*> pending;
+        pending.swap(awaitingCreate_);
+        for (Component* c : pending) runCreate(*c);
+    }
+    return copy;
+}
+
+void Scene::componentAttached(Component& component) {
+    components_.push_back(&component);
+    if (component.object_->templateRoot_ != nullptr) return;  // template parts are never run
+    if (building_ || deferCreate_ > 0) {
+        awaitingCreate_.push_back(&component);
+    } else {
+        runCreate(component);
+    }
+}
+
+void Scene::runCreate(Component& component) {
+    if (component.created_ || component.destroyRequested_) return;
+    component.created_ = true;
+    component.onCreate();
+    awaitingStart_.push_back(&component);
+}
+
+void Scene::endBuild() {
+    building_ = false;
+    std::vector<Component*> pending;
+    pending.swap(awaitingCreate_);
+    for (Component* c : pending) runCreate(*c);
+}
+
+void Scene::runStarts() {
+    const size_t count = awaitingStart_.size();
+    std::vector<Component*> later;
+    for (size_t i = 0; i < count; ++i) {
+        Component* c = awaitingStart_[i];
+        if (c->destroyRequested_) continue;
+        if (!c->isActiveAndEnabled()) {
+            later.push_back(c);
+            continue;
+        }
+        c->started_ = true;
+        c->onStart();
+    }
+    // Components created by the calls above wait for the next frame.
+    for (size_t i = count; i < awaitingStart_.size(); ++i) later.push_back(awaitingStart_[i]);
+    awaitingStart_.swap(later);
+}
+
+namespace {
+inline bool runnable(const Component* c) {
+    return c->started() && c->enabled() && !c->object().isBeingDestroyed() && c->object().activeInHierarchy();
+}
+}  // namespace
+
+void Scene::runUpdates() {
+    const size_t count = components_.size();
+    for (size_t i = 0; i < count; ++i) {
+        Component* c = components_[i];
+        if (runnable(c)) c->onUpdate();
+    }
+}
+
+void Scene::runPhysicsSteps() {
+    const size_t count = components_.size();
+    for (size_t i = 0; i < count; ++i) {
+        Component* c = components_[i];
+        if (runnable(c)) c->onPhysicsStep();
+    }
+}
+
+void Scene::runLateUpdates() {
+    const size_t count = components_.size();
+    for (size_t i = 0; i < count; ++i) {
+        Component* c = components_[i];
+        if (runnable(c)) c->onLateUpdate();
+    }
+}
+
+void Scene::destroy(Object& object) {
+    if (object.destroyRequested_) return;
+    object.markDestroyed();
+    pendingDestroy_ = true;
+}
+
+void Scene::destroy(Object& object, float delaySeconds) {
+    if (delaySeconds <= 0.0f) {
+        destroy(object);
+        return;
+    }
+    timedDestroys_.push_back({Ref<Object>(&object), engine_->time().time() + delaySeconds});
+}
+
+void Scene::destroy(Component& component) {
+    component.destroyRequested_ = true;
+    pendingDestroy_ = true;
+}
+
+void Scene::runDelayedDestroys() {
+    if (timedDestroys_.empty()) return;
+    const double now = engine_->time().time();
+    auto keep = timedDestroys_.begin();
+    for (auto it = timedDestroys_.begin(); it != timedDestroys_.end(); ++it) {
+        Object* object = it->object.get();
+        if (object == nullptr) continue;
+        if (now >= it->at) {
+            destroy(*object);
+            continue;
+        }
+        *keep++ = *it;
+    }
+    timedDestroys_.erase(keep, timedDestroys_.end());
+}
+
+bool Scene::collectDestroyed() {
+    if (!pendingDestroy_) return false;
+    pendingDestroy_ = false;
+
+    // Goodbye calls first, while everything still answers.
+    std::vector<Component*> going;
+    for (Component* c : components_) {
+        if (c->destroyRequested_) going.push_back(c);
+    }
+    for (Component* c : going) {
+        if (c->created_) c->onDestroy();
+    }
+    for (const auto& o : objects_) {
+        if (o->destroyRequested_) engine_->objectDestroyed(*o);
+    }
+    for (Component* c : going) engine_->componentDestroyed(*c);
+    engine_->scheduler().dropOrphans();
+
+    std::unordered_set<const Component*> goingSet(going.begin(), going.end());
+    auto isGoing = [&](Component* c) { return goingSet.count(c) != 0; };
+    components_.erase(std::remove_if(components_.begin(), components_.end(), isGoing), components_.end());
+    awaitingStart_.erase(std::remove_if(awaitingStart_.begin(), awaitingStart_.end(), isGoing), awaitingStart_.end());
+    awaitingCreate_.erase(std::remove_if(awaitingCreate_.begin(), awaitingCreate_.end(), isGoing), awaitingCreate_.end());
+
+    // Components destroyed on their own leave objects that stay.
+    for (const auto& o : objects_) {
+        if (o->destroyRequested_) continue;
+        auto& list = o->components_;
+        list.erase(std::remove_if(list.begin(), list.end(), [](const auto& c) { return c->destroyRequested_; }), list.end());
+    }
+    for (const auto& o : objects_) {
+        if (!o->destroyRequested_) continue;
+        Object* parent = o->parent_;
+        if (parent != nullptr && !parent->destroyRequested_) {
+            auto& siblings = parent->children_;
+            siblings.erase(std::remove(siblings.begin(), siblings.end(), o.get()), siblings.end());
+        }
+    }
+    objects_.erase(std::remove_if(objects_.begin(), objects_.end(), [](const auto& o) { return o->destroyRequested_; }),
+                   objects_.end());
+    return true;
+}
+
+void Scene::destroyAll() {
+    for (const auto& o : objects_) o->markDestroyed();
+    pendingDestroy_ = true;
+    collectDestroyed();
+    timedDestroys_.clear();
+}
+
+Object* Scene::find(std::string_view name) const {
+    for (const auto& o : objects_) {
+        if (o->name_ == name && o->activeInHierarchy_ && !o->destroyRequested_) return o.get();
+    }
+    return nullptr;
+}
+
+Object* Scene::findWithTag(std::string_view tag) const {
+    for (const auto& o : objects_) {
+        if (o->tag_ == tag && o->activeInHierarchy_ && !o->destroyRequested_) return o.get();
+    }
+    return nullptr;
+}
+
+std::vector<Object*> Scene::findAllWithTag(std::string_view tag) const {
+    std::vector<Object*> result;
+    for (const auto& o : objects_) {
+        if (o->tag_ == tag && o->activeInHierarchy_ && !o->destroyRequested_) result.push_back(o.get());
+    }
+    return result;
+}
+
+std::vector<Object*> Scene::rootObjects() const {
+    std::vector<Object*> result;
+    for (const auto& o : objects_) {
+        if (o->parent_ == nullptr && o->templateRoot_ == nullptr && !o->destroyRequested_) result.push_back(o.get());
+    }
+    return result;
+}
+
+}  // namespace platform

@@ -1,0 +1,216 @@
+// Objects, handles, templates and scenes.
+#include <gtest/gtest.h>
+
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+
+using namespace platform;
+
+namespace {
+
+struct Gun : ComponentOf<Gun> {
+    int ammo = 7;
+};
+
+struct Holder : ComponentOf<Holder> {
+    Ref<Gun> gun;
+    Ref<Object> hand;
+    Ref<Object> outside;
+    int created = 0;
+    void onCreate() override { ++created; }
+};
+
+Engine& fixtureEngine(Engine& engine) {
+    engine.replaceSceneNow(1, "Fixture", {});
+    return engine;
+}
+
+}  // namespace
+
+TEST(Handles, ReadAsAbsentOnceTheirTargetIsRemoved) {
+    Engine engine;
+    Scene& scene = fixtureEngine(engine).scene();
+    Object& object = scene.createObject("target");
+    Gun& gun = object.addComponent<Gun>();
+    Ref<Object> objectRef(object);
+    Ref<Gun> gunRef(gun);
+    Ref<Component> baseRef = gunRef;
+
+    scene.destroy(object);
+    // Deferred: it still answers until the frame ends.
+    ASSERT_TRUE(objectRef);
+    EXPECT_EQ(gunRef->ammo, 7);
+    EXPECT_TRUE(object.isBeingDestroyed());
+    EXPECT_EQ(scene.find("target"), nullptr);
+
+    engine.runFrame();
+    EXPECT_FALSE(objectRef);
+    EXPECT_FALSE(gunRef);
+    EXPECT_FALSE(baseRef);
+    EXPECT_EQ(gunRef.get(), nullptr);
+
+    // A new object in the same slot does not revive the old reference.
+    scene.createObject("newcomer").addComponent<Gun>();
+    EXPECT_FALSE(objectRef);
+    EXPECT_FALSE(gunRef);
+}
+
+TEST(Handles, DestroyingAParentRemovesItsChildrenAndDelayedDestroyWaits) {
+    Engine engine;
+    Scene& scene = fixtureEngine(engine).scene();
+    Object& parent = scene.createObject("parent");
+    Object& child = scene.createObject("child", &parent);
+    Ref<Object> childRef(child);
+    Object& later = scene.createObject("later");
+    Ref<Object> laterRef(later);
+    scene.destroy(later, 0.5f);
+    scene.destroy(parent);
+    engine.runFrame();
+    EXPECT_FALSE(childRef);
+    engine.runFrames(25);
+    EXPECT_TRUE(laterRef);
+    engine.runFrames(10);
+    EXPECT_FALSE(laterRef);
+}
+
+TEST(Templates, CopiesAreWholeHierarchiesWithTheirOwnReferences) {
+    Engine engine;
+    Scene& scene = fixtureEngine(engine).scene();
+    Object& elsewhere = scene.createObject("elsewhere");
+    Object& prefab = scene.createTemplate("Enemy");
+    Object& hand = scene.createObject("hand", &prefab);
+    hand.setLocalPosition({0.5f, 1.0f, 0.0f});
+    Gun& gun = hand.addComponent<Gun>();
+    gun.ammo = 3;
+    Holder& holder = prefab.addComponent<Holder>();
+    holder.gun = gun;
+    holder.hand = hand;
+    holder.outside = elsewhere;
+
+    // Templates are never run nor found.
+    EXPECT_EQ(holder.created, 0);
+    EXPECT_EQ(scene.findObjectOfType<Holder>(), nullptr);
+    EXPECT_FALSE(prefab.activeInHierarchy());
+
+    Object& a = scene.instantiate(prefab, Vec3(3.0f, 0.0f, 0.0f), kQuatIdentity);
+    Object& b = scene.instantiate(prefab, Vec3(-3.0f, 0.0f, 0.0f), kQuatIdentity);
+    Holder* ha = a.getComponent<Holder>();
+    Holder* hb = b.getComponent<Holder>();
+    ASSERT_NE(ha, nullptr);
+    ASSERT_NE(hb, nullptr);
+    EXPECT_EQ(ha->created, 1);  // creation ran before instantiate returned
+    EXPECT_TRUE(a.activeInHierarchy());
+    EXPECT_EQ(ha->hand.get(), a.find("hand"));
+    EXPECT_EQ(hb->hand.get(), b.find("hand"));
+    EXPECT_EQ(ha->gun.get(), a.find("hand")->getComponent<Gun>());
+    EXPECT_NE(ha->gun.get(), hb->gun.get());
+    EXPECT_EQ(ha->gun->ammo, 3);
+    EXPECT_EQ(ha->outside.get(), &elsewhere);  // outside references stay as they were
+    EXPECT_NEAR(a.find("hand")->position().x, 3.5f, 1e-5f);
+
+    ha->gun->ammo = 0;
+    EXPECT_EQ(hb->gun->ammo, 3);
+    EXPECT_EQ(gun.ammo, 3);
+    EXPECT_EQ(scene.findObjectsOfType<Holder>().size(), 2u);
+}
+
+TEST(Scenes, ReplacementDestroysTheOldSceneAndUnknownIndicesChangeNothing) {
+    struct Goodbye : ComponentOf<Goodbye> {
+        int* destroyed = nullptr;
+        void onDestroy() override { ++*destroyed; }
+    };
+    int destroyed = 0;
+    std::vector<std::string> lines;
+    setLogToStderr(false);
+    setLogObserver([&](std::string_view line) { lines.emplace_back(line); });
+
+    Engine engine;
+    engine.registerScene(0, "MainMenu", {[&](Scene& s) { s.createObject("menu").addComponent<Goodbye>().destroyed = &destroyed; },
+                                         [](Scene& s) { s.createObject("splash"); }});
+    engine.registerScene(1, "Level", {[](Scene& s) { s.createObject("level"); },
+                                      [](Scene& s) { s.createObject("hud"); }});
+    engine.replaceSceneNow(0);
+    EXPECT_EQ(engine.activeSceneName(), "MainMenu");
+    EXPECT_NE(engine.scene().find("splash"), nullptr);
+
+    engine.loadScene(7);
+    engine.runFrame();
+    EXPECT_EQ(engine.activeSceneName(), "MainMenu");
+    ASSERT_FALSE(lines.empty());
+    EXPECT_NE(lines.back().find("no scene with index 7"), std::string::npos);
+
+    engine.loadScene(1);
+    EXPECT_EQ(engine.activeSceneName(), "MainMenu");  // replaced at the next frame start
+    engine.runFrame();
+    EXPECT_EQ(engine.activeSceneName(), "Level");
+    EXPECT_EQ(destroyed, 1);
+    EXPECT_NE(engine.scene().find("hud"), nullptr);
+
+    auto load = engine.loadSceneAsync(0);
+    ASSERT_NE(load, nullptr);
+    engine.runFrame();
+    EXPECT_FALSE(load->done());
+    EXPECT_EQ(engine.activeSceneName(), "Level");
+    engine.runFrame();
+    EXPECT_TRUE(load->done());
+    EXPECT_FLOAT_EQ(load->progress(), 1.0f);
+    engine.runFrame();
+    EXPECT_EQ(engine.activeSceneName(), "MainMenu");
+    EXPECT_EQ(destroyed, 1);
+    setLogObserver({});
+    setLogToStderr(true);
+}
+
+TEST(Transforms, HierarchyConversionsAndLookAt) {
+    Engine engine;
+    Scene& scene = fixtureEngine(engine).scene();
+    Object& parent = scene.createObject("parent");
+    parent.setPosition({1.0f, 2.0f, 0.0f});
+    parent.setEulerAngles({0.0f, 90.0f, 0.0f});  // faces +x... its forward turns to +x
+    Object& child = scene.createObject("child", &parent);
+    child.setLocalPosition({0.0f, 0.0f, 1.0f});
+    EXPECT_TRUE(approximatelyEqual(parent.forward(), {1.0f, 0.0f, 0.0f}));
+    EXPECT_TRUE(approximatelyEqual(child.position(), {2.0f, 2.0f, 0.0f}));
+    EXPECT_TRUE(approximatelyEqual(parent.inverseTransformPoint(child.position()), {0.0f, 0.0f, 1.0f}));
+
+    parent.setPosition({0.0f, 0.0f, 0.0f});  // children follow
+    EXPECT_TRUE(approximatelyEqual(child.position(), {1.0f, 0.0f, 0.0f}));
+
+    child.setParent(nullptr);  // keeps its world pose
+    EXPECT_TRUE(approximatelyEqual(child.position(), {1.0f, 0.0f, 0.0f}));
+    EXPECT_TRUE(approximatelyEqual(child.forward(), {1.0f, 0.0f, 0.0f}));
+
+    child.lookAt({1.0f, 5.0f, 0.0f}, kVecForward);
+    EXPECT_TRUE(approximatelyEqual(child.forward(), {0.0f, 1.0f, 0.0f}));
+
+    Vec3 euler = parent.eulerAngles();
+    EXPECT_NEAR(euler.y, 90.0f, 1e-3f);
+    parent.setEulerAngles({0.0f, -90.0f, 0.0f});
+    EXPECT_NEAR(parent.eulerAngles().y, 270.0f, 1e-3f);  // read back in 0..360
+}
+
+TEST(Lookups, ByTagTypeAndHierarchy) {
+    Engine engine;
+    Scene& scene = fixtureEngine(engine).scene();
+    Object& root = scene.createObject("root");
+    root.setTag("Player1");
+    root.addComponent<Holder>();
+    Object& arm = scene.createObject("arm", &root);
+    Object& hand = scene.createObject("hand", &arm);
+    hand.addComponent<Gun>();
+    Object& hidden = scene.createObject("hidden", &root);
+    hidden.addComponent<Gun>();
+    hidden.setActive(false);
+
+    EXPECT_EQ(scene.findWithTag("Player1"), &root);
+    EXPECT_EQ(scene.findWithTag("Enemy"), nullptr);
+    EXPECT_EQ(hand.getComponentInParent<Holder>(), root.getComponent<Holder>());
+    EXPECT_EQ(root.getComponentInChildren<Gun>(), hand.getComponent<Gun>());
+    EXPECT_EQ(root.getComponentsInChildren<Gun>().size(), 2u);
+    EXPECT_EQ(root.getComponentsInChildren<Gun>(false).size(), 1u);
+    EXPECT_EQ(&hand.root(), &root);
+    EXPECT_EQ(root.find("arm/hand"), &hand);
+    EXPECT_EQ(root.findDeep("hand"), &hand);
+    EXPECT_EQ(scene.findObjectsOfType<Gun>().size(), 1u);
+    EXPECT_FALSE(hidden.activeInHierarchy());
+}
