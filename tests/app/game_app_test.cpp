@@ -1,0 +1,87 @@
+// The executable end to end, in process: a headless run's summary, the profile dump, and bad
+// input that must end with one line and status 2.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "app/game_app.h"
+#include "platform/core/log.h"
+#include "platform/store/profile_store.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class GameApp : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / ("ostrel-app-" + std::to_string(::getpid()));
+        fs::create_directories(dir_);
+        setenv("XDG_DATA_HOME", (dir_ / "data").c_str(), 1);
+        setenv("XDG_CONFIG_HOME", (dir_ / "config").c_str(), 1);
+        platform::setLogToStderr(false);
+    }
+    void TearDown() override {
+        platform::setLogToStderr(true);
+        platform::setLogFile("");
+        fs::remove_all(dir_);
+    }
+    int run(std::vector<std::string> args) {
+        out_.clear();
+        err_.clear();
+        return app::runGame(args, out_, err_);
+    }
+    std::string path(const std::string& name) const { return (dir_ / name).string(); }
+
+    fs::path dir_;
+    std::string out_;
+    std::string err_;
+};
+
+}  // namespace
+
+TEST_F(GameApp, HeadlessRunPrintsOneSummaryLine) {
+    ASSERT_EQ(run({"--headless", "--frames", "120", "--seed", "3", "--summary", "--profile", path("p.db")}), 0) << err_;
+    ASSERT_EQ(std::count(out_.begin(), out_.end(), '\n'), 1);
+    nlohmann::json summary = nlohmann::json::parse(out_);
+    EXPECT_EQ(summary["frames"], 120);
+    EXPECT_EQ(summary["scene"], 0);
+    EXPECT_TRUE(summary["sim_ms_p50"].is_number());
+    EXPECT_TRUE(summary["sim_ms_p99"].is_number());
+}
+
+TEST_F(GameApp, DumpsTheProfileAsOneJsonObject) {
+    {
+        auto store = platform::ProfileStore::open(path("p.db"));
+        store->setInt("OstrelCoins", 4);
+        store->setFloat("HighScore", 1250.5f);
+    }
+    ASSERT_EQ(run({"--dump-profile", "--profile", path("p.db")}), 0) << err_;
+    nlohmann::json profile = nlohmann::json::parse(out_);
+    EXPECT_EQ(profile["OstrelCoins"], 4);
+    EXPECT_FLOAT_EQ(profile["HighScore"].get<float>(), 1250.5f);
+}
+
+TEST_F(GameApp, BadInputEndsWithOneLineAndStatusTwo) {
+    std::ofstream(path("broken.json")) << "{ \"development\": ";
+    std::ofstream(path("unknown.json")) << "{ \"nosuchsection\": {} }";
+    struct Case {
+        std::vector<std::string> args;
+        std::string mentions;
+    };
+    const Case cases[] = {
+        {{"--frames", "-3"}, "--frames"},
+        {{"--headless", "--settings", path("missing.json")}, "missing.json"},
+        {{"--headless", "--settings", path("broken.json")}, "broken.json"},
+        {{"--headless", "--settings", path("unknown.json")}, "nosuchsection"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(run(c.args), 2);
+        EXPECT_EQ(std::count(err_.begin(), err_.end(), '\n'), 1) << err_;
+        EXPECT_NE(err_.find(c.mentions), std::string::npos) << err_;
+    }
+}
