@@ -21,7 +21,8 @@ std::string timestamp() {
 
 bool exists(const std::string& path) {
     std::error_code error;
-    return std::filesystem::symlink_status(path, error).type() != std::filesystem::file_type::not_found;
+    const auto type = std::filesystem::symlink_status(path, error).type();
+    return type != std::filesystem::file_type::not_found;
 }
 
 // A free name for the moved file: none of the file or its companions may already exist.

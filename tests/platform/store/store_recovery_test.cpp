@@ -77,7 +77,8 @@ TEST_P(CorruptFile, IsMovedAsideAndAFreshStoreStarts) {
 INSTANTIATE_TEST_SUITE_P(
     Kinds, CorruptFile,
     ::testing::Values(
-        CorruptCase{"Text", [](const std::string& p) { store_test::writeBytes(p, "not a profile\n"); }},
+        CorruptCase{"Text",
+                    [](const std::string& p) { store_test::writeBytes(p, "not a profile\n"); }},
         CorruptCase{"TruncatedHeader",
                     [](const std::string& p) { store_test::writeBytes(p, "SQLite format 3"); }},
         CorruptCase{"OtherProgramsDatabase",
