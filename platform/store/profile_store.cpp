@@ -14,13 +14,20 @@ void logNotSaving(const std::string& path, const std::string& reason) {
     log("profile: cannot write ", path, ": ", reason, "; progress is not being saved");
 }
 
-// The folder must exist before SQLite can create the file; a failure here is reported with the
-// system's own reason.
-bool prepareFolder(const std::string& path, std::string& reason) {
+// The path must name a regular file or nothing yet, and its folder must exist before SQLite can
+// create the file; a failure here is reported with the system's own reason.
+bool preparePlace(const std::string& path, std::string& reason) {
     const std::filesystem::path parent = std::filesystem::path(path).parent_path();
     std::error_code error;
-    if (std::filesystem::is_directory(path, error)) {
+    const auto type = std::filesystem::status(path, error).type();
+    if (type == std::filesystem::file_type::directory) {
         reason = "it is a folder";
+        return false;
+    }
+    // A device or a pipe is never opened, let alone renamed aside.
+    if (type != std::filesystem::file_type::not_found &&
+        type != std::filesystem::file_type::regular) {
+        reason = "it is not a regular file";
         return false;
     }
     if (parent.empty() || std::filesystem::is_directory(parent, error)) {
@@ -50,7 +57,7 @@ std::unique_ptr<ProfileStore> ProfileStore::inMemory() {
 
 std::unique_ptr<ProfileStore> ProfileStore::open(const std::string& path) {
     std::string reason;
-    if (!prepareFolder(path, reason)) {
+    if (!preparePlace(path, reason)) {
         logNotSaving(path, reason);
         return std::unique_ptr<ProfileStore>(new ProfileStore(path, nullptr, {}));
     }

@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <sqlite3.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <functional>
@@ -139,6 +140,7 @@ TEST_P(UnwritablePlace, KeepsValuesInMemoryAndSaysSoOnce) {
     EXPECT_EQ(store->getInt("Vibration"), 1);
     EXPECT_FALSE(store->hasKey("OstrelCoins"));
     EXPECT_EQ(log.lines.size(), 1u);
+    EXPECT_TRUE(store_test::filesStartingWith(dir.path(), "profile.db.corrupt-").empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -152,6 +154,11 @@ INSTANTIATE_TEST_SUITE_P(
         UnwritableCase{"PathIsAFolder",
                        [](const TempDir& d) {
                            std::filesystem::create_directory(d.file("profile.db"));
+                           return d.file("profile.db");
+                       }},
+        UnwritableCase{"PathIsAPipe",
+                       [](const TempDir& d) {
+                           mkfifo(d.file("profile.db").c_str(), 0600);
                            return d.file("profile.db");
                        }},
         UnwritableCase{"InsideProc",
