@@ -1,0 +1,101 @@
+#pragma once
+// The game window and its OpenGL ES 3.0 context.
+//
+// Who owns what: the input module owns the event pump (SDL_PollEvent). It hands every
+// SDL_WINDOWEVENT and every SDL_KEYDOWN to Window::handleEvent() before using the event itself;
+// when handleEvent() returns true the event was a window key (F11, Alt+Enter) and input should
+// ignore it. SDL_QUIT stays with input (it asks the engine to quit).
+//
+// The window is found as engine.service<Window>() once the renderer is installed; headless
+// runs without pictures have no Window at all (the service is null).
+#include <memory>
+#include <string>
+
+#include "platform/core/math.h"
+
+union SDL_Event;
+struct SDL_Window;
+
+namespace platform {
+
+class Settings;
+class SettingsSchema;
+
+// Declares the "window" settings section: width, height, fullscreen, vsync.
+void declareWindowSettings(SettingsSchema& schema);
+
+struct WindowOptions {
+    std::string title = "Ostrel";
+    int width = 1280;
+    int height = 720;
+    bool fullscreen = false;
+    bool vsync = false;
+    // Draw into an invisible surface through SDL's offscreen driver (EGL on Mesa): pictures
+    // for tests and screenshots without a display.
+    bool offscreen = false;
+    // Where the window keys live; when given, width/height/fullscreen/vsync are read from its
+    // "window" section and fullscreen and size changes are written back to the player's file.
+    Settings* settings = nullptr;
+};
+
+class Window {
+public:
+    // Opens the window and makes its context current. Returns nothing on failure; the reason
+    // is in *error (for example "cannot create an OpenGL ES 3.0 context: ...").
+    static std::unique_ptr<Window> open(const WindowOptions& options, std::string* error);
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    // Resize, minimise/restore, focus and the fullscreen keys. True when the event was a
+    // window key the window consumed.
+    bool handleEvent(const SDL_Event& event);
+
+    void setFullscreen(bool fullscreen);
+    bool fullscreen() const { return fullscreen_; }
+    // While minimised (or hidden) the renderer skips drawing.
+    bool minimised() const { return minimised_; }
+    bool offscreen() const { return offscreen_; }
+
+    // Size in window points (what touches and the mouse report) and in drawable pixels (what
+    // the renderer draws; larger on high-DPI screens).
+    int width() const { return width_; }
+    int height() const { return height_; }
+    int drawableWidth() const { return drawableWidth_; }
+    int drawableHeight() const { return drawableHeight_; }
+
+    void setVsync(bool on);
+    bool vsync() const { return vsync_; }
+    void swapBuffers();
+
+    SDL_Window* sdlWindow() const { return window_; }
+    void* glContext() const { return context_; }
+
+    // Tests change the size of an offscreen window directly.
+    void resize(int width, int height);
+
+private:
+    Window() = default;
+    void refreshSize();
+    void saveSize();
+
+    SDL_Window* window_ = nullptr;
+    void* context_ = nullptr;
+    Settings* settings_ = nullptr;
+    bool offscreen_ = false;
+    bool fullscreen_ = false;
+    bool minimised_ = false;
+    bool vsync_ = false;
+    int width_ = 0;
+    int height_ = 0;
+    int drawableWidth_ = 0;
+    int drawableHeight_ = 0;
+    int windowedWidth_ = 0;
+    int windowedHeight_ = 0;
+};
+
+// Forwards one event to the window when there is one (input calls this; a null window is
+// fine). True when the event was consumed as a window key.
+bool handleWindowEvent(Window* window, const SDL_Event& event);
+
+}  // namespace platform
