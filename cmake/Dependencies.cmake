@@ -20,6 +20,9 @@ target_link_libraries(ostrel_bullet INTERFACE ${BULLET_LIBRARIES})
 
 add_library(ostrel_stb INTERFACE)
 target_include_directories(ostrel_stb SYSTEM INTERFACE ${STB_INCLUDE_DIR})
+# libstb-dev also carries the compiled implementations (one object per header).
+find_library(STB_LIBRARY NAMES libstb.a stb REQUIRED)
+target_link_libraries(ostrel_stb INTERFACE ${STB_LIBRARY})
 
 if(TARGET SDL2::SDL2)
   set(OSTREL_SDL2 SDL2::SDL2)
