@@ -17,6 +17,7 @@ struct ImageData {
     std::vector<uint8_t> rgba;  // width * height * 4, rows from the top
     uint64_t version = 1;
     bool smooth = true;  // linear filtering; false keeps hard pixels
+    bool repeat = false;  // wrap uv outside 0..1 (tiled floors); false clamps to the edge
 };
 
 struct UiQuad {

@@ -1,0 +1,685 @@
+#include "platform/render/render_backend.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <tuple>
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "platform/core/object.h"
+#include "platform/render/camera.h"
+#include "platform/render/light.h"
+#include "platform/render/line_renderer.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/particle_system.h"
+#include "platform/render/rain_volume.h"
+#include "platform/render/scene_lighting.h"
+#include "platform/render/screen_effects.h"
+#include "platform/render/shaders.h"
+#include "platform/render/sprite_renderer.h"
+
+namespace platform {
+namespace {
+
+enum View { kCameraView = 0, kScreenView = 1 };
+
+bool shows(const Component& c) { return c.enabled() && c.hasObject() && c.object().activeInHierarchy() && !c.object().isTemplate(); }
+
+GLint uniform(GLuint program, const char* name) { return glGetUniformLocation(program, name); }
+
+// Frustum planes (a, b, c, d) with normals pointing inside, from a view-projection matrix.
+std::array<Vec4, 6> frustumPlanes(const Mat4& m) {
+    const Mat4 t = glm::transpose(m);
+    std::array<Vec4, 6> planes = {t[3] + t[0], t[3] - t[0], t[3] + t[1], t[3] - t[1], t[3] + t[2], t[3] - t[2]};
+    for (Vec4& p : planes) p /= glm::length(Vec3(p));
+    return planes;
+}
+
+bool sphereVisible(const std::array<Vec4, 6>& planes, const Vec3& centre, float radius) {
+    for (const Vec4& p : planes) {
+        if (glm::dot(Vec3(p), centre) + p.w < -radius) return false;
+    }
+    return true;
+}
+
+float maxScale(const Mat4& m) {
+    return std::sqrt(std::max({glm::dot(Vec3(m[0]), Vec3(m[0])), glm::dot(Vec3(m[1]), Vec3(m[1])), glm::dot(Vec3(m[2]), Vec3(m[2]))}));
+}
+
+}  // namespace
+
+struct RenderBackend::MeshItem {
+    const GpuMesh* mesh;
+    const Material* material;
+    GLuint texture;
+    Mat4 model;
+    float depth;
+};
+
+RenderBackend::~RenderBackend() {
+    quads_.reset();
+    resources_.reset();
+    for (GLuint p : {meshProgram_, shadowProgram_, quadProgram_, postProgram_}) {
+        if (p != 0) glDeleteProgram(p);
+    }
+    glDeleteBuffers(1, &instanceBuffer_);
+    glDeleteVertexArrays(1, &emptyVao_);
+    glDeleteFramebuffers(1, &sceneFbo_);
+    glDeleteTextures(1, &sceneColor_);
+    glDeleteRenderbuffers(1, &sceneDepth_);
+    glDeleteFramebuffers(1, &finalFbo_);
+    glDeleteTextures(1, &finalColor_);
+    glDeleteFramebuffers(1, &shadowFbo_);
+    glDeleteTextures(1, &shadowDepth_);
+}
+
+std::optional<std::string> RenderBackend::start(int shadowMapSize) {
+    const GlCapabilities caps = queryCapabilities();
+    if (auto missing = missingFeature(caps, shadowMapSize)) return "the GL lacks " + *missing;
+    shadowSize_ = shadowMapSize;
+    for (auto [source, program] : {std::pair{meshShader(), &meshProgram_}, std::pair{shadowShader(), &shadowProgram_},
+                                   std::pair{quadShader(), &quadProgram_}, std::pair{postShader(), &postProgram_}}) {
+        if (auto error = buildProgram(source, program)) return error;
+    }
+    resources_ = std::make_unique<GpuResources>();
+    quads_ = std::make_unique<QuadBatch>();
+    glGenBuffers(1, &instanceBuffer_);
+    glGenVertexArrays(1, &emptyVao_);
+
+    glGenFramebuffers(1, &shadowFbo_);
+    glGenTextures(1, &shadowDepth_);
+    glBindTexture(GL_TEXTURE_2D, shadowDepth_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize_, shadowSize_, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowDepth_, 0);
+    const GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) return std::string("the GL lacks depth textures for the shadow map");
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+
+    particleTexture_ = makeRadialTexture(64, 0.0f);
+    noiseTexture_ = makeNoiseTexture(128, 8, 7);
+
+    // Samplers keep fixed units: 0 the main texture, 1 the shadow map / the noise.
+    glUseProgram(meshProgram_);
+    glUniform1i(uniform(meshProgram_, "u_texture"), 0);
+    glUniform1i(uniform(meshProgram_, "u_shadowMap"), 1);
+    glUseProgram(quadProgram_);
+    glUniform1i(uniform(quadProgram_, "u_texture"), 0);
+    glUseProgram(postProgram_);
+    glUniform1i(uniform(postProgram_, "u_scene"), 0);
+    glUniform1i(uniform(postProgram_, "u_noise"), 1);
+    glUseProgram(0);
+    return std::nullopt;
+}
+
+void RenderBackend::ensureTargets(int width, int height) {
+    if (width == targetWidth_ && height == targetHeight_ && sceneFbo_ != 0) return;
+    targetWidth_ = width;
+    targetHeight_ = height;
+    if (sceneFbo_ == 0) {
+        glGenFramebuffers(1, &sceneFbo_);
+        glGenTextures(1, &sceneColor_);
+        glGenRenderbuffers(1, &sceneDepth_);
+        glGenFramebuffers(1, &finalFbo_);
+        glGenTextures(1, &finalColor_);
+    }
+    for (GLuint tex : {sceneColor_, finalColor_}) {
+        glBindTexture(GL_TEXTURE_2D, tex);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    }
+    glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneColor_, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth_);
+    glBindFramebuffer(GL_FRAMEBUFFER, finalFbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, finalColor_, 0);
+    // The interface draws over the finished picture and needs a depth buffer only for world
+    // canvases, which draw without depth testing; the final target has none.
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void RenderBackend::collect(const FrameInput& input, const Camera& camera, const Mat4& viewProj) {
+    const RenderRegistry& registry = *input.registry;
+    // Lighting of the scene.
+    lights_ = LightState{};
+    for (Component* c : registry.of(RenderKind::Lighting)) {
+        if (!shows(*c)) continue;
+        const auto& l = static_cast<const SceneLighting&>(*c);
+        lights_.ambientSky = l.ambientSky;
+        lights_.ambientGround = l.ambientGround;
+        lights_.fogColor = l.fogColor;
+        lights_.fogDensity = l.fogDensity;
+        lights_.shadowDistance = l.shadowDistance;
+        break;
+    }
+    const Vec3 camPos = camera.object().position();
+    const Vec3 camFwd = camera.object().forward();
+    // The point lights nearest to what the camera looks at matter most.
+    const Vec3 focus = camFwd.z > 0.1f ? camPos + camFwd * (-camPos.z / camFwd.z) : camPos + camFwd * 10.0f;
+    const Light* sun = nullptr;
+    const Light* fill = nullptr;
+    std::vector<std::pair<float, const Light*>> points;
+    for (Component* c : registry.of(RenderKind::Light)) {
+        if (!shows(*c)) continue;
+        const auto& l = static_cast<const Light&>(*c);
+        if (l.type == LightType::Directional) {
+            if (l.castShadows && sun == nullptr) sun = &l;
+            else if (!l.castShadows && fill == nullptr) fill = &l;
+            else if (sun == nullptr) sun = &l;
+        } else {
+            const float d = glm::distance(l.object().position(), focus) - l.range;
+            points.emplace_back(d, &l);
+        }
+    }
+    std::sort(points.begin(), points.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [d, l] : points) {
+        if (lights_.pointCount >= kMaxPointLights) break;
+        lights_.pointPosRange[lights_.pointCount] = Vec4(l->object().position(), std::max(0.01f, l->range));
+        lights_.pointColor[lights_.pointCount] = l->color * l->intensity;
+        ++lights_.pointCount;
+    }
+    if (sun != nullptr) {
+        lights_.sunDirection = -sun->object().forward();
+        lights_.sunColor = sun->color * sun->intensity;
+        lights_.sunShadow = sun->castShadows ? clamp01(sun->shadowStrength) : 0.0f;
+    }
+    if (fill != nullptr) {
+        lights_.fillDirection = -fill->object().forward();
+        lights_.fillColor = fill->color * fill->intensity;
+    }
+    sunShadows_ = sun != nullptr && sun->castShadows && lights_.sunShadow > 0.0f;
+
+    // The sun's box: the camera's view out to the shadow distance, seen along the sun.
+    std::array<Vec4, 6> lightPlanes{};
+    if (sunShadows_) {
+        const float aspect = static_cast<float>(input.width) / std::max(1, input.height);
+        const float farD = std::min(camera.farClip, lights_.shadowDistance);
+        const float tanHalf = std::tan(camera.fieldOfView * kDegToRad * 0.5f);
+        const Quat r = camera.object().rotation();
+        const Vec3 right = r * kVecRight, up = r * kVecUp;
+        Vec3 corners[8];
+        int k = 0;
+        for (float d : {camera.nearClip, farD}) {
+            for (float sx : {-1.0f, 1.0f}) {
+                for (float sy : {-1.0f, 1.0f}) corners[k++] = camPos + camFwd * d + right * (sx * d * tanHalf * aspect) + up * (sy * d * tanHalf);
+            }
+        }
+        Vec3 centre(0.0f);
+        for (const Vec3& c : corners) centre += c * 0.125f;
+        const Vec3 dir = sun->object().forward();
+        const Vec3 lightUp = std::abs(dir.y) > 0.95f ? kVecForward : kVecUp;
+        const Mat4 lightView = glm::lookAtLH(centre - dir * 60.0f, centre, lightUp);
+        Vec3 lo(1e30f), hi(-1e30f);
+        for (const Vec3& c : corners) {
+            const Vec3 v = Vec3(lightView * Vec4(c, 1.0f));
+            lo = glm::min(lo, v);
+            hi = glm::max(hi, v);
+        }
+        // Snap the box to whole texels so shadows do not shimmer as the camera moves.
+        const float texel = std::max(hi.x - lo.x, hi.y - lo.y) / static_cast<float>(shadowSize_);
+        if (texel > 0.0f) {
+            lo = glm::floor(lo / texel) * texel;
+            hi = glm::ceil(hi / texel) * texel;
+        }
+        lightViewProj_ = glm::orthoLH_NO(lo.x, hi.x, lo.y, hi.y, 0.5f, hi.z + 10.0f) * lightView;
+        lightPlanes = frustumPlanes(lightViewProj_);
+    }
+
+    // Meshes.
+    const auto planes = frustumPlanes(viewProj);
+    const Mat4 view = camera.viewMatrix();
+    std::vector<MeshItem> opaque, blended, casters;
+    auto consider = [&](const MeshPtr& mesh, const MaterialPtr& materialPtr, const Mat4& model, bool castShadows) {
+        if (!mesh || mesh->indices.empty()) return;
+        static const Material kDefault;
+        const Material* material = materialPtr ? materialPtr.get() : &kDefault;
+        const GpuMesh& gpu = resources_->mesh(mesh);
+        const Vec3 centre = Vec3(model * Vec4(gpu.centre, 1.0f));
+        const float radius = gpu.radius * maxScale(model);
+        const GLuint texture = resources_->texture(material->mainTexture);
+        const float depth = (view * Vec4(centre, 1.0f)).z;
+        MeshItem item{&gpu, material, texture, model, depth};
+        if (sphereVisible(planes, centre, radius)) (material->blend == BlendMode::Opaque ? opaque : blended).push_back(item);
+        if (sunShadows_ && castShadows && material->castShadows && material->blend == BlendMode::Opaque &&
+            sphereVisible(lightPlanes, centre, radius))
+            casters.push_back(item);
+    };
+    for (Component* c : registry.of(RenderKind::Mesh)) {
+        if (!shows(*c)) continue;
+        const auto& r = static_cast<const MeshRenderer&>(*c);
+        consider(r.mesh, r.sharedMaterial, r.object().localToWorld(), r.castShadows);
+    }
+    for (Component* c : registry.of(RenderKind::SkinnedMesh)) {
+        if (!shows(*c)) continue;
+        const auto& r = static_cast<const SkinnedMeshRenderer&>(*c);
+        consider(r.sharedMesh, r.sharedMaterial, r.partToWorld(), r.castShadows);
+    }
+
+    // Instances grouped so that each group is one instanced draw.
+    auto key = [](const MeshItem& m) {
+        return std::make_tuple(m.mesh, m.texture, m.material->lit, m.material->emission, m.material->twoSided, m.material->decal,
+                               m.material->textureScale.x, m.material->textureScale.y, m.material->textureOffset.x,
+                               m.material->textureOffset.y);
+    };
+    std::sort(opaque.begin(), opaque.end(), [&](const MeshItem& a, const MeshItem& b) { return key(a) < key(b); });
+    std::sort(casters.begin(), casters.end(), [](const MeshItem& a, const MeshItem& b) { return a.mesh < b.mesh; });
+    std::stable_sort(blended.begin(), blended.end(), [](const MeshItem& a, const MeshItem& b) { return a.depth > b.depth; });
+
+    instances_.clear();
+    opaqueGroups_.clear();
+    shadowGroups_.clear();
+    blendedGroups_.clear();
+    auto pushInstance = [&](const MeshItem& m) {
+        InstanceData d;
+        std::memcpy(d.model, glm::value_ptr(m.model), sizeof d.model);
+        const Vec4 color = m.material->color;
+        d.color[0] = color.x;
+        d.color[1] = color.y;
+        d.color[2] = color.z;
+        d.color[3] = color.w;
+        instances_.push_back(d);
+    };
+    auto build = [&](const std::vector<MeshItem>& items, std::vector<Group>& groups, auto sameGroup) {
+        for (size_t i = 0; i < items.size(); ++i) {
+            if (i == 0 || !sameGroup(items[i - 1], items[i])) {
+                groups.push_back(Group{instances_.size(), 0, items[i].mesh, items[i].material, items[i].texture});
+            }
+            pushInstance(items[i]);
+            ++groups.back().count;
+        }
+    };
+    build(opaque, opaqueGroups_, [&](const MeshItem& a, const MeshItem& b) { return key(a) == key(b); });
+    build(casters, shadowGroups_, [](const MeshItem& a, const MeshItem& b) { return a.mesh == b.mesh; });
+    build(blended, blendedGroups_, [&](const MeshItem& a, const MeshItem& b) {
+        return key(a) == key(b) && a.material->blend == b.material->blend;
+    });
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(InstanceData)),
+                 instances_.empty() ? nullptr : instances_.data(), GL_STREAM_DRAW);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+}
+
+namespace {
+
+void bindInstances(GLuint buffer, size_t first) {
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    const GLsizei stride = 20 * sizeof(float);
+    const uintptr_t base = first * stride;
+    for (GLuint i = 0; i < 4; ++i)
+        glVertexAttribPointer(3 + i, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + i * 4 * sizeof(float)));
+    glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + 16 * sizeof(float)));
+}
+
+}  // namespace
+
+void RenderBackend::drawShadowPass(FrameStats& stats) {
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glViewport(0, 0, shadowSize_, shadowSize_);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 3.0f);
+    glUseProgram(shadowProgram_);
+    glUniformMatrix4fv(uniform(shadowProgram_, "u_viewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj_));
+    for (const Group& g : shadowGroups_) {
+        glBindVertexArray(g.mesh->vao);
+        bindInstances(instanceBuffer_, g.first);
+        glDrawElementsInstanced(GL_TRIANGLES, g.mesh->indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(g.count));
+        ++stats.drawCalls;
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glBindVertexArray(0);
+    stats.shadowPass = true;
+}
+
+void RenderBackend::drawMeshGroups(const std::vector<Group>& groups, bool blended, FrameStats& stats) {
+    const GLint uvLoc = uniform(meshProgram_, "u_uvTransform");
+    const GLint litLoc = uniform(meshProgram_, "u_lit");
+    const GLint emissionLoc = uniform(meshProgram_, "u_emission");
+    const GLint pullLoc = uniform(meshProgram_, "u_depthPull");
+    glActiveTexture(GL_TEXTURE0);
+    for (const Group& g : groups) {
+        const Material& m = *g.material;
+        glUniform4f(uvLoc, m.textureScale.x, m.textureScale.y, m.textureOffset.x, m.textureOffset.y);
+        glUniform1i(litLoc, m.lit ? 1 : 0);
+        glUniform1f(emissionLoc, m.emission);
+        glUniform1f(pullLoc, m.decal ? 0.0004f : 0.0f);
+        if (m.twoSided || blended) glDisable(GL_CULL_FACE);
+        else glEnable(GL_CULL_FACE);
+        if (blended) applyBlend(m.blend);
+        glBindTexture(GL_TEXTURE_2D, g.texture);
+        glBindVertexArray(g.mesh->vao);
+        bindInstances(instanceBuffer_, g.first);
+        glDrawElementsInstanced(GL_TRIANGLES, g.mesh->indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(g.count));
+        ++stats.drawCalls;
+        stats.instances += static_cast<int>(g.count);
+        stats.triangles += static_cast<int>(g.count) * g.mesh->indexCount / 3;
+    }
+    glBindVertexArray(0);
+}
+
+void RenderBackend::buildQuads(const FrameInput& input, const Camera* camera, const Mat4& view) {
+    QuadBatch& batch = *quads_;
+    batch.clear();
+    if (camera != nullptr) {
+        const RenderRegistry& registry = *input.registry;
+        const Quat camRot = camera->object().rotation();
+        const Vec3 camPos = camera->object().position();
+        const Vec3 right = camRot * kVecRight, up = camRot * kVecUp;
+        const GLuint particleTex = resources_->texture(particleTexture_);
+        const GLuint white = resources_->whiteTexture();
+
+        // Everything blended in the world, far to near.
+        struct Chunk {
+            float depth;
+            const Component* component;
+            RenderKind kind;
+        };
+        std::vector<Chunk> chunks;
+        auto depthOf = [&](const Vec3& p) { return (view * Vec4(p, 1.0f)).z; };
+        for (RenderKind kind : {RenderKind::Sprite, RenderKind::Line, RenderKind::Particles, RenderKind::Rain}) {
+            for (Component* c : registry.of(kind)) {
+                if (!shows(*c)) continue;
+                float depth = depthOf(c->object().position());
+                if (kind == RenderKind::Line) {
+                    const auto& l = static_cast<const LineRenderer&>(*c);
+                    if (l.positions.size() < 2) continue;
+                    Vec3 mid = (l.positions.front() + l.positions.back()) * 0.5f;
+                    if (!l.useWorldSpace) mid = l.object().transformPoint(mid);
+                    depth = depthOf(mid);
+                }
+                if (kind == RenderKind::Particles && static_cast<const ParticleSystem&>(*c).particleCount() == 0) continue;
+                chunks.push_back({depth, c, kind});
+            }
+        }
+        std::stable_sort(chunks.begin(), chunks.end(), [](const Chunk& a, const Chunk& b) { return a.depth > b.depth; });
+
+        auto strip = [&](const Vec3& a, const Vec3& b, float widthA, float widthB, float u0, float u1, const Vec4& color) {
+            const Vec3 along = b - a;
+            const Vec3 toCam = normalizedOrZero(camPos - (a + b) * 0.5f);
+            Vec3 side = glm::cross(along, toCam);
+            side = glm::length(side) > 1e-8f ? glm::normalize(side) : right;
+            batch.add(a - side * (widthA * 0.5f), b - side * (widthB * 0.5f), b + side * (widthB * 0.5f), a + side * (widthA * 0.5f),
+                      {u0, 1.0f}, {u1, 1.0f}, {u1, 0.0f}, {u0, 0.0f}, color);
+        };
+
+        for (const Chunk& chunk : chunks) {
+            switch (chunk.kind) {
+                case RenderKind::Sprite: {
+                    const auto& s = static_cast<const SpriteRenderer&>(*chunk.component);
+                    batch.setState(resources_->texture(s.sprite), s.blend == BlendMode::Opaque ? BlendMode::Alpha : s.blend, kCameraView, true);
+                    const Mat4& m = s.object().localToWorld();
+                    const Vec2 lo = -s.pivot * s.size, hi = lo + s.size;
+                    auto at = [&](float x, float y) { return Vec3(m * Vec4(x, y, 0.0f, 1.0f)); };
+                    const float u0 = s.flipX ? 1.0f : 0.0f, u1 = 1.0f - u0, v0 = s.flipY ? 1.0f : 0.0f, v1 = 1.0f - v0;
+                    batch.add(at(lo.x, hi.y), at(hi.x, hi.y), at(hi.x, lo.y), at(lo.x, lo.y), {u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}, s.color);
+                    break;
+                }
+                case RenderKind::Line: {
+                    const auto& l = static_cast<const LineRenderer&>(*chunk.component);
+                    const Material* mat = l.material.get();
+                    const BlendMode blend = mat != nullptr && mat->blend != BlendMode::Opaque ? mat->blend : BlendMode::Alpha;
+                    batch.setState(mat != nullptr ? resources_->texture(mat->mainTexture) : white, blend, kCameraView, true);
+                    const Vec4 color = l.color * (mat != nullptr ? mat->color : Vec4(1.0f));
+                    const size_t n = l.positions.size();
+                    for (size_t i = 0; i + 1 < n; ++i) {
+                        Vec3 a = l.positions[i], b = l.positions[i + 1];
+                        if (!l.useWorldSpace) {
+                            a = l.object().transformPoint(a);
+                            b = l.object().transformPoint(b);
+                        }
+                        const float t0 = static_cast<float>(i) / static_cast<float>(n - 1);
+                        const float t1 = static_cast<float>(i + 1) / static_cast<float>(n - 1);
+                        strip(a, b, lerp(l.startWidth, l.endWidth, t0), lerp(l.startWidth, l.endWidth, t1), t0, t1, color);
+                    }
+                    break;
+                }
+                case RenderKind::Particles: {
+                    const auto& p = static_cast<const ParticleSystem&>(*chunk.component);
+                    const GLuint tex = p.texture ? resources_->texture(p.texture) : particleTex;
+                    batch.setState(tex, p.blend == BlendMode::Opaque ? BlendMode::Alpha : p.blend, kCameraView, true);
+                    const bool local = p.space == ParticleSpace::Local;
+                    const Mat4& m = p.object().localToWorld();
+                    for (const Particle& q : p.particles()) {
+                        const float t = clamp01(q.age / q.lifetime);
+                        const float size = q.size * lerp(p.sizeOverLifetimeStart, p.sizeOverLifetimeEnd, t) * 0.5f;
+                        const Vec4 color = q.color * glm::mix(p.colorOverLifetimeStart, p.colorOverLifetimeEnd, t);
+                        const Vec3 pos = local ? Vec3(m * Vec4(q.position, 1.0f)) : q.position;
+                        if (p.stretch > 0.0f) {
+                            const Vec3 vel = local ? Vec3(m * Vec4(q.velocity, 0.0f)) : q.velocity;
+                            const Vec3 tail = pos - vel * p.stretch;
+                            strip(tail - normalizedOrZero(vel) * size, pos + normalizedOrZero(vel) * size, size * 2.0f, size * 2.0f, 0.0f, 1.0f, color);
+                        } else {
+                            batch.add(pos + (-right + up) * size, pos + (right + up) * size, pos + (right - up) * size, pos + (-right - up) * size,
+                                      {0.0f, 0.0f}, {1.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 1.0f}, color);
+                        }
+                    }
+                    break;
+                }
+                case RenderKind::Rain: {
+                    const auto& r = static_cast<const RainVolume&>(*chunk.component);
+                    batch.setState(white, BlendMode::Alpha, kCameraView, true);
+                    const Vec3 dir = r.fallDirection();
+                    const Vec3 side = normalizedOrZero(glm::cross(dir, camRot * kVecForward)) * (r.streakWidth * 0.5f);
+                    for (int i = 0; i < r.dropCount; ++i) {
+                        const Vec3 head = r.dropPosition(i, input.time);
+                        const Vec3 tail = head - dir * r.streakLength;
+                        batch.add(tail - side, head - side, head + side, tail + side, {0.0f, 1.0f}, {1.0f, 1.0f}, {1.0f, 0.0f}, {0.0f, 0.0f}, r.color);
+                    }
+                    break;
+                }
+                default:
+                    break;
+            }
+        }
+        if (input.debugLines != nullptr && !input.debugLines->empty()) {
+            batch.setState(white, BlendMode::Alpha, kCameraView, false);
+            for (const DebugLineDraw& d : *input.debugLines) {
+                const float w = 0.004f * std::max(1.0f, glm::distance(camPos, d.from));
+                strip(d.from, d.to, w, w, 0.0f, 1.0f, d.color);
+            }
+        }
+    }
+
+    // The interface, after the screen effects: world canvases, then screen canvases, each group
+    // by sort order.
+    uiFirstDraw_ = batch.drawCount();
+    if (input.ui != nullptr) {
+        std::vector<const UiCanvasBatch*> canvases;
+        for (const UiCanvasBatch& b : input.ui->batches()) {
+            if (b.space == CanvasSpace::World && camera == nullptr) continue;
+            canvases.push_back(&b);
+        }
+        std::stable_sort(canvases.begin(), canvases.end(), [](const UiCanvasBatch* a, const UiCanvasBatch* b) {
+            if (a->space != b->space) return a->space == CanvasSpace::World;
+            return a->sortOrder < b->sortOrder;
+        });
+        for (const UiCanvasBatch* canvas : canvases) {
+            const int viewIndex = canvas->space == CanvasSpace::World ? kCameraView : kScreenView;
+            for (const UiQuad& q : canvas->quads) {
+                batch.setState(resources_->texture(q.image), BlendMode::Alpha, viewIndex, false);
+                Vec3 c[4] = {q.corners[0], q.corners[1], q.corners[2], q.corners[3]};
+                if (canvas->space == CanvasSpace::Screen) {
+                    for (Vec3& p : c) p.z = 0.0f;
+                }
+                batch.add(c, q.uvMin, q.uvMax, q.color);
+            }
+        }
+    }
+    batch.upload();
+}
+
+void RenderBackend::drawPost(const Camera* camera, int width, int height, FrameStats& stats) {
+    glBindFramebuffer(GL_FRAMEBUFFER, finalFbo_);
+    glViewport(0, 0, width, height);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glUseProgram(postProgram_);
+    glUniform1f(uniform(postProgram_, "u_aspect"), static_cast<float>(width) / std::max(1, height));
+    Vec4 vignette(0.0f), photo(0.0f), frost(0.0f);
+    Vec3 vignetteColor(0.0f);
+    Vec2 lens(0.0f);
+    if (camera != nullptr) {
+        const Object& o = camera->object();
+        if (const auto* v = o.getComponent<Vignette>(); v != nullptr && v->enabled()) {
+            vignette = Vec4(clamp01(v->intensity), clampf(v->smoothness, 0.01f, 1.0f), 1.0f, 0.0f);
+            vignetteColor = v->color;
+        }
+        if (const auto* p = o.getComponent<PhotoFilter>(); p != nullptr && p->enabled()) photo = Vec4(p->color, clamp01(p->density));
+        if (const auto* f = o.getComponent<Frost>(); f != nullptr && f->enabled()) frost = Vec4(f->color, clamp01(f->amount));
+        if (const auto* l = o.getComponent<LensDistortionBlur>(); l != nullptr && l->enabled()) lens = Vec2(l->distortion, clamp01(l->blur));
+    }
+    glUniform4fv(uniform(postProgram_, "u_vignette"), 1, glm::value_ptr(vignette));
+    glUniform3fv(uniform(postProgram_, "u_vignetteColor"), 1, glm::value_ptr(vignetteColor));
+    glUniform4fv(uniform(postProgram_, "u_photoFilter"), 1, glm::value_ptr(photo));
+    glUniform4fv(uniform(postProgram_, "u_frost"), 1, glm::value_ptr(frost));
+    glUniform2fv(uniform(postProgram_, "u_lens"), 1, glm::value_ptr(lens));
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, resources_->texture(noiseTexture_));
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, sceneColor_);
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++stats.drawCalls;
+    glBindVertexArray(0);
+}
+
+FrameStats RenderBackend::drawFrame(const FrameInput& input) {
+    FrameStats stats;
+    const int width = std::max(1, input.width), height = std::max(1, input.height);
+    ensureTargets(width, height);
+
+    const Camera* camera = nullptr;
+    for (Component* c : input.registry->of(RenderKind::Camera)) {
+        const auto* cam = static_cast<const Camera*>(c);
+        if (shows(*cam) && cam->isMain) {
+            camera = cam;
+            break;
+        }
+    }
+    views_.assign(2, Mat4(1.0f));
+    Mat4 view(1.0f);
+    const float winW = static_cast<float>(input.windowWidth > 0 ? input.windowWidth : width);
+    const float winH = static_cast<float>(input.windowHeight > 0 ? input.windowHeight : height);
+    views_[kScreenView] = glm::ortho(0.0f, winW, winH, 0.0f, -1.0f, 1.0f);
+    if (camera != nullptr) {
+        view = camera->viewMatrix();
+        views_[kCameraView] = camera->projectionMatrix(static_cast<float>(width) / height) * view;
+        cameraPosition_ = camera->object().position();
+        collect(input, *camera, views_[kCameraView]);
+    } else {
+        instances_.clear();
+        opaqueGroups_.clear();
+        shadowGroups_.clear();
+        blendedGroups_.clear();
+        sunShadows_ = false;
+    }
+    buildQuads(input, camera, view);
+
+    if (camera != nullptr && sunShadows_ && !shadowGroups_.empty()) drawShadowPass(stats);
+
+    // The scene.
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+    glViewport(0, 0, width, height);
+    const Vec4 bg = camera != nullptr ? camera->backgroundColor : Vec4(0.0f, 0.0f, 0.0f, 1.0f);
+    glClearColor(bg.x, bg.y, bg.z, 1.0f);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (camera != nullptr) {
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glFrontFace(GL_CW);  // left-handed world: fronts wind clockwise on screen
+        glCullFace(GL_BACK);
+        glDisable(GL_BLEND);
+        glUseProgram(meshProgram_);
+        glUniformMatrix4fv(uniform(meshProgram_, "u_viewProj"), 1, GL_FALSE, glm::value_ptr(views_[kCameraView]));
+        glUniformMatrix4fv(uniform(meshProgram_, "u_lightViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj_));
+        glUniform3fv(uniform(meshProgram_, "u_ambientSky"), 1, glm::value_ptr(lights_.ambientSky));
+        glUniform3fv(uniform(meshProgram_, "u_ambientGround"), 1, glm::value_ptr(lights_.ambientGround));
+        glUniform3fv(uniform(meshProgram_, "u_sunDirection"), 1, glm::value_ptr(lights_.sunDirection));
+        glUniform3fv(uniform(meshProgram_, "u_sunColor"), 1, glm::value_ptr(lights_.sunColor));
+        glUniform1f(uniform(meshProgram_, "u_sunShadow"), stats.shadowPass ? lights_.sunShadow : 0.0f);
+        glUniform2f(uniform(meshProgram_, "u_shadowTexel"), 1.0f / shadowSize_, 1.0f / shadowSize_);
+        glUniform3fv(uniform(meshProgram_, "u_fillDirection"), 1, glm::value_ptr(lights_.fillDirection));
+        glUniform3fv(uniform(meshProgram_, "u_fillColor"), 1, glm::value_ptr(lights_.fillColor));
+        glUniform1i(uniform(meshProgram_, "u_pointCount"), lights_.pointCount);
+        glUniform4fv(uniform(meshProgram_, "u_pointPosRange"), kMaxPointLights, glm::value_ptr(lights_.pointPosRange[0]));
+        glUniform3fv(uniform(meshProgram_, "u_pointColor"), kMaxPointLights, glm::value_ptr(lights_.pointColor[0]));
+        glUniform3fv(uniform(meshProgram_, "u_cameraPos"), 1, glm::value_ptr(cameraPosition_));
+        glUniform3fv(uniform(meshProgram_, "u_fogColor"), 1, glm::value_ptr(lights_.fogColor));
+        glUniform1f(uniform(meshProgram_, "u_fogDensity"), lights_.fogDensity);
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, shadowDepth_);
+        drawMeshGroups(opaqueGroups_, false, stats);
+        glDepthMask(GL_FALSE);
+        drawMeshGroups(blendedGroups_, true, stats);
+        glDisable(GL_CULL_FACE);
+        glUseProgram(quadProgram_);
+        stats.drawCalls += quads_->drawRange(0, uiFirstDraw_, views_, uniform(quadProgram_, "u_viewProj"));
+        glDepthMask(GL_TRUE);
+    }
+    drawPost(camera, width, height, stats);
+
+    // The interface over the finished picture.
+    glUseProgram(quadProgram_);
+    stats.drawCalls += quads_->drawRange(uiFirstDraw_, quads_->drawCount(), views_, uniform(quadProgram_, "u_viewProj"));
+    stats.quads = static_cast<int>(quads_->quadCount());
+    glDisable(GL_BLEND);
+    glEnable(GL_DEPTH_TEST);
+    glUseProgram(0);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+
+    if (++frames_ % 300 == 0) resources_->collectGarbage();
+    const GLenum error = glGetError();
+    stats.glError = error;
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    return stats;
+}
+
+void RenderBackend::present(int width, int height) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, finalFbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, targetWidth_, targetHeight_, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+ImageData RenderBackend::readFrame() const {
+    ImageData image;
+    if (finalFbo_ == 0 || targetWidth_ <= 0) return image;
+    image.width = targetWidth_;
+    image.height = targetHeight_;
+    image.rgba.resize(static_cast<size_t>(targetWidth_) * targetHeight_ * 4);
+    std::vector<uint8_t> rows(image.rgba.size());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, finalFbo_);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, targetWidth_, targetHeight_, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    const size_t stride = static_cast<size_t>(targetWidth_) * 4;
+    for (int y = 0; y < targetHeight_; ++y)
+        std::memcpy(&image.rgba[static_cast<size_t>(y) * stride], &rows[static_cast<size_t>(targetHeight_ - 1 - y) * stride], stride);
+    return image;
+}
+
+}  // namespace platform

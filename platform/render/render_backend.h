@@ -1,0 +1,111 @@
+#pragma once
+// The GL side of the renderer: programs, buffers, the shadow map and the frame's passes.
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <epoxy/gl.h>
+
+#include "platform/core/math.h"
+#include "platform/render/gpu_resources.h"
+#include "platform/render/quad_batch.h"
+#include "platform/render/renderer.h"
+
+namespace platform {
+
+class Camera;
+struct Material;
+
+struct DebugLineDraw {
+    Vec3 from, to;
+    Vec4 color;
+};
+
+struct FrameInput {
+    const RenderRegistry* registry = nullptr;
+    const UiDrawList* ui = nullptr;
+    const std::vector<DebugLineDraw>* debugLines = nullptr;
+    int width = 0;          // drawable pixels
+    int height = 0;
+    int windowWidth = 0;    // window points (screen canvases)
+    int windowHeight = 0;
+    float time = 0.0f;      // scaled seconds (rain)
+};
+
+class RenderBackend {
+public:
+    RenderBackend() = default;
+    ~RenderBackend();
+    RenderBackend(const RenderBackend&) = delete;
+    RenderBackend& operator=(const RenderBackend&) = delete;
+
+    std::optional<std::string> start(int shadowMapSize);
+    FrameStats drawFrame(const FrameInput& input);
+    // Copies the finished frame to the window's own framebuffer.
+    void present(int width, int height);
+    ImageData readFrame() const;
+
+private:
+    struct MeshItem;
+    struct Group {
+        size_t first = 0;  // instances
+        size_t count = 0;
+        const GpuMesh* mesh = nullptr;
+        const Material* material = nullptr;
+        GLuint texture = 0;
+    };
+
+    void ensureTargets(int width, int height);
+    void collect(const FrameInput& input, const Camera& camera, const Mat4& viewProj);
+    void drawShadowPass(FrameStats& stats);
+    void drawMeshGroups(const std::vector<Group>& groups, bool blended, FrameStats& stats);
+    void buildQuads(const FrameInput& input, const Camera* camera, const Mat4& view);
+    void drawPost(const Camera* camera, int width, int height, FrameStats& stats);
+
+    GpuResources* resources() { return resources_.get(); }
+
+    std::unique_ptr<GpuResources> resources_;
+    std::unique_ptr<QuadBatch> quads_;
+    GLuint meshProgram_ = 0, shadowProgram_ = 0, quadProgram_ = 0, postProgram_ = 0;
+    GLuint instanceBuffer_ = 0;
+    GLuint emptyVao_ = 0;
+    GLuint sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0;
+    GLuint finalFbo_ = 0, finalColor_ = 0;
+    GLuint shadowFbo_ = 0, shadowDepth_ = 0;
+    int shadowSize_ = 2048;
+    int targetWidth_ = 0, targetHeight_ = 0;
+    TexturePtr particleTexture_;
+    TexturePtr noiseTexture_;
+    uint64_t frames_ = 0;
+
+    // The frame being drawn.
+    struct InstanceData {
+        float model[16];
+        float color[4];
+    };
+    std::vector<InstanceData> instances_;
+    std::vector<Group> opaqueGroups_, shadowGroups_, blendedGroups_;
+    std::vector<Mat4> views_;
+    size_t uiFirstDraw_ = 0;
+    bool sunShadows_ = false;
+    Mat4 lightViewProj_{1.0f};
+    struct LightState {
+        Vec3 sunDirection{0.0f, 1.0f, 0.0f};
+        Vec3 sunColor{0.0f};
+        float sunShadow = 0.0f;
+        Vec3 fillDirection{0.0f, 1.0f, 0.0f};
+        Vec3 fillColor{0.0f};
+        int pointCount = 0;
+        Vec4 pointPosRange[8];
+        Vec3 pointColor[8];
+        Vec3 ambientSky{0.2f};
+        Vec3 ambientGround{0.1f};
+        Vec3 fogColor{0.0f};
+        float fogDensity = 0.0f;
+        float shadowDistance = 30.0f;
+    } lights_;
+    Vec3 cameraPosition_{0.0f};
+};
+
+}  // namespace platform

@@ -1,0 +1,102 @@
+#include "platform/render/renderer.h"
+
+#include <SDL.h>
+
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/render/gl_program.h"
+#include "platform/render/render_backend.h"
+#include "platform/render/texture.h"
+
+namespace platform {
+
+Renderer::Renderer(Engine& engine, std::unique_ptr<Window> window) : engine_(engine), window_(std::move(window)) {}
+
+Renderer::~Renderer() {
+    // GL objects go while the context still exists; the window (and context) after them.
+    if (window_ != nullptr) SDL_GL_MakeCurrent(window_->sdlWindow(), static_cast<SDL_GLContext>(window_->glContext()));
+    backend_.reset();
+    window_.reset();
+}
+
+std::optional<std::string> Renderer::start(int shadowMapSize) {
+    backend_ = std::make_unique<RenderBackend>();
+    if (auto error = backend_->start(shadowMapSize)) {
+        backend_.reset();
+        return error;
+    }
+    return std::nullopt;
+}
+
+void Renderer::render() {
+    if (backend_ == nullptr) return;
+    if (window_->minimised()) {
+        debugLines_.clear();
+        return;
+    }
+    std::vector<DebugLineDraw> lines;
+    lines.reserve(debugLines_.size());
+    for (const DebugLine& d : debugLines_) lines.push_back({d.from, d.to, d.color});
+    FrameInput input;
+    input.registry = &registry_;
+    input.ui = &uiDrawList_;
+    input.debugLines = &lines;
+    input.width = window_->drawableWidth();
+    input.height = window_->drawableHeight();
+    input.windowWidth = window_->width();
+    input.windowHeight = window_->height();
+    input.time = static_cast<float>(engine_.time().time());
+    stats_ = backend_->drawFrame(input);
+    if (stats_.glError != 0) {
+        static bool reported = false;
+        if (!reported) log("renderer: GL error in a frame: ", glErrorName(stats_.glError));
+        reported = true;
+    }
+    if (!window_->offscreen()) {
+        backend_->present(window_->drawableWidth(), window_->drawableHeight());
+        window_->swapBuffers();
+    }
+    debugLines_.clear();
+    ++framesDrawn_;
+}
+
+void Renderer::sceneUnloading(Scene& /*scene*/) {}
+
+void Renderer::componentDestroyed(Component& component) { registry_.remove(component); }
+
+void Renderer::drawDebugLine(const Vec3& from, const Vec3& to, const Vec4& color) { debugLines_.push_back({from, to, color}); }
+
+void Renderer::drawDebugRay(const Vec3& origin, const Vec3& direction, const Vec4& color) {
+    drawDebugLine(origin, origin + direction, color);
+}
+
+ImageData Renderer::readFrame() const {
+    if (backend_ == nullptr || framesDrawn_ == 0) return {};
+    return backend_->readFrame();
+}
+
+std::optional<std::string> Renderer::saveScreenshot(const std::string& path) const {
+    if (framesDrawn_ == 0) return path + ": no frame has been drawn yet";
+    return savePng(path, readFrame());
+}
+
+std::string installRenderer(Engine& engine, const RendererOptions& options) {
+    WindowOptions windowOptions;
+    windowOptions.title = options.title;
+    windowOptions.width = options.width;
+    windowOptions.height = options.height;
+    windowOptions.offscreen = options.offscreen;
+    windowOptions.settings = options.settings;
+    std::string error;
+    std::unique_ptr<Window> window = Window::open(windowOptions, &error);
+    if (window == nullptr) return error;
+    Window* windowPtr = window.get();
+    auto renderer = std::make_unique<Renderer>(engine, std::move(window));
+    if (auto startError = renderer->start(options.shadowMapSize)) return *startError;
+    Renderer& added = engine.addModule(std::move(renderer));
+    engine.setService<Window>(windowPtr);
+    engine.setService<RenderRegistry>(&added.registry());
+    return {};
+}
+
+}  // namespace platform

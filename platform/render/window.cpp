@@ -1,0 +1,179 @@
+#include "platform/render/window.h"
+
+#include <SDL.h>
+
+#include "platform/core/log.h"
+#include "platform/settings/settings.h"
+
+namespace platform {
+namespace {
+
+constexpr const char* kSection = "window";
+
+bool hasWindowSection(const Settings* settings) {
+    return settings != nullptr && settings->schema().section(kSection) != nullptr;
+}
+
+}  // namespace
+
+void declareWindowSettings(SettingsSchema& schema) {
+    schema.addInt(kSection, "width", 1280, 320, 16384);
+    schema.addInt(kSection, "height", 720, 200, 16384);
+    schema.addBool(kSection, "fullscreen", false);
+    schema.addBool(kSection, "vsync", false);
+}
+
+std::unique_ptr<Window> Window::open(const WindowOptions& givenOptions, std::string* error) {
+    WindowOptions options = givenOptions;
+    if (hasWindowSection(options.settings) && !options.offscreen) {
+        options.width = options.settings->getInt(kSection, "width");
+        options.height = options.settings->getInt(kSection, "height");
+        options.fullscreen = options.settings->getBool(kSection, "fullscreen");
+        options.vsync = options.settings->getBool(kSection, "vsync");
+    }
+    auto fail = [&](const std::string& what) -> std::unique_ptr<Window> {
+        if (error != nullptr) *error = what + ": " + SDL_GetError();
+        return nullptr;
+    };
+
+    if (options.offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    SDL_SetHint(SDL_HINT_ORIENTATIONS, "LandscapeLeft LandscapeRight");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("cannot start the video system");
+
+    std::unique_ptr<Window> window(new Window());
+    window->offscreen_ = options.offscreen;
+    window->settings_ = options.offscreen ? nullptr : options.settings;
+
+    SDL_GL_ResetAttributes();
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    // The scene draws into its own buffers; the window only receives the finished picture.
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (!options.offscreen) flags |= SDL_WINDOW_RESIZABLE;
+    if (options.fullscreen && !options.offscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    window->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                       options.width, options.height, flags);
+    if (window->window_ == nullptr) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return fail("cannot open the window");
+    }
+    window->context_ = SDL_GL_CreateContext(window->window_);
+    if (window->context_ == nullptr) {
+        auto result = fail("cannot create an OpenGL ES 3.0 context");
+        return result;  // the destructor closes the window
+    }
+    SDL_GL_MakeCurrent(window->window_, window->context_);
+    window->fullscreen_ = options.fullscreen && !options.offscreen;
+    window->windowedWidth_ = options.width;
+    window->windowedHeight_ = options.height;
+    window->setVsync(options.vsync);
+    window->refreshSize();
+    return window;
+}
+
+Window::~Window() {
+    if (!offscreen_ && window_ != nullptr) saveSize();
+    if (context_ != nullptr) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
+    if (window_ != nullptr) SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool Window::handleEvent(const SDL_Event& event) {
+    if (event.type == SDL_KEYDOWN && event.key.repeat == 0) {
+        const SDL_Keycode key = event.key.keysym.sym;
+        const bool alt = (event.key.keysym.mod & KMOD_ALT) != 0;
+        if (key == SDLK_F11 || (alt && (key == SDLK_RETURN || key == SDLK_KP_ENTER))) {
+            setFullscreen(!fullscreen_);
+            return true;
+        }
+        return false;
+    }
+    if (event.type != SDL_WINDOWEVENT || event.window.windowID != SDL_GetWindowID(window_)) return false;
+    switch (event.window.event) {
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN:
+            minimised_ = true;
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+            minimised_ = false;
+            refreshSize();
+            break;
+        case SDL_WINDOWEVENT_RESIZED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            refreshSize();
+            if (!fullscreen_) {
+                windowedWidth_ = width_;
+                windowedHeight_ = height_;
+            }
+            break;
+        default:
+            break;
+    }
+    return false;
+}
+
+void Window::setFullscreen(bool fullscreen) {
+    if (offscreen_) return;
+    if (SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        log("window: cannot switch fullscreen: ", SDL_GetError());
+        return;
+    }
+    fullscreen_ = fullscreen;
+    refreshSize();
+    if (hasWindowSection(settings_)) {
+        settings_->set(kSection, "fullscreen", fullscreen_);
+        settings_->saveOverride(kSection, "fullscreen");
+    }
+}
+
+void Window::setVsync(bool on) {
+    vsync_ = on;
+    if (SDL_GL_SetSwapInterval(on ? 1 : 0) != 0 && on) log("window: vertical sync unavailable: ", SDL_GetError());
+}
+
+void Window::swapBuffers() {
+    if (!offscreen_) SDL_GL_SwapWindow(window_);
+}
+
+void Window::resize(int width, int height) {
+    SDL_SetWindowSize(window_, width, height);
+    refreshSize();
+    // The offscreen driver keeps its surface size; what the renderer draws follows the request.
+    if (offscreen_) {
+        width_ = drawableWidth_ = width;
+        height_ = drawableHeight_ = height;
+    }
+}
+
+void Window::refreshSize() {
+    SDL_GetWindowSize(window_, &width_, &height_);
+    SDL_GL_GetDrawableSize(window_, &drawableWidth_, &drawableHeight_);
+    if (drawableWidth_ <= 0 || drawableHeight_ <= 0) {
+        drawableWidth_ = width_;
+        drawableHeight_ = height_;
+    }
+}
+
+void Window::saveSize() {
+    if (!hasWindowSection(settings_) || windowedWidth_ <= 0 || windowedHeight_ <= 0) return;
+    if (windowedWidth_ == settings_->getInt(kSection, "width") && windowedHeight_ == settings_->getInt(kSection, "height")) return;
+    if (!settings_->set(kSection, "width", windowedWidth_) && !settings_->set(kSection, "height", windowedHeight_)) {
+        settings_->saveOverride(kSection, "width");
+        settings_->saveOverride(kSection, "height");
+    }
+}
+
+bool handleWindowEvent(Window* window, const SDL_Event& event) {
+    return window != nullptr && window->handleEvent(event);
+}
+
+}  // namespace platform
