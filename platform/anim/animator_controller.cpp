@@ -149,6 +149,14 @@ bool ControllerParser::parseMotion(const json& item, const std::string& where, c
         const json& ps = blend["parameters"];
         if (!ps.is_array() || ps.size() != 2) return fail(bw + ".parameters", "expected two float parameter names");
         motion.kind = Motion::Kind::Blend2D;
+        if (blend.contains("mode")) {
+            const json& mode = blend["mode"];
+            if (mode == "directional") {
+                motion.kind = Motion::Kind::Blend2DDirectional;
+            } else if (mode != "cartesian") {
+                return fail(bw + ".mode", "expected \"cartesian\" or \"directional\"");
+            }
+        }
         motion.parameterX = floatParameter(c, ps[0]);
         motion.parameterY = floatParameter(c, ps[1]);
         if (motion.parameterX < 0 || motion.parameterY < 0)

@@ -47,7 +47,9 @@ struct BlendChild {
 
 // What a state plays: one clip, or a blend of clips along one or two parameters.
 struct Motion {
-    enum class Kind { Clip, Blend1D, Blend2D };
+    // Blend2D places clips freely on the plane of two parameters; Blend2DDirectional uses only
+    // the direction of the parameter pair (aim vectors of any length).
+    enum class Kind { Clip, Blend1D, Blend2D, Blend2DDirectional };
     Kind kind = Kind::Clip;
     int clip = 0;
     int parameterX = -1;

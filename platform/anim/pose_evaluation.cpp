@@ -55,6 +55,54 @@ void accumulateState(const AnimatorController& c, const AnimatorState& s, const 
     }
 }
 
+// By direction alone: the two clips whose directions enclose the parameter direction share the
+// weight by angle. Clips at the origin take over when the parameters are (near) zero.
+void directionalWeights(const Motion& motion, const Vec2& p, std::vector<float>& weights) {
+    const auto& children = motion.children;
+    const bool still = glm::dot(p, p) < 1e-8f;
+    int below = -1;
+    int above = -1;
+    float belowGap = 10.0f;
+    float aboveGap = 10.0f;
+    const float angle = std::atan2(p.y, p.x);
+    int centre = -1;
+    for (size_t i = 0; i < children.size(); ++i) {
+        const Vec2 c = children[i].position;
+        if (glm::dot(c, c) < 1e-8f) {
+            centre = int(i);
+            continue;
+        }
+        // Angular distance going down to the child and going up to it, both in 0..2 pi.
+        float down = angle - std::atan2(c.y, c.x);
+        while (down < 0.0f) down += 2.0f * kPi;
+        while (down >= 2.0f * kPi) down -= 2.0f * kPi;
+        const float up = down > 0.0f ? 2.0f * kPi - down : 0.0f;
+        if (down < belowGap) {
+            belowGap = down;
+            below = int(i);
+        }
+        if (up < aboveGap && down > 0.0f) {
+            aboveGap = up;
+            above = int(i);
+        }
+    }
+    if (still || below < 0) {
+        if (centre >= 0) {
+            weights[size_t(centre)] = 1.0f;
+        } else {
+            for (float& w : weights) w = 1.0f / float(weights.size());
+        }
+        return;
+    }
+    if (above < 0 || above == below || belowGap <= 0.0f) {
+        weights[size_t(below)] = 1.0f;
+        return;
+    }
+    const float t = belowGap / (belowGap + aboveGap);
+    weights[size_t(below)] += 1.0f - t;
+    weights[size_t(above)] += t;
+}
+
 }  // namespace
 
 void PoseBuffers::bind(const AnimatorController& controller) {
@@ -105,6 +153,10 @@ void blendWeights(const Motion& motion, const std::vector<float>& values, std::v
             }
         }
         weights.back() = 1.0f;
+        return;
+    }
+    if (motion.kind == Motion::Kind::Blend2DDirectional) {
+        directionalWeights(motion, Vec2(values[size_t(motion.parameterX)], values[size_t(motion.parameterY)]), weights);
         return;
     }
     // Two parameters: gradient-band interpolation over freely placed points. Each point's

@@ -47,7 +47,8 @@ const char* kController = R"({
          {"to": "Walk", "duration": 0.25, "conditions": [["Move", ">", 0.1]]},
          {"to": "Hit", "conditions": [["Jump", "true"]]},
          {"to": "Melee", "conditions": [["Stage", "==", 2]]},
-         {"to": "Aiming", "conditions": [["Stage", "==", 3]]}]},
+         {"to": "Aiming", "conditions": [["Stage", "==", 3]]},
+         {"to": "Pointing", "conditions": [["Stage", "==", 4]]}]},
        {"name": "Walk", "clip": "Walk", "behaviours": ["Recorder"], "transitions": [
          {"to": "Idle", "conditions": [["Move", "<", 0.1]]},
          {"to": "Hit", "conditions": [["Armed", "false"], ["Stage", "!=", 0]]}]},
@@ -55,6 +56,9 @@ const char* kController = R"({
        {"name": "Melee.Grab", "clip": "Grab", "transitions": [{"to": "Melee.Kill", "conditions": [["Armed", "true"]]}]},
        {"name": "Melee.Kill", "clip": "Kill", "transitions": [{"to": "Idle", "exitTime": 1, "conditions": [["Stage", "<", 1]]}]},
        {"name": "Aiming", "blend": {"parameters": ["Aimh", "Aimv"], "children": [
+         {"clip": "Left", "position": [-1, 0]}, {"clip": "Right", "position": [1, 0]},
+         {"clip": "Up", "position": [0, 1]}, {"clip": "Centre", "position": [0, 0]}]}},
+       {"name": "Pointing", "blend": {"parameters": ["Aimh", "Aimv"], "mode": "directional", "children": [
          {"clip": "Left", "position": [-1, 0]}, {"clip": "Right", "position": [1, 0]},
          {"clip": "Up", "position": [0, 1]}, {"clip": "Centre", "position": [0, 0]}]}}
      ],
@@ -334,6 +338,30 @@ TEST_F(AnimatorTest, AimingBlendFollowsTwoParameters) {
         anim().setFloat("Aimv", c.v);
         engine.runFrames(2);
         ASSERT_TRUE(inState("Aiming"));
+        const Vec3 p = arm().localPosition();
+        EXPECT_NEAR(p.x, c.expected.x, 1e-3f) << c.h << "," << c.v;
+        EXPECT_NEAR(p.y, c.expected.y, 1e-3f) << c.h << "," << c.v;
+    }
+}
+
+TEST_F(AnimatorTest, DirectionalBlendUsesOnlyTheDirection) {
+    anim().setInteger("Stage", 4);
+    struct Case {
+        float h, v;
+        Vec3 expected;
+    };
+    const Case cases[] = {
+        {7.0f, 0.0f, {1.0f, 0.0f, 0.0f}},   // far away: the length does not matter
+        {3.0f, 3.0f, {0.5f, 0.5f, 0.0f}},   // halfway between right and up
+        {-0.2f, 0.0f, {-1.0f, 0.0f, 0.0f}},
+        {-2.0f, -2.0f, {-0.5f, 0.0f, 0.0f}},  // across the empty lower half: left and right by angle
+        {0.0f, 0.0f, {0.0f, 0.0f, 0.0f}},   // no direction: the clip at the origin
+    };
+    for (const Case& c : cases) {
+        anim().setFloat("Aimh", c.h);
+        anim().setFloat("Aimv", c.v);
+        engine.runFrames(2);
+        ASSERT_TRUE(inState("Pointing"));
         const Vec3 p = arm().localPosition();
         EXPECT_NEAR(p.x, c.expected.x, 1e-3f) << c.h << "," << c.v;
         EXPECT_NEAR(p.y, c.expected.y, 1e-3f) << c.h << "," << c.v;
