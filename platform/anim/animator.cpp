@@ -361,8 +361,22 @@ private:
             p.nextFresh = false;
             p.elapsed += dt * std::fabs(a_.speed_);
         }
-        // 2. transitions (a running transition is not interrupted)
-        if (p.next < 0) {
+        // 2. transitions. A running blend is interrupted only by an any-state transition (hit
+        // reactions must not wait for a blend to end); the blend then completes at once.
+        if (p.next >= 0) {
+            for (const StateTransition& t : def.anyState) {
+                if (t.destination == p.next || (!t.canTransitionToSelf && t.destination == p.current)) continue;
+                if (!transitionAllowed(t, c_, r_.values, before, p.time, def.states[size_t(p.current)].loop)) continue;
+                const int old = p.current;
+                const float oldTime = p.time;
+                p.current = p.next;
+                p.time = p.nextTime;
+                p.next = -1;
+                exit(layer, old, oldTime);
+                if (t.destination != p.current || t.canTransitionToSelf) startTransition(layer, t);
+                break;
+            }
+        } else {
             const bool loop = def.states[size_t(p.current)].loop;
             bool started = false;
             for (const StateTransition& t : def.anyState) {

@@ -9,6 +9,8 @@
 //      destination;
 //   4. when a transition ends (in the frame it starts when its blend time is 0), the source's
 //      onStateExit runs, after the updates.
+// An any-state transition may interrupt a running blend: the blend's source gets its
+// onStateExit at once, then the new destination its onStateEnter (both in step 2).
 // The default state's onStateEnter runs in the Animator's first frame.
 #include <functional>
 #include <memory>

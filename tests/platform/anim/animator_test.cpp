@@ -235,6 +235,18 @@ TEST_F(AnimatorTest, BehavioursFollowTheDocumentedOrderAcrossTransitions) {
     EXPECT_EQ(calls, (std::vector<std::string>{"enter Idle", "update Walk", "update Idle", "exit Walk"}));
 }
 
+TEST_F(AnimatorTest, AnAnyStateTransitionInterruptsABlend) {
+    anim().setFloat("Move", 0.5f);
+    engine.runFrames(2);
+    ASSERT_TRUE(anim().isInTransition(0));
+    calls.clear();
+    anim().setInteger("Stage", 5);  // a one-frame hit while Idle still blends into Walk
+    engine.runFrame();
+    anim().setInteger("Stage", 0);
+    EXPECT_EQ(calls, (std::vector<std::string>{"exit Idle", "update Walk", "exit Walk"}));
+    EXPECT_TRUE(inState("Hit"));
+}
+
 TEST_F(AnimatorTest, UnscaledAnimatorsPlayThroughAFrozenWorld) {
     Ref<Animator> frozen;
     engine.replaceSceneNow(2, "Two", {[&](Scene& scene) {
