@@ -1,0 +1,86 @@
+#pragma once
+// The state of the input devices for one frame, built from InputEvents: touches with their
+// phases, keys, mouse buttons and gamepads. It knows nothing of SDL, so real devices and
+// scripted input take the same path.
+#include <array>
+#include <cstdint>
+#include <unordered_set>
+#include <vector>
+
+#include "platform/input/frame_input.h"
+
+namespace platform {
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Cancelled };
+
+struct Touch {
+    int fingerId = 0;  // the lowest number not in use when the touch began
+    TouchPhase phase = TouchPhase::Began;
+    Vec2 position{0.0f};       // pixels, origin bottom-left, y up
+    Vec2 deltaPosition{0.0f};  // moved since the last frame
+    bool fromMouse = false;    // the mouse acting as a touch
+};
+
+struct PadState {
+    int64_t id = 0;
+    std::array<bool, kPadButtonCount> buttons{};
+    std::array<float, kPadAxisCount> axes{};  // raw, -1..1 (triggers 0..1)
+};
+
+class InputState {
+public:
+    // The device id the mouse's touch uses.
+    static constexpr int64_t kMouseFinger = -1;
+
+    // Ends the touches that ended last frame, ages the rest and forgets this-frame edges.
+    void beginFrame();
+    void apply(const InputEvent& event);
+
+    void setMouseActsAsTouch(bool on) { mouseActsAsTouch_ = on; }
+
+    // Touches in the order they began.
+    const std::vector<Touch>& touches() const { return touches_; }
+
+    bool keyHeld(Key key) const { return keysHeld_.count(key) != 0; }
+    bool keyDown(Key key) const { return keysDown_.count(key) != 0; }
+    bool keyUp(Key key) const { return keysUp_.count(key) != 0; }
+
+    bool mouseHeld(int button) const { return validButton(button) && mouseHeld_[button]; }
+    bool mouseDown(int button) const { return validButton(button) && mouseDown_[button]; }
+    bool mouseUp(int button) const { return validButton(button) && mouseUp_[button]; }
+    Vec2 mousePosition() const { return mousePosition_; }
+    bool mousePresent() const { return mousePresent_; }
+
+    // Gamepads in the order they were connected.
+    const std::vector<PadState>& pads() const { return pads_; }
+
+private:
+    struct TouchEntry {
+        int64_t device = 0;
+        Touch touch;
+        // An end that arrived in the frame the touch began waits a frame, so every touch shows
+        // its began phase once.
+        bool endPending = false;
+        TouchPhase pendingPhase = TouchPhase::Ended;
+        Vec2 pendingPosition{0.0f};
+    };
+    static bool validButton(int button) { return button >= 0 && button < kMouseButtonCount; }
+    void touchDown(int64_t device, Vec2 at, bool fromMouse);
+    void touchMove(int64_t device, Vec2 to);
+    void touchEnd(int64_t device, Vec2 at, TouchPhase phase, bool hasPosition);
+    TouchEntry* findTouch(int64_t device);
+    int freeFingerId() const;
+    PadState* findPad(int64_t id);
+    void rebuildTouchList();
+
+    std::vector<TouchEntry> entries_;
+    std::vector<Touch> touches_;
+    std::unordered_set<Key> keysHeld_, keysDown_, keysUp_;
+    std::array<bool, kMouseButtonCount> mouseHeld_{}, mouseDown_{}, mouseUp_{};
+    Vec2 mousePosition_{0.0f};
+    bool mousePresent_ = false;
+    bool mouseActsAsTouch_ = true;
+    std::vector<PadState> pads_;
+};
+
+}  // namespace platform

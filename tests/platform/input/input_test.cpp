@@ -1,0 +1,236 @@
+// Touches, keys, the mouse, gamepads and the input map, driven by scripted frames.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/input/input_module.h"
+#include "platform/input/input_settings.h"
+#include "platform/settings/settings.h"
+
+using namespace platform;
+
+namespace {
+
+SettingsSchema inputSchema() {
+    SettingsSchema schema;
+    declareInputSettings(schema);
+    return schema;
+}
+
+class InputTest : public ::testing::Test {
+protected:
+    void SetUp() override { setLogToStderr(false); }
+    void TearDown() override { setLogToStderr(true); }
+
+    InputModule& start(Settings* settings = nullptr) {
+        InputOptions options;
+        options.settings = settings;
+        InputModule& input = installInput(engine, options);
+        engine.replaceSceneNow(0, "Empty", {});
+        return input;
+    }
+    void frame(InputModule& input, const FrameInput& next = {}) {
+        input.inject(next);
+        engine.runFrame();
+    }
+
+    Engine engine{EngineOptions{}};
+};
+
+TEST_F(InputTest, TouchPhasesFollowAScriptedGesture) {
+    InputModule& input = start();
+    struct Step {
+        FrameInput input;
+        TouchPhase phase;
+        Vec2 position;
+    };
+    std::vector<Step> steps;
+    steps.push_back({FrameInput{}.touchDown(42, {1500, 500}), TouchPhase::Began, {1500, 500}});
+    steps.push_back({FrameInput{}.touchMove(42, {1550, 520}).touchMove(42, {1600, 540}), TouchPhase::Moved, {1600, 540}});
+    steps.push_back({FrameInput{}, TouchPhase::Stationary, {1600, 540}});
+    steps.push_back({FrameInput{}.touchUp(42, {1700, 560}), TouchPhase::Ended, {1700, 560}});
+    for (size_t i = 0; i < steps.size(); ++i) {
+        frame(input, steps[i].input);
+        ASSERT_EQ(input.touchCount(), 1) << "frame " << i;
+        EXPECT_EQ(input.touch(0).phase, steps[i].phase) << "frame " << i;
+        EXPECT_EQ(input.touch(0).position, steps[i].position) << "frame " << i;
+        EXPECT_EQ(input.touch(0).fingerId, 0);
+    }
+    EXPECT_EQ(input.touch(0).deltaPosition, Vec2(100, 20));
+    frame(input);
+    EXPECT_EQ(input.touchCount(), 0);
+
+    // A tap inside one frame still shows its beginning before its end; a cancel ends it too.
+    frame(input, FrameInput{}.touchDown(5, {10, 10}).touchUp(5, {12, 10}));
+    ASSERT_EQ(input.touchCount(), 1);
+    EXPECT_EQ(input.touch(0).phase, TouchPhase::Began);
+    frame(input);
+    ASSERT_EQ(input.touchCount(), 1);
+    EXPECT_EQ(input.touch(0).phase, TouchPhase::Ended);
+    EXPECT_EQ(input.touch(0).position, Vec2(12, 10));
+    frame(input, FrameInput{}.touchDown(6, {10, 10}));
+    frame(input, FrameInput{}.touchCancel(6));
+    ASSERT_EQ(input.touchCount(), 1);
+    EXPECT_EQ(input.touch(0).phase, TouchPhase::Cancelled);
+}
+
+TEST_F(InputTest, TwoTouchesKeepTheOrderTheyBeganIn) {
+    InputModule& input = start();
+    frame(input, FrameInput{}.touchDown(900, {100, 100}));
+    frame(input, FrameInput{}.touchDown(3, {1800, 200}));
+    ASSERT_EQ(input.touchCount(), 2);
+    EXPECT_EQ(input.touch(0).fingerId, 0);
+    EXPECT_EQ(input.touch(0).phase, TouchPhase::Stationary);
+    EXPECT_EQ(input.touch(1).fingerId, 1);
+    EXPECT_EQ(input.touch(1).phase, TouchPhase::Began);
+
+    // The first lifts; a new finger takes the freed number but still comes after the second.
+    frame(input, FrameInput{}.touchUp(900, {100, 100}));
+    frame(input, FrameInput{}.touchDown(77, {500, 500}));
+    ASSERT_EQ(input.touchCount(), 2);
+    EXPECT_EQ(input.touch(0).position, Vec2(1800, 200));
+    EXPECT_EQ(input.touch(1).fingerId, 0);
+    EXPECT_EQ(input.touch(1).phase, TouchPhase::Began);
+}
+
+TEST_F(InputTest, TheMouseActsAsOneTouch) {
+    InputModule& input = start();
+    frame(input, FrameInput{}.mouseMove({300, 300}));
+    EXPECT_EQ(input.touchCount(), 0);
+    EXPECT_TRUE(input.mousePresent());
+    frame(input, FrameInput{}.mouseDown(MouseButton::Left, {300, 300}));
+    ASSERT_EQ(input.touchCount(), 1);
+    EXPECT_TRUE(input.touch(0).fromMouse);
+    EXPECT_EQ(input.touch(0).phase, TouchPhase::Began);
+    EXPECT_TRUE(input.getMouseButtonDown(0));
+    frame(input, FrameInput{}.mouseMove({400, 350}));
+    EXPECT_EQ(input.touch(0).phase, TouchPhase::Moved);
+    EXPECT_EQ(input.touch(0).position, Vec2(400, 350));
+    EXPECT_TRUE(input.getMouseButton(0));
+    EXPECT_FALSE(input.getMouseButtonDown(0));
+    frame(input, FrameInput{}.mouseUp(MouseButton::Left, {410, 350}));
+    EXPECT_EQ(input.touch(0).phase, TouchPhase::Ended);
+    EXPECT_TRUE(input.getMouseButtonUp(0));
+    frame(input, FrameInput{}.mouseDown(MouseButton::Right, {410, 350}));
+    EXPECT_EQ(input.touchCount(), 0) << "only the first button is a touch";
+}
+
+TEST_F(InputTest, KeysGoDownAreHeldAndGoUp) {
+    InputModule& input = start();
+    frame(input, FrameInput{}.keyDown("space"));
+    EXPECT_TRUE(input.getKeyDown("space"));
+    EXPECT_TRUE(input.getKey("space"));
+    frame(input);
+    EXPECT_FALSE(input.getKeyDown("space"));
+    EXPECT_TRUE(input.getKey("space"));
+    frame(input, FrameInput{}.keyUp("space").keyDown("minus").keyDown("1"));
+    EXPECT_FALSE(input.getKey("space"));
+    EXPECT_TRUE(input.getKeyUp("space"));
+    EXPECT_TRUE(input.getKeyDown("minus"));
+    EXPECT_TRUE(input.getKeyDown("1"));
+    EXPECT_FALSE(input.getKey("no such key"));
+}
+
+TEST_F(InputTest, NamedButtonsAndAxesFollowTheDefaultBindings) {
+    Settings settings(inputSchema());
+    InputModule& input = start(&settings);
+    frame(input, FrameInput{}.keyDown("return"));
+    EXPECT_TRUE(input.getButtonDown("AP1"));
+    EXPECT_TRUE(input.getButton("AP1"));
+    frame(input);
+    EXPECT_FALSE(input.getButtonDown("AP1"));
+    EXPECT_TRUE(input.getButton("AP1"));
+    frame(input, FrameInput{}.keyUp("return").keyDown("left"));
+    EXPECT_TRUE(input.getButtonUp("AP1"));
+    EXPECT_FLOAT_EQ(input.getAxis("Horizontal"), -1.0f);
+    EXPECT_TRUE(input.getButtonDown("Horizontal"));
+
+    // A pad: sticks read up as positive, inside the dead zone as 0; a full trigger reads 1.
+    frame(input, FrameInput{}.keyUp("left").padAdded(7).padAxis(7, PadAxis::LeftY, -1.0f)
+                     .padAxis(7, PadAxis::RightTrigger, 1.0f).padAxis(7, PadAxis::LeftX, 0.1f));
+    EXPECT_FLOAT_EQ(input.getAxis("LASVP1"), 1.0f);
+    EXPECT_FLOAT_EQ(input.getAxis("Vertical"), 1.0f);
+    EXPECT_EQ(input.getAxis("RT"), 1.0f);
+    EXPECT_EQ(input.getAxis("Horizontal"), 0.0f);
+    frame(input, FrameInput{}.padAxis(7, PadAxis::RightTrigger, 0.6f).padButton(7, PadButton::B, true));
+    float partial = input.getAxis("RT");
+    EXPECT_GT(partial, 0.0f);
+    EXPECT_LT(partial, 1.0f);
+    EXPECT_TRUE(input.getButtonDown("BP1"));
+    EXPECT_TRUE(input.getButtonDown("Cancel"));
+    // Pulled out while held: its buttons go up and its axes fall back.
+    frame(input, FrameInput{}.padRemoved(7));
+    EXPECT_TRUE(input.getButtonUp("BP1"));
+    EXPECT_EQ(input.getAxis("RT"), 0.0f);
+    EXPECT_EQ(input.padCount(), 0);
+
+    // Injected named input, for this frame only.
+    frame(input, FrameInput{}.button("Submit").axis("RASVP1", -0.5f));
+    EXPECT_TRUE(input.getButtonDown("Submit"));
+    EXPECT_FLOAT_EQ(input.getAxis("RASVP1"), -0.5f);
+    frame(input);
+    EXPECT_TRUE(input.getButtonUp("Submit"));
+    EXPECT_EQ(input.getAxis("RASVP1"), 0.0f);
+}
+
+class BindingFileTest : public InputTest {
+protected:
+    std::string write(const std::string& text) {
+        path = (std::filesystem::temp_directory_path() / ("ostrel-bindings-" + std::to_string(::getpid()) + ".json")).string();
+        std::ofstream(path) << text;
+        return path;
+    }
+    void TearDown() override {
+        std::filesystem::remove(path);
+        InputTest::TearDown();
+    }
+    std::string path;
+};
+
+TEST_F(BindingFileTest, BindingsComeFromTheSettingsFile) {
+    Settings settings(inputSchema());
+    auto error = settings.loadFile(write(R"({"input": {"bindings": {"AP1": ["key:q", "pad:x"], "Dash": ["key:e"]}}})"));
+    ASSERT_FALSE(error) << *error;
+    InputModule& input = start(&settings);
+    frame(input, FrameInput{}.keyDown("return").keyDown("q").keyDown("e"));
+    EXPECT_TRUE(input.getButtonDown("AP1"));
+    EXPECT_TRUE(input.getButtonDown("Dash"));
+    EXPECT_TRUE(input.hasInput("BP1")) << "names the file leaves out keep their defaults";
+    frame(input, FrameInput{}.keyUp("q"));
+    EXPECT_FALSE(input.getButton("AP1")) << "return is no longer bound to AP1";
+}
+
+TEST_F(BindingFileTest, ABindingNamingAnUnknownKeyIsASettingsError) {
+    struct Case {
+        const char* binding;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"key:spacebar", "expected a key name"},
+        {"pad:z", "expected a gamepad control"},
+        {"mouse:fourth", "expected a mouse button"},
+        {"joystick:a", "expected a binding"},
+        {"space", "expected a binding"},
+    };
+    for (const Case& c : cases) {
+        Settings settings(inputSchema());
+        std::string file = write(std::string(R"({"input": {"bindings": {"AP1": ["pad:a", ")") + c.binding + "\"]}}}");
+        auto error = settings.loadFile(file);
+        ASSERT_TRUE(error) << c.binding;
+        EXPECT_NE(error->find(file), std::string::npos) << *error;
+        EXPECT_NE(error->find("AP1"), std::string::npos) << *error;
+        EXPECT_NE(error->find(std::string("expected ")), std::string::npos) << *error;
+        EXPECT_NE(error->find(c.binding), std::string::npos) << *error;
+        EXPECT_EQ(settings.getStringList(kBindingsSection, "AP1"), defaultBindings().at("AP1")) << "nothing applied";
+    }
+    Engine other{EngineOptions{}};
+    InputModule input(other, InputOptions{});
+    EXPECT_TRUE(input.setBindings("AP1", {"key:nope"}));
+    EXPECT_EQ(input.bindings("AP1")->size(), defaultBindings().at("AP1").size()) << "old bindings kept";
+}
+
+}  // namespace
