@@ -1,0 +1,64 @@
+#pragma once
+// The physics world's private state: the Bullet world, the native records of every collider,
+// body and joint, and the contacts of the last step. Only the physics service includes this.
+#include <array>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/physics/collision.h"
+#include "platform/physics/native.h"
+
+namespace platform {
+
+class Engine;
+
+// Two colliders touching after a step.
+struct Contact {
+    NativeCollider* a = nullptr;
+    NativeCollider* b = nullptr;
+    bool trigger = false;
+    std::vector<ContactPoint> points;  // as seen from a: normals point from b towards a
+};
+
+// Decides which pairs Bullet looks at: layers that touch, not two parts of one body, and only
+// pairs where something can happen (a trigger, or a simulated body).
+struct PairFilter : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override;
+};
+
+struct PhysicsState {
+    explicit PhysicsState(Engine& engine);
+    ~PhysicsState();
+
+    Engine& engine;
+    btDefaultCollisionConfiguration configuration;
+    btCollisionDispatcher dispatcher{&configuration};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+    PairFilter pairFilter;
+    btSphereShape placeholder{0.05f};  // the shape of a body without solid colliders
+
+    Vec3 gravity{0.0f, -9.81f, 0.0f};
+    std::array<uint32_t, 32> masks;
+
+    std::vector<std::unique_ptr<NativeCollider>> colliders;
+    std::vector<std::unique_ptr<NativeBody>> bodies;
+    std::vector<std::unique_ptr<NativeJoint>> joints;
+    std::vector<std::unique_ptr<btCollisionShape>> retiredShapes;
+    uint64_t bodyGeneration = 1;  // bumped when a body comes or goes: colliders look for owners again
+
+    std::unordered_map<uint64_t, Contact> touching;  // delivered: pairs touching after the last step
+    std::unordered_map<uint64_t, Contact> found;     // found by the last step, not yet delivered
+    bool contactsPending = false;
+
+    bool debugRays = false;
+    std::vector<DebugLine> debugLines;
+    int steps = 0;
+    float lastStep = 0.0f;
+};
+
+uint64_t pairKey(const NativeCollider* a, const NativeCollider* b);
+
+}  // namespace platform
