@@ -46,7 +46,7 @@ InputModule::InputModule(Engine& engine, const InputOptions& options)
 
 InputModule::~InputModule() = default;
 
-void InputModule::inject(const FrameInput& input) {
+void InputModule::inject(const ScriptedInput& input) {
     pending_.events.insert(pending_.events.end(), input.events.begin(), input.events.end());
     for (const auto& [name, held] : input.buttons) pending_.buttons[name] = held;
     for (const auto& [name, value] : input.axes) pending_.axes[name] = value;
@@ -70,7 +70,7 @@ void InputModule::pollInput() {
     for (const InputEvent& event : pending_.events) applyEvent(event);
     forcedButtons_ = std::move(pending_.buttons);
     forcedAxes_ = std::move(pending_.axes);
-    pending_ = FrameInput{};
+    pending_ = ScriptedInput{};
     updateNamedInputs();
 }
 

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "platform/core/engine_module.h"
-#include "platform/input/frame_input.h"
+#include "platform/input/scripted_input.h"
 #include "platform/input/input_binding.h"
 #include "platform/input/input_state.h"
 
@@ -38,7 +38,7 @@ public:
     void pollInput() override;
 
     // Scripted input for the next frame (several calls add up). Used by the headless harness.
-    void inject(const FrameInput& input);
+    void inject(const ScriptedInput& input);
 
     // Touches of this frame, in the order they began. On desktop the mouse's left button
     // is one more touch.
@@ -102,7 +102,7 @@ private:
     Engine& engine_;
     InputState state_;
     std::unique_ptr<SdlInput> sdl_;
-    FrameInput pending_;
+    ScriptedInput pending_;
     std::map<std::string, std::vector<InputBinding>, std::less<>> bindings_;
     std::map<std::string, NamedState, std::less<>> named_;
     std::map<std::string, bool> forcedButtons_;

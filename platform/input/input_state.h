@@ -7,7 +7,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "platform/input/frame_input.h"
+#include "platform/input/scripted_input.h"
 
 namespace platform {
 

@@ -29,43 +29,43 @@ struct InputEvent {
     float value = 0.0f;  // pad axis value, -1..1 (triggers 0..1)
 };
 
-struct FrameInput {
+struct ScriptedInput {
     std::vector<InputEvent> events;
     // Named buttons held and named axes set for this one frame, whatever the bindings say.
     std::map<std::string, bool> buttons;
     std::map<std::string, float> axes;
     std::optional<Vec2> screenSize;  // pixels
 
-    FrameInput& touchDown(int64_t finger, Vec2 at) { return add({InputEvent::Kind::TouchDown, finger, 0, at, 0.0f}); }
-    FrameInput& touchMove(int64_t finger, Vec2 to) { return add({InputEvent::Kind::TouchMove, finger, 0, to, 0.0f}); }
-    FrameInput& touchUp(int64_t finger, Vec2 at) { return add({InputEvent::Kind::TouchUp, finger, 0, at, 0.0f}); }
-    FrameInput& touchCancel(int64_t finger) { return add({InputEvent::Kind::TouchCancel, finger, 0, Vec2{0.0f}, 0.0f}); }
-    FrameInput& keyDown(Key key) { return add({InputEvent::Kind::KeyDown, 0, key, Vec2{0.0f}, 0.0f}); }
-    FrameInput& keyUp(Key key) { return add({InputEvent::Kind::KeyUp, 0, key, Vec2{0.0f}, 0.0f}); }
+    ScriptedInput& touchDown(int64_t finger, Vec2 at) { return add({InputEvent::Kind::TouchDown, finger, 0, at, 0.0f}); }
+    ScriptedInput& touchMove(int64_t finger, Vec2 to) { return add({InputEvent::Kind::TouchMove, finger, 0, to, 0.0f}); }
+    ScriptedInput& touchUp(int64_t finger, Vec2 at) { return add({InputEvent::Kind::TouchUp, finger, 0, at, 0.0f}); }
+    ScriptedInput& touchCancel(int64_t finger) { return add({InputEvent::Kind::TouchCancel, finger, 0, Vec2{0.0f}, 0.0f}); }
+    ScriptedInput& keyDown(Key key) { return add({InputEvent::Kind::KeyDown, 0, key, Vec2{0.0f}, 0.0f}); }
+    ScriptedInput& keyUp(Key key) { return add({InputEvent::Kind::KeyUp, 0, key, Vec2{0.0f}, 0.0f}); }
     // By name ("space"); an unknown name is a mistake in the test and is logged.
-    FrameInput& keyDown(const std::string& name);
-    FrameInput& keyUp(const std::string& name);
-    FrameInput& mouseMove(Vec2 to) { return add({InputEvent::Kind::MouseMove, 0, 0, to, 0.0f}); }
-    FrameInput& mouseDown(MouseButton b, Vec2 at) { return add({InputEvent::Kind::MouseDown, 0, int(b), at, 0.0f}); }
-    FrameInput& mouseUp(MouseButton b, Vec2 at) { return add({InputEvent::Kind::MouseUp, 0, int(b), at, 0.0f}); }
-    FrameInput& padAdded(int64_t pad) { return add({InputEvent::Kind::PadAdded, pad, 0, Vec2{0.0f}, 0.0f}); }
-    FrameInput& padRemoved(int64_t pad) { return add({InputEvent::Kind::PadRemoved, pad, 0, Vec2{0.0f}, 0.0f}); }
-    FrameInput& padButton(int64_t pad, PadButton b, bool down) {
+    ScriptedInput& keyDown(const std::string& name);
+    ScriptedInput& keyUp(const std::string& name);
+    ScriptedInput& mouseMove(Vec2 to) { return add({InputEvent::Kind::MouseMove, 0, 0, to, 0.0f}); }
+    ScriptedInput& mouseDown(MouseButton b, Vec2 at) { return add({InputEvent::Kind::MouseDown, 0, int(b), at, 0.0f}); }
+    ScriptedInput& mouseUp(MouseButton b, Vec2 at) { return add({InputEvent::Kind::MouseUp, 0, int(b), at, 0.0f}); }
+    ScriptedInput& padAdded(int64_t pad) { return add({InputEvent::Kind::PadAdded, pad, 0, Vec2{0.0f}, 0.0f}); }
+    ScriptedInput& padRemoved(int64_t pad) { return add({InputEvent::Kind::PadRemoved, pad, 0, Vec2{0.0f}, 0.0f}); }
+    ScriptedInput& padButton(int64_t pad, PadButton b, bool down) {
         return add({down ? InputEvent::Kind::PadButtonDown : InputEvent::Kind::PadButtonUp, pad, int(b), Vec2{0.0f}, 0.0f});
     }
-    FrameInput& padAxis(int64_t pad, PadAxis axis, float value) {
+    ScriptedInput& padAxis(int64_t pad, PadAxis axis, float value) {
         return add({InputEvent::Kind::PadAxis, pad, int(axis), Vec2{0.0f}, value});
     }
-    FrameInput& button(const std::string& name, bool held = true) {
+    ScriptedInput& button(const std::string& name, bool held = true) {
         buttons[name] = held;
         return *this;
     }
-    FrameInput& axis(const std::string& name, float value) {
+    ScriptedInput& axis(const std::string& name, float value) {
         axes[name] = value;
         return *this;
     }
 
-    FrameInput& add(const InputEvent& event) {
+    ScriptedInput& add(const InputEvent& event) {
         events.push_back(event);
         return *this;
     }

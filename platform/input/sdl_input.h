@@ -6,7 +6,7 @@
 #include <functional>
 #include <map>
 
-#include "platform/input/frame_input.h"
+#include "platform/input/scripted_input.h"
 
 struct _SDL_GameController;
 

@@ -33,7 +33,7 @@ protected:
         engine.replaceSceneNow(0, "Empty", {});
         return input;
     }
-    void frame(InputModule& input, const FrameInput& next = {}) {
+    void frame(InputModule& input, const ScriptedInput& next = {}) {
         input.inject(next);
         engine.runFrame();
     }
@@ -44,15 +44,15 @@ protected:
 TEST_F(InputTest, TouchPhasesFollowAScriptedGesture) {
     InputModule& input = start();
     struct Step {
-        FrameInput input;
+        ScriptedInput input;
         TouchPhase phase;
         Vec2 position;
     };
     std::vector<Step> steps;
-    steps.push_back({FrameInput{}.touchDown(42, {1500, 500}), TouchPhase::Began, {1500, 500}});
-    steps.push_back({FrameInput{}.touchMove(42, {1550, 520}).touchMove(42, {1600, 540}), TouchPhase::Moved, {1600, 540}});
-    steps.push_back({FrameInput{}, TouchPhase::Stationary, {1600, 540}});
-    steps.push_back({FrameInput{}.touchUp(42, {1700, 560}), TouchPhase::Ended, {1700, 560}});
+    steps.push_back({ScriptedInput{}.touchDown(42, {1500, 500}), TouchPhase::Began, {1500, 500}});
+    steps.push_back({ScriptedInput{}.touchMove(42, {1550, 520}).touchMove(42, {1600, 540}), TouchPhase::Moved, {1600, 540}});
+    steps.push_back({ScriptedInput{}, TouchPhase::Stationary, {1600, 540}});
+    steps.push_back({ScriptedInput{}.touchUp(42, {1700, 560}), TouchPhase::Ended, {1700, 560}});
     for (size_t i = 0; i < steps.size(); ++i) {
         frame(input, steps[i].input);
         ASSERT_EQ(input.touchCount(), 1) << "frame " << i;
@@ -65,23 +65,23 @@ TEST_F(InputTest, TouchPhasesFollowAScriptedGesture) {
     EXPECT_EQ(input.touchCount(), 0);
 
     // A tap inside one frame still shows its beginning before its end; a cancel ends it too.
-    frame(input, FrameInput{}.touchDown(5, {10, 10}).touchUp(5, {12, 10}));
+    frame(input, ScriptedInput{}.touchDown(5, {10, 10}).touchUp(5, {12, 10}));
     ASSERT_EQ(input.touchCount(), 1);
     EXPECT_EQ(input.touch(0).phase, TouchPhase::Began);
     frame(input);
     ASSERT_EQ(input.touchCount(), 1);
     EXPECT_EQ(input.touch(0).phase, TouchPhase::Ended);
     EXPECT_EQ(input.touch(0).position, Vec2(12, 10));
-    frame(input, FrameInput{}.touchDown(6, {10, 10}));
-    frame(input, FrameInput{}.touchCancel(6));
+    frame(input, ScriptedInput{}.touchDown(6, {10, 10}));
+    frame(input, ScriptedInput{}.touchCancel(6));
     ASSERT_EQ(input.touchCount(), 1);
     EXPECT_EQ(input.touch(0).phase, TouchPhase::Cancelled);
 }
 
 TEST_F(InputTest, TwoTouchesKeepTheOrderTheyBeganIn) {
     InputModule& input = start();
-    frame(input, FrameInput{}.touchDown(900, {100, 100}));
-    frame(input, FrameInput{}.touchDown(3, {1800, 200}));
+    frame(input, ScriptedInput{}.touchDown(900, {100, 100}));
+    frame(input, ScriptedInput{}.touchDown(3, {1800, 200}));
     ASSERT_EQ(input.touchCount(), 2);
     EXPECT_EQ(input.touch(0).fingerId, 0);
     EXPECT_EQ(input.touch(0).phase, TouchPhase::Stationary);
@@ -89,8 +89,8 @@ TEST_F(InputTest, TwoTouchesKeepTheOrderTheyBeganIn) {
     EXPECT_EQ(input.touch(1).phase, TouchPhase::Began);
 
     // The first lifts; a new finger takes the freed number but still comes after the second.
-    frame(input, FrameInput{}.touchUp(900, {100, 100}));
-    frame(input, FrameInput{}.touchDown(77, {500, 500}));
+    frame(input, ScriptedInput{}.touchUp(900, {100, 100}));
+    frame(input, ScriptedInput{}.touchDown(77, {500, 500}));
     ASSERT_EQ(input.touchCount(), 2);
     EXPECT_EQ(input.touch(0).position, Vec2(1800, 200));
     EXPECT_EQ(input.touch(1).fingerId, 0);
@@ -99,35 +99,35 @@ TEST_F(InputTest, TwoTouchesKeepTheOrderTheyBeganIn) {
 
 TEST_F(InputTest, TheMouseActsAsOneTouch) {
     InputModule& input = start();
-    frame(input, FrameInput{}.mouseMove({300, 300}));
+    frame(input, ScriptedInput{}.mouseMove({300, 300}));
     EXPECT_EQ(input.touchCount(), 0);
     EXPECT_TRUE(input.mousePresent());
-    frame(input, FrameInput{}.mouseDown(MouseButton::Left, {300, 300}));
+    frame(input, ScriptedInput{}.mouseDown(MouseButton::Left, {300, 300}));
     ASSERT_EQ(input.touchCount(), 1);
     EXPECT_TRUE(input.touch(0).fromMouse);
     EXPECT_EQ(input.touch(0).phase, TouchPhase::Began);
     EXPECT_TRUE(input.getMouseButtonDown(0));
-    frame(input, FrameInput{}.mouseMove({400, 350}));
+    frame(input, ScriptedInput{}.mouseMove({400, 350}));
     EXPECT_EQ(input.touch(0).phase, TouchPhase::Moved);
     EXPECT_EQ(input.touch(0).position, Vec2(400, 350));
     EXPECT_TRUE(input.getMouseButton(0));
     EXPECT_FALSE(input.getMouseButtonDown(0));
-    frame(input, FrameInput{}.mouseUp(MouseButton::Left, {410, 350}));
+    frame(input, ScriptedInput{}.mouseUp(MouseButton::Left, {410, 350}));
     EXPECT_EQ(input.touch(0).phase, TouchPhase::Ended);
     EXPECT_TRUE(input.getMouseButtonUp(0));
-    frame(input, FrameInput{}.mouseDown(MouseButton::Right, {410, 350}));
+    frame(input, ScriptedInput{}.mouseDown(MouseButton::Right, {410, 350}));
     EXPECT_EQ(input.touchCount(), 0) << "only the first button is a touch";
 }
 
 TEST_F(InputTest, KeysGoDownAreHeldAndGoUp) {
     InputModule& input = start();
-    frame(input, FrameInput{}.keyDown("space"));
+    frame(input, ScriptedInput{}.keyDown("space"));
     EXPECT_TRUE(input.getKeyDown("space"));
     EXPECT_TRUE(input.getKey("space"));
     frame(input);
     EXPECT_FALSE(input.getKeyDown("space"));
     EXPECT_TRUE(input.getKey("space"));
-    frame(input, FrameInput{}.keyUp("space").keyDown("minus").keyDown("1"));
+    frame(input, ScriptedInput{}.keyUp("space").keyDown("minus").keyDown("1"));
     EXPECT_FALSE(input.getKey("space"));
     EXPECT_TRUE(input.getKeyUp("space"));
     EXPECT_TRUE(input.getKeyDown("minus"));
@@ -138,38 +138,38 @@ TEST_F(InputTest, KeysGoDownAreHeldAndGoUp) {
 TEST_F(InputTest, NamedButtonsAndAxesFollowTheDefaultBindings) {
     Settings settings(inputSchema());
     InputModule& input = start(&settings);
-    frame(input, FrameInput{}.keyDown("return"));
+    frame(input, ScriptedInput{}.keyDown("return"));
     EXPECT_TRUE(input.getButtonDown("AP1"));
     EXPECT_TRUE(input.getButton("AP1"));
     frame(input);
     EXPECT_FALSE(input.getButtonDown("AP1"));
     EXPECT_TRUE(input.getButton("AP1"));
-    frame(input, FrameInput{}.keyUp("return").keyDown("left"));
+    frame(input, ScriptedInput{}.keyUp("return").keyDown("left"));
     EXPECT_TRUE(input.getButtonUp("AP1"));
     EXPECT_FLOAT_EQ(input.getAxis("Horizontal"), -1.0f);
     EXPECT_TRUE(input.getButtonDown("Horizontal"));
 
     // A pad: sticks read up as positive, inside the dead zone as 0; a full trigger reads 1.
-    frame(input, FrameInput{}.keyUp("left").padAdded(7).padAxis(7, PadAxis::LeftY, -1.0f)
+    frame(input, ScriptedInput{}.keyUp("left").padAdded(7).padAxis(7, PadAxis::LeftY, -1.0f)
                      .padAxis(7, PadAxis::RightTrigger, 1.0f).padAxis(7, PadAxis::LeftX, 0.1f));
     EXPECT_FLOAT_EQ(input.getAxis("LASVP1"), 1.0f);
     EXPECT_FLOAT_EQ(input.getAxis("Vertical"), 1.0f);
     EXPECT_EQ(input.getAxis("RT"), 1.0f);
     EXPECT_EQ(input.getAxis("Horizontal"), 0.0f);
-    frame(input, FrameInput{}.padAxis(7, PadAxis::RightTrigger, 0.6f).padButton(7, PadButton::B, true));
+    frame(input, ScriptedInput{}.padAxis(7, PadAxis::RightTrigger, 0.6f).padButton(7, PadButton::B, true));
     float partial = input.getAxis("RT");
     EXPECT_GT(partial, 0.0f);
     EXPECT_LT(partial, 1.0f);
     EXPECT_TRUE(input.getButtonDown("BP1"));
     EXPECT_TRUE(input.getButtonDown("Cancel"));
     // Pulled out while held: its buttons go up and its axes fall back.
-    frame(input, FrameInput{}.padRemoved(7));
+    frame(input, ScriptedInput{}.padRemoved(7));
     EXPECT_TRUE(input.getButtonUp("BP1"));
     EXPECT_EQ(input.getAxis("RT"), 0.0f);
     EXPECT_EQ(input.padCount(), 0);
 
     // Injected named input, for this frame only.
-    frame(input, FrameInput{}.button("Submit").axis("RASVP1", -0.5f));
+    frame(input, ScriptedInput{}.button("Submit").axis("RASVP1", -0.5f));
     EXPECT_TRUE(input.getButtonDown("Submit"));
     EXPECT_FLOAT_EQ(input.getAxis("RASVP1"), -0.5f);
     frame(input);
@@ -196,11 +196,11 @@ TEST_F(BindingFileTest, BindingsComeFromTheSettingsFile) {
     auto error = settings.loadFile(write(R"({"input": {"bindings": {"AP1": ["key:q", "pad:x"], "Dash": ["key:e"]}}})"));
     ASSERT_FALSE(error) << *error;
     InputModule& input = start(&settings);
-    frame(input, FrameInput{}.keyDown("return").keyDown("q").keyDown("e"));
+    frame(input, ScriptedInput{}.keyDown("return").keyDown("q").keyDown("e"));
     EXPECT_TRUE(input.getButtonDown("AP1"));
     EXPECT_TRUE(input.getButtonDown("Dash"));
     EXPECT_TRUE(input.hasInput("BP1")) << "names the file leaves out keep their defaults";
-    frame(input, FrameInput{}.keyUp("q"));
+    frame(input, ScriptedInput{}.keyUp("q"));
     EXPECT_FALSE(input.getButton("AP1")) << "return is no longer bound to AP1";
 }
 

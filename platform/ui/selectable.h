@@ -1,0 +1,60 @@
+#pragma once
+// What buttons, toggles, sliders and scroll bars share: whether they are interactable, the image
+// they tint by state (normal, highlighted, pressed, selected, disabled) and that must take
+// touches for them to react, and their part in keyboard and pad navigation.
+#include "platform/core/component.h"
+#include "platform/core/handle.h"
+#include "platform/core/math.h"
+#include "platform/ui/ui_event.h"
+
+namespace platform {
+
+class Image;
+class RectTransform;
+
+struct ColorBlock {
+    Vec4 normal{1.0f, 1.0f, 1.0f, 1.0f};
+    Vec4 highlighted{0.96f, 0.96f, 0.96f, 1.0f};
+    Vec4 pressed{0.78f, 0.78f, 0.78f, 1.0f};
+    Vec4 selected{0.96f, 0.96f, 0.96f, 1.0f};
+    Vec4 disabled{0.78f, 0.78f, 0.78f, 0.5f};
+};
+
+enum class SelectableState { Normal, Highlighted, Pressed, Selected, Disabled };
+
+class Selectable {
+public:
+    virtual ~Selectable() = default;
+
+    bool interactable = true;
+    Ref<Image> targetGraphic;  // the image on the same object when not set
+    ColorBlock colors;
+    bool navigable = true;     // reached by keyboard and pad navigation
+    UiEvent onCancel;          // the cancel button while this is the selection
+
+    virtual Component& component() = 0;
+    // Interactable, enabled and shown.
+    bool isInteractable() const;
+    // The image that is tinted and must take touches.
+    Image* image() const;
+    // Interactable and its image (if it has one) takes touches.
+    bool reactsToPointer() const;
+    SelectableState state(bool selected) const;
+
+    // Called by the interface module.
+    virtual void pointerDown(Vec2 /*local*/) {}
+    virtual void pointerDrag(Vec2 /*local*/) {}
+    virtual void click() {}   // released over it, or submitted while selected
+    virtual void submit() { click(); }
+    virtual void refreshVisuals() {}  // before layout: fills, handles, checkmarks
+
+    bool hovered() const { return hoverCount_ > 0; }
+    bool pressed() const { return pressCount_ > 0; }
+
+private:
+    friend class UiModule;
+    int hoverCount_ = 0;
+    int pressCount_ = 0;
+};
+
+}  // namespace platform

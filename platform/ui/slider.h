@@ -1,0 +1,40 @@
+#pragma once
+// A value between a minimum and a maximum, shown by a fill (its rectangle is stretched over the
+// filled part of its parent) and an optional handle. A touch or the mouse drags it.
+#include "platform/core/handle.h"
+#include "platform/ui/selectable.h"
+
+namespace platform {
+
+enum class SliderDirection { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
+
+class Slider : public ComponentOf<Slider>, public Selectable {
+public:
+    Slider() { navigable = false; }
+
+    float minValue = 0.0f;
+    float maxValue = 1.0f;
+    bool wholeNumbers = false;
+    SliderDirection direction = SliderDirection::LeftToRight;
+    Ref<RectTransform> fillRect;
+    Ref<RectTransform> handleRect;
+    UiEvent onValueChanged;
+
+    Component& component() override { return *this; }
+    float value() const { return value_; }
+    // Clamped to the range (and rounded with wholeNumbers); handlers run when it changes.
+    void setValue(float value);
+    void setValueWithoutNotify(float value) { value_ = constrain(value); }
+    float normalizedValue() const;
+    void setNormalizedValue(float t);
+
+    void pointerDown(Vec2 local) override { pointerDrag(local); }
+    void pointerDrag(Vec2 local) override;
+    void refreshVisuals() override;
+
+private:
+    float constrain(float value) const;
+    float value_ = 0.0f;
+};
+
+}  // namespace platform
