@@ -38,10 +38,12 @@ int depthOf(const Object& object) {
     return depth;
 }
 
+// Poses read back through a hierarchy differ from those written by rounding; only a real move
+// counts (a tenth of a millimetre, or about a twentieth of a degree).
 bool samePose(const Vec3& p0, const Quat& r0, const Vec3& p1, const Quat& r1) {
     const Vec3 d = p0 - p1;
-    if (glm::dot(d, d) > 1e-10f) return false;
-    return std::fabs(glm::dot(r0, r1)) > 1.0f - 1e-7f;
+    if (glm::dot(d, d) > 1e-8f) return false;
+    return std::fabs(glm::dot(r0, r1)) > 1.0f - 1e-7f * 1000.0f;
 }
 
 // The shape of a collider, scale included, with its layer tagged on.
@@ -122,6 +124,8 @@ PhysicsState::PhysicsState(Engine& e) : engine(e) {
     world.getPairCache()->setOverlapFilterCallback(&pairFilter);
     // Static colliders move only when the game moves them; their boxes are refreshed then.
     world.setForceUpdateAllAabbs(false);
+    // A body still for this long falls asleep (Bullet keeps this for the whole process).
+    gDeactivationTime = 1.0f;
     gCompoundChildShapePairCallback = childShapesMeet;
     gCompoundCompoundChildShapePairCallback = childShapesMeet;
 }
@@ -182,7 +186,6 @@ struct WorldSync {
         nb.body = std::make_unique<btRigidBody>(btRigidBody::btRigidBodyConstructionInfo(0.0f, nullptr, &s.placeholder));
         nb.proxy.body = &nb;
         nb.body->setUserPointer(&nb.proxy);
-        nb.body->setSleepingThresholds(0.5f, 0.8f);
         nb.depth = depthOf(rb.object());
         const Vec3 p = rb.object().position();
         const Quat q = rb.object().rotation();
@@ -235,6 +238,7 @@ struct WorldSync {
             body.setGravity(btVector3(0, 0, 0));
         }
         body.setDamping(st.linearDamping, st.angularDamping);
+        body.setSleepingThresholds(st.sleepLinear, st.sleepAngular);
         btVector3 linear(1, 1, 1), angular(1, 1, 1);
         for (int i = 0; i < 3; ++i) {
             if (st.constraints & (1u << i)) linear[i] = 0;
@@ -260,6 +264,7 @@ struct WorldSync {
             }
             if (!nb.body) create(nb);
             if (nb.settingsVersion != rb.settings_.version || nb.kinematic != rb.settings_.kinematic) applySettings(nb);
+            putInWorld(nb);  // its colliders join it in this same step
         }
     }
 

@@ -20,6 +20,9 @@ constexpr std::array<float, kHumanoidPartCount> kMassShare = {0.16f, 0.22f, 0.08
 // Damping that lets a fallen body settle instead of rocking.
 constexpr float kLinearDamping = 0.05f;
 constexpr float kAngularDamping = 0.85f;
+// Joint limits keep limbs trembling a little; a body that only trembles is at rest.
+constexpr float kSleepLinear = 0.3f;
+constexpr float kSleepAngular = 1.5f;
 
 int dominantAxis(const Vec3& v) {
     const Vec3 a(std::fabs(v.x), std::fabs(v.y), std::fabs(v.z));
@@ -141,6 +144,7 @@ Ragdoll* RagdollBuilder::buildHumanoid(Object& root, const HumanoidBones& b, con
         Rigidbody& body = bones[i]->addComponent<Rigidbody>();
         body.setMass(std::max(options.totalMass, Rigidbody::kMinimumMass * kHumanoidPartCount) * kMassShare[i]);
         body.setDamping(kLinearDamping, kAngularDamping);
+        body.setSleepThresholds(kSleepLinear, kSleepAngular);
         body.setInterpolate(options.interpolate);
         body.setKinematic(options.kinematic);
         bodies[i] = &body;

@@ -123,6 +123,17 @@ void Rigidbody::setDamping(float linear, float angular) {
     changed();
 }
 
+void Rigidbody::setSleepThresholds(float linear, float angular) {
+    if (!std::isfinite(linear) || !std::isfinite(angular) || linear < 0.0f || angular < 0.0f) {
+        log("physics: body ", nameOf(*this), " was given sleep thresholds ", linear, " and ", angular,
+            "; they must be numbers of zero or more, keeping the old ones");
+        return;
+    }
+    settings_.sleepLinear = linear;
+    settings_.sleepAngular = angular;
+    changed();
+}
+
 void Rigidbody::setInterpolate(bool interpolate) {
     settings_.interpolate = interpolate;
 }

@@ -56,6 +56,11 @@ public:
     float linearDamping() const { return settings_.linearDamping; }
     float angularDamping() const { return settings_.angularDamping; }
     void setDamping(float linear, float angular);
+    // Below these speeds (units and radians per second) for a second, a body falls asleep
+    // until something wakes it.
+    float sleepLinear() const { return settings_.sleepLinear; }
+    float sleepAngular() const { return settings_.sleepAngular; }
+    void setSleepThresholds(float linear, float angular);
     // Drawn transforms interpolate between the last two steps.
     bool interpolate() const { return settings_.interpolate; }
     void setInterpolate(bool interpolate);
@@ -79,6 +84,8 @@ public:
         float mass = 1.0f;
         float linearDamping = 0.0f;
         float angularDamping = 0.05f;
+        float sleepLinear = 0.5f;
+        float sleepAngular = 0.8f;
         uint32_t constraints = kFreezeNone;
         uint32_t version = 0;  // bumped on every change
     };

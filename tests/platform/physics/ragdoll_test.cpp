@@ -1,0 +1,177 @@
+// The humanoid ragdoll: built on a skeleton of bone objects, animated while kinematic, and as a
+// simulated body it falls from standing height, stays in the level and comes to rest.
+#include "physics_test_support.h"
+
+#include <cmath>
+
+#include "platform/physics/joint.h"
+#include "platform/physics/ragdoll.h"
+
+namespace physics_test {
+namespace {
+
+// A standing man about 1.8 units tall, feet on y = 0, facing +z.
+struct Skeleton {
+    Object* root = nullptr;
+    HumanoidBones bones;
+};
+
+Skeleton makeSkeleton(Scene& s, const Vec3& at, int layer) {
+    Skeleton k;
+    k.root = &s.createObject("Gunman");
+    k.root->setPosition(at);
+    auto bone = [&](const char* name, Object* parent, const Vec3& local) {
+        Object& o = s.createObject(name, parent);
+        o.setLocalPosition(local);
+        o.setLayer(layer);
+        return &o;
+    };
+    HumanoidBones& b = k.bones;
+    b.hips = bone("Hips", k.root, Vec3(0, 1.0f, 0));
+    b.chest = bone("Chest", b.hips, Vec3(0, 0.25f, 0));
+    b.head = bone("Head", b.chest, Vec3(0, 0.4f, 0));
+    b.leftUpperArm = bone("LeftUpperarm", b.chest, Vec3(-0.22f, 0.35f, 0));
+    b.leftLowerArm = bone("LeftLowerarm", b.leftUpperArm, Vec3(0, -0.3f, 0));
+    b.leftHand = bone("LeftHand", b.leftLowerArm, Vec3(0, -0.28f, 0));
+    b.rightUpperArm = bone("RightUpperarm", b.chest, Vec3(0.22f, 0.35f, 0));
+    b.rightLowerArm = bone("RightLowerarm", b.rightUpperArm, Vec3(0, -0.3f, 0));
+    b.rightHand = bone("RightHand", b.rightLowerArm, Vec3(0, -0.28f, 0));
+    b.leftUpperLeg = bone("LeftUpperleg", b.hips, Vec3(-0.1f, -0.05f, 0));
+    b.leftLowerLeg = bone("LeftLowerleg", b.leftUpperLeg, Vec3(0, -0.45f, 0));
+    b.leftFoot = bone("LeftFoot", b.leftLowerLeg, Vec3(0, -0.42f, 0));
+    b.rightUpperLeg = bone("RightUpperleg", b.hips, Vec3(0.1f, -0.05f, 0));
+    b.rightLowerLeg = bone("RightLowerleg", b.rightUpperLeg, Vec3(0, -0.45f, 0));
+    b.rightFoot = bone("RightFoot", b.rightLowerLeg, Vec3(0, -0.42f, 0));
+    return k;
+}
+
+class RagdollTest : public PhysicsTest {
+protected:
+    // A room: floor, walls left and right, and a back and a front wall.
+    void buildLevel(Scene& s) {
+        floor(s, 10);
+        box(s, "LeftWall", Vec3(-4, 2, 0), Vec3(1, 4, 10), 10);
+        box(s, "RightWall", Vec3(4, 2, 0), Vec3(1, 4, 10), 10);
+        box(s, "BackWall", Vec3(0, 2, 4), Vec3(10, 4, 1), 10);
+        box(s, "FrontWall", Vec3(0, 2, -4), Vec3(10, 4, 1), 10);
+    }
+};
+
+TEST_F(RagdollTest, TheBuilderGivesElevenBodiesWithJointsAndColliders) {
+    Ragdoll* ragdoll = nullptr;
+    build([&](Scene& s) {
+        Skeleton k = makeSkeleton(s, Vec3(0), 15);
+        ragdoll = RagdollBuilder::buildHumanoid(*k.root, k.bones, RagdollOptions{60.0f});
+    });
+    ASSERT_NE(ragdoll, nullptr);
+    ASSERT_EQ(ragdoll->parts.size(), kHumanoidPartCount);
+    EXPECT_NEAR(ragdoll->totalMass(), 60.0f, 0.01f);
+    EXPECT_TRUE(ragdoll->isKinematic());
+    int joints = 0;
+    for (const auto& part : ragdoll->parts) {
+        ASSERT_TRUE(part);
+        EXPECT_TRUE(part->isKinematic());
+        EXPECT_NE(part->object().getComponent<Collider>(), nullptr);
+        joints += part->object().getComponent<Joint>() != nullptr ? 1 : 0;
+    }
+    EXPECT_EQ(joints, 10);  // every part but the hips hangs on its parent
+    steps(2);
+    for (const auto& part : ragdoll->parts) {
+        if (Joint* j = part->object().getComponent<Joint>()) {
+            EXPECT_TRUE(j->isConnected());
+        }
+    }
+    ragdoll->setPartMass(size_t(RagdollPart::Head), 5.0f);
+    EXPECT_FLOAT_EQ(ragdoll->part(RagdollPart::Head)->mass(), 5.0f);
+    // Hit tests see the body parts where the bones stand.
+    const auto hit = physics.raycast(Vec3(-3, 1.85f, 0), Vec3(1, 0, 0), 10.0f, layerBit(15));
+    ASSERT_TRUE(hit.has_value());
+    EXPECT_EQ(hit->object->name(), "Head");
+}
+
+TEST_F(RagdollTest, KinematicPartsFollowTheAnimatedBones) {
+    Skeleton k;
+    Ragdoll* ragdoll = nullptr;
+    build([&](Scene& s) {
+        buildLevel(s);
+        k = makeSkeleton(s, Vec3(0), 15);
+        ragdoll = RagdollBuilder::buildHumanoid(*k.root, k.bones);
+    });
+    steps(5);
+    k.bones.leftUpperArm->setLocalEulerAngles(Vec3(0, 0, -90));  // the arm rises sideways
+    steps(1);
+    const Vec3 hand = k.bones.leftLowerArm->position();
+    EXPECT_NEAR(hand.y, k.bones.leftUpperArm->position().y, 1e-3f);
+    EXPECT_NEAR(ragdoll->part(RagdollPart::LeftLowerArm)->position().x, hand.x, 1e-4f);
+    // Nothing fell while kinematic.
+    EXPECT_NEAR(k.bones.hips->position().y, 1.0f, 1e-5f);
+}
+
+TEST_F(RagdollTest, DroppedFromStandingItRestsOnTheFloorWithinThreeSecondsInsideTheLevel) {
+    physics.setLayersCollide(15, 15, true);
+    Skeleton k;
+    Ragdoll* ragdoll = nullptr;
+    build([&](Scene& s) {
+        buildLevel(s);
+        k = makeSkeleton(s, Vec3(0, 0.05f, 0), 15);
+        ragdoll = RagdollBuilder::buildHumanoid(*k.root, k.bones);
+    });
+    steps(3);
+    ragdoll->setKinematic(false);
+    ragdoll->part(RagdollPart::Chest)->addImpulse(Vec3(0, 0, 1.5f), ImpulseMode::VelocityChange);
+    frames(180);  // three seconds
+
+    auto inside = [&](const Vec3& p) {
+        return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z) && p.y > -0.02f && p.y < 1.0f &&
+               std::fabs(p.x) < 3.5f && std::fabs(p.z) < 3.5f;
+    };
+    std::vector<Vec3> rest;
+    for (const auto& part : ragdoll->parts) {
+        const Vec3 p = part->object().position();
+        EXPECT_TRUE(inside(p)) << part->object().name() << " at " << p.x << ", " << p.y << ", " << p.z;
+        EXPECT_LT(glm::length(part->velocity()), 0.1f) << part->object().name();
+        rest.push_back(p);
+    }
+    // At rest: another second moves nothing by more than a few millimetres (no jitter).
+    frames(60);
+    for (size_t i = 0; i < ragdoll->parts.size(); ++i) {
+        const Vec3 p = ragdoll->parts[i]->object().position();
+        EXPECT_LT(glm::length(p - rest[i]), 0.005f) << ragdoll->parts[i]->object().name();
+        EXPECT_TRUE(ragdoll->parts[i]->isSleeping()) << ragdoll->parts[i]->object().name();
+    }
+    // Every part lies on the floor, below its standing height.
+    EXPECT_LT(k.bones.head->position().y, 0.6f);
+}
+
+TEST_F(RagdollTest, ACopiedRagdollIsIndependentOfItsTemplate) {
+    Object* source = nullptr;
+    build([&](Scene& s) {
+        buildLevel(s);
+        Skeleton k = makeSkeleton(s, Vec3(0), 15);
+        RagdollBuilder::buildHumanoid(*k.root, k.bones);
+        source = k.root;
+    });
+    Object& copy = scene().instantiate(*source, Vec3(2, 0, 0), kQuatIdentity);
+    Ragdoll* copied = copy.getComponent<Ragdoll>();
+    ASSERT_NE(copied, nullptr);
+    ASSERT_EQ(copied->parts.size(), kHumanoidPartCount);
+    EXPECT_TRUE(copied->part(RagdollPart::Head)->object().isChildOf(copy));
+    steps(2);
+    copied->setKinematic(false);
+    steps(50);
+    EXPECT_LT(copied->part(RagdollPart::Head)->object().position().y, 1.0f);
+    EXPECT_NEAR(source->getComponent<Ragdoll>()->part(RagdollPart::Head)->object().position().y, 1.65f, 1e-4f);
+}
+
+TEST_F(RagdollTest, AMissingBoneIsLoggedAndBuildsNothing) {
+    build([&](Scene& s) {
+        Skeleton k = makeSkeleton(s, Vec3(0), 15);
+        k.bones.head = nullptr;
+        EXPECT_EQ(RagdollBuilder::buildHumanoid(*k.root, k.bones), nullptr);
+    });
+    EXPECT_TRUE(logged("lacks bone"));
+    EXPECT_TRUE(physics.rigidbodies().empty());
+}
+
+}  // namespace
+}  // namespace physics_test

@@ -1,0 +1,151 @@
+// Ray casts: layer masks, the closest hit, triggers, origins inside colliders and bad rays.
+#include "physics_test_support.h"
+
+#include <cmath>
+#include <limits>
+
+namespace physics_test {
+namespace {
+
+class RaycastTest : public PhysicsTest {};
+
+TEST_F(RaycastTest, EachGameLayerIsMetOnlyWhenInTheMask) {
+    setLayerName(9, "Environment");
+    const int environment = layerFromName("Environment");
+    ASSERT_EQ(environment, 9);
+    for (int layer : {8, 10, 11, 15, 16, 17, environment}) {
+        SCOPED_TRACE(layer);
+        build([&](Scene& s) { box(s, "Target", Vec3(5, 0, 0), Vec3(1), layer); });
+        steps(1);
+        const auto in = physics.raycast(Vec3(0), Vec3(1, 0, 0), 100.0f, layerBit(layer));
+        ASSERT_TRUE(in.has_value());
+        EXPECT_EQ(in->object->name(), "Target");
+        EXPECT_FALSE(physics.raycast(Vec3(0), Vec3(1, 0, 0), 100.0f, kAllLayers & ~layerBit(layer)).has_value());
+        // The shot ray's pair of layers still finds level geometry and body parts.
+        const bool shotLayer = layer == 10 || layer == 15;
+        EXPECT_EQ(physics.raycast(Vec3(0), Vec3(1, 0, 0), 100.0f, layerBit(10) | layerBit(15)).has_value(), shotLayer);
+    }
+}
+
+TEST_F(RaycastTest, ReturnsTheClosestOfSeveralHits) {
+    build([&](Scene& s) {
+        box(s, "Far", Vec3(9, 0, 0), Vec3(1));
+        box(s, "Near", Vec3(3, 0, 0), Vec3(1));
+        box(s, "Middle", Vec3(6, 0, 0), Vec3(1));
+        box(s, "Behind", Vec3(-3, 0, 0), Vec3(1));
+    });
+    steps(1);
+    RaycastHit hit;
+    ASSERT_TRUE(physics.raycast(Vec3(0), Vec3(2, 0, 0), 100.0f, kAllLayers, hit));
+    EXPECT_EQ(hit.object->name(), "Near");
+    EXPECT_NEAR(hit.distance, 2.5f, 1e-3f);
+    EXPECT_NEAR(hit.point.x, 2.5f, 1e-3f);
+    EXPECT_NEAR(hit.normal.x, -1.0f, 1e-3f);
+    EXPECT_FALSE(hit.rigidbody);
+    // Out of reach.
+    EXPECT_FALSE(physics.raycast(Vec3(0), Vec3(1, 0, 0), 2.0f, kAllLayers).has_value());
+}
+
+TEST_F(RaycastTest, MeetsTriggersAndReportsTheBodyOfACompoundPart) {
+    build([&](Scene& s) {
+        Object& volume = box(s, "Volume", Vec3(4, 0, 0), Vec3(1));
+        volume.getComponent<BoxCollider>()->setTrigger(true);
+        Object& enemy = s.createObject("Enemy");
+        enemy.setPosition(Vec3(0, 5, 0));
+        enemy.addComponent<Rigidbody>().setKinematic(true);
+        box(s, "HeadBox", Vec3(0, 0, 0), Vec3(1), 15, &enemy).setLocalPosition(Vec3(3, 0, 0));
+    });
+    steps(1);
+    const auto trigger = physics.raycast(Vec3(0), Vec3(1, 0, 0), 10.0f);
+    ASSERT_TRUE(trigger.has_value());
+    EXPECT_EQ(trigger->object->name(), "Volume");
+    EXPECT_TRUE(trigger->collider->isTrigger());
+
+    const auto part = physics.raycast(Vec3(0, 5, 0), Vec3(1, 0, 0), 10.0f, layerBit(15));
+    ASSERT_TRUE(part.has_value());
+    EXPECT_EQ(part->object->name(), "HeadBox");
+    ASSERT_TRUE(part->rigidbody);
+    EXPECT_EQ(part->rigidbody->object().name(), "Enemy");
+    EXPECT_NEAR(part->distance, 2.5f, 1e-3f);
+}
+
+TEST_F(RaycastTest, AColliderHoldingTheOriginIsNotMet) {
+    build([&](Scene& s) {
+        box(s, "Around", Vec3(0), Vec3(2));
+        Object& ball = s.createObject("Ball");
+        ball.addComponent<SphereCollider>(0.5f, Vec3(0));
+        ball.setPosition(Vec3(0.2f, 0, 0));
+        box(s, "Wall", Vec3(5, 0, 0), Vec3(1));
+    });
+    steps(1);
+    const auto hit = physics.raycast(Vec3(0), Vec3(1, 0, 0), 100.0f);
+    ASSERT_TRUE(hit.has_value());
+    EXPECT_EQ(hit->object->name(), "Wall");
+}
+
+TEST_F(RaycastTest, FollowsShapesThatChangeAndObjectsThatMove) {
+    Object* target = nullptr;
+    build([&](Scene& s) { target = &box(s, "Head", Vec3(5, 0, 0), Vec3(1)); });
+    steps(1);
+    EXPECT_NEAR(physics.raycast(Vec3(0), Vec3(1, 0, 0), 100.0f)->distance, 4.5f, 1e-3f);
+    auto& shape = *target->getComponent<BoxCollider>();
+    shape.setSize(Vec3(3, 1, 1));
+    shape.setCenter(Vec3(0, 0, 0));
+    target->setPosition(Vec3(6, 0, 0));
+    physics.syncTransforms();
+    EXPECT_NEAR(physics.raycast(Vec3(0), Vec3(1, 0, 0), 100.0f)->distance, 4.5f, 1e-3f);
+    shape.setCenter(Vec3(0, 3, 0));
+    steps(1);
+    EXPECT_FALSE(physics.raycast(Vec3(0), Vec3(1, 0, 0), 100.0f).has_value());
+    EXPECT_TRUE(physics.raycast(Vec3(0, 3, 0), Vec3(1, 0, 0), 100.0f).has_value());
+    target->setActive(false);
+    steps(1);
+    EXPECT_FALSE(physics.raycast(Vec3(0, 3, 0), Vec3(1, 0, 0), 100.0f).has_value());
+}
+
+TEST_F(RaycastTest, BadRaysLogAndMissWithoutHarm) {
+    build([&](Scene& s) { box(s, "Wall", Vec3(5, 0, 0), Vec3(1)); });
+    steps(1);
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        Vec3 origin, direction;
+        float length;
+        const char* log;
+    };
+    const Case cases[] = {
+        {Vec3(0), Vec3(0), 100.0f, "zero direction"},
+        {Vec3(nan, 0, 0), Vec3(1, 0, 0), 100.0f, "not a number"},
+        {Vec3(0), Vec3(1, inf, 0), 100.0f, "not a number"},
+        {Vec3(0), Vec3(1, 0, 0), nan, "not a number"},
+    };
+    for (const Case& c : cases) {
+        logLines.clear();
+        EXPECT_FALSE(physics.raycast(c.origin, c.direction, c.length).has_value());
+        EXPECT_TRUE(logged(c.log)) << c.log;
+    }
+    logLines.clear();
+    EXPECT_FALSE(physics.raycast(Vec3(0), Vec3(1, 0, 0), 0.0f).has_value());
+    EXPECT_FALSE(physics.raycast(Vec3(0), Vec3(1, 0, 0), -3.0f).has_value());
+    EXPECT_TRUE(physics.raycast(Vec3(0), Vec3(1, 0, 0), inf).has_value());  // an endless ray
+    EXPECT_TRUE(logLines.empty());
+}
+
+TEST_F(RaycastTest, DebugLinesAreKeptOnlyWhileTheFlagIsOnAndLastOneFrame) {
+    build([&](Scene& s) { box(s, "Wall", Vec3(5, 0, 0), Vec3(1)); });
+    steps(1);
+    physics.drawRay(Vec3(0), Vec3(1, 0, 0));
+    physics.raycast(Vec3(0), Vec3(1, 0, 0), 100.0f);
+    EXPECT_TRUE(physics.debugLines().empty());
+    physics.setDebugRays(true);
+    physics.drawRay(Vec3(0), Vec3(0, 2, 0), Vec4(0, 1, 0, 1));
+    physics.raycast(Vec3(0), Vec3(1, 0, 0), 100.0f);
+    ASSERT_EQ(physics.debugLines().size(), 2u);
+    EXPECT_NEAR(physics.debugLines()[0].to.y, 2.0f, 1e-6f);
+    EXPECT_NEAR(physics.debugLines()[1].to.x, 4.5f, 1e-3f);  // ends at the hit
+    frames(1);
+    EXPECT_TRUE(physics.debugLines().empty());
+}
+
+}  // namespace
+}  // namespace physics_test
