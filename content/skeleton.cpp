@@ -1,0 +1,261 @@
+#include "content/skeleton.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "content/character_animation.h"
+#include "platform/anim/animator.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/particle_system.h"
+
+namespace content {
+
+using platform::Mat4;
+using platform::MeshPtr;
+using platform::Object;
+using platform::Vec3;
+using platform::Vec4;
+
+namespace {
+
+// Bone offsets from their parents, at rest (the character faces +x; its right side, which
+// holds the pistol, is towards the camera at -z).
+const Vec3 kSpine{0.0f, 0.28f, 0.0f};
+const Vec3 kChest{0.0f, 0.42f, 0.0f};
+const Vec3 kNeck{0.0f, 0.55f, 0.0f};
+const Vec3 kHead{0.0f, 0.12f, 0.0f};
+const float kShoulderHeight = 0.45f;  // above the chest bone
+const float kShoulderOffset = 0.3f;   // to each side
+const float kUpperArm = 0.62f;
+const float kLowerArm = 0.58f;
+const float kHipDrop = 0.08f;
+const float kHipOffset = 0.17f;
+const float kUpperLeg = 0.85f;
+const float kLowerLeg = 0.82f;
+
+Object& bone(platform::Scene& scene, const std::string& name, Object& parent, const Vec3& offset) {
+    Object& b = scene.createObject(name, &parent);
+    b.setLocalPosition(offset);
+    return b;
+}
+
+Mat4 at(const Vec3& position, const Vec3& scale = Vec3(1.0f)) {
+    return glm::scale(glm::translate(Mat4(1.0f), position), scale);
+}
+
+}  // namespace
+
+platform::HumanoidBones Skeleton::ragdollBones() const {
+    platform::HumanoidBones b;
+    b.hips = hips;
+    b.chest = chest;
+    b.head = head;
+    b.leftUpperArm = leftUpperArm;
+    b.leftLowerArm = leftLowerArm;
+    b.rightUpperArm = rightUpperArm;
+    b.rightLowerArm = rightLowerArm;
+    b.leftUpperLeg = leftUpperLeg;
+    b.leftLowerLeg = leftLowerLeg;
+    b.rightUpperLeg = rightUpperLeg;
+    b.rightLowerLeg = rightLowerLeg;
+    b.leftHand = leftHand;
+    b.rightHand = rightHand;
+    b.leftFoot = leftFoot;
+    b.rightFoot = rightFoot;
+    return b;
+}
+
+Skeleton buildSkeleton(platform::Scene& scene, Object& character, const SkeletonNames& names) {
+    Skeleton s;
+    s.root = &scene.createObject("ROOT", &character);
+    s.hips = &bone(scene, names.hips, *s.root, Vec3(0.0f, kHipsHeight, 0.0f));
+    s.spine = &bone(scene, "spine", *s.hips, kSpine);
+    s.chest = &bone(scene, names.chest, *s.spine, kChest);
+    s.neck = &bone(scene, "neck", *s.chest, kNeck);
+    s.head = &bone(scene, "head", *s.neck, kHead);
+    s.leftUpperArm = &bone(scene, "leftupperarm", *s.chest, Vec3(0.0f, kShoulderHeight, kShoulderOffset));
+    s.leftLowerArm = &bone(scene, "leftlowerarm", *s.leftUpperArm, Vec3(0.0f, -kUpperArm, 0.0f));
+    s.leftHand = &bone(scene, "lefthand", *s.leftLowerArm, Vec3(0.0f, -kLowerArm, 0.0f));
+    s.rightUpperArm = &bone(scene, "rightupperarm", *s.chest, Vec3(0.0f, kShoulderHeight, -kShoulderOffset));
+    s.rightLowerArm = &bone(scene, "rightlowerarm", *s.rightUpperArm, Vec3(0.0f, -kUpperArm, 0.0f));
+    s.rightHand = &bone(scene, "righthand", *s.rightLowerArm, Vec3(0.0f, -kLowerArm, 0.0f));
+    s.leftUpperLeg = &bone(scene, "leftupperleg", *s.hips, Vec3(0.0f, -kHipDrop, kHipOffset));
+    s.leftLowerLeg = &bone(scene, "leftlowerleg", *s.leftUpperLeg, Vec3(0.0f, -kUpperLeg, 0.0f));
+    s.leftFoot = &bone(scene, "leftfoot", *s.leftLowerLeg, Vec3(0.0f, -kLowerLeg, 0.0f));
+    s.rightUpperLeg = &bone(scene, "rightupperleg", *s.hips, Vec3(0.0f, -kHipDrop, -kHipOffset));
+    s.rightLowerLeg = &bone(scene, "rightlowerleg", *s.rightUpperLeg, Vec3(0.0f, -kUpperLeg, 0.0f));
+    s.rightFoot = &bone(scene, "rightfoot", *s.rightLowerLeg, Vec3(0.0f, -kLowerLeg, 0.0f));
+    return s;
+}
+
+platform::Ragdoll* buildRagdoll(platform::Scene& scene, const Skeleton& skeleton, float totalMass) {
+    // The builder reads the facing from its root object: this frame faces +x like the bones.
+    Object& frame = scene.createObject("RagdollFrame", skeleton.root);
+    frame.setLocalEulerAngles(Vec3(0.0f, 90.0f, 0.0f));
+    platform::RagdollOptions options;
+    options.totalMass = totalMass;
+    options.kinematic = true;
+    return platform::RagdollBuilder::buildHumanoid(frame, skeleton.ragdollBones(), options);
+}
+
+void addPart(Object& carrier, MeshPtr mesh, platform::MaterialPtr material, const Vec3& offset) {
+    auto& part = carrier.addComponent<platform::SkinnedMeshRenderer>();
+    part.sharedMesh = std::move(mesh);
+    part.sharedMaterial = std::move(material);
+    part.offset = offset;
+}
+
+MeshPtr combineMeshes(const std::vector<std::pair<MeshPtr, Mat4>>& parts) {
+    auto mesh = std::make_shared<platform::Mesh>();
+    for (const auto& [part, transform] : parts) {
+        const uint32_t base = uint32_t(mesh->positions.size());
+        const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(transform)));
+        for (size_t i = 0; i < part->positions.size(); ++i) {
+            mesh->positions.push_back(Vec3(transform * Vec4(part->positions[i], 1.0f)));
+            mesh->normals.push_back(i < part->normals.size() ? glm::normalize(normalMatrix * part->normals[i]) : Vec3(0, 1, 0));
+            mesh->uvs.push_back(i < part->uvs.size() ? part->uvs[i] : platform::Vec2(0.0f));
+        }
+        for (uint32_t index : part->indices) mesh->indices.push_back(base + index);
+    }
+    return mesh;
+}
+
+MeshPtr torsoMesh(bool withTie) {
+    // A chest that tapers to the waist, seen from the side as a man's torso.
+    std::vector<std::pair<MeshPtr, Mat4>> parts = {
+        {platform::makeBox(Vec3(0.5f, 0.42f, 0.56f)), at(Vec3(0.0f, 0.3f, 0.0f))},
+        {platform::makeBox(Vec3(0.44f, 0.3f, 0.5f)), at(Vec3(0.0f, 0.0f, 0.0f))},
+        {platform::makeBox(Vec3(0.4f, 0.14f, 0.66f)), at(Vec3(0.0f, 0.47f, 0.0f))},  // shoulders
+    };
+    if (withTie) {
+        // The suit shirt: a collar and a tie down the front.
+        parts.push_back({platform::makeBox(Vec3(0.1f, 0.1f, 0.3f)), at(Vec3(0.2f, 0.55f, 0.0f))});
+        parts.push_back({platform::makeBox(Vec3(0.05f, 0.48f, 0.09f)), at(Vec3(0.26f, 0.22f, 0.0f))});
+    }
+    return combineMeshes(parts);
+}
+
+void dressSkeleton(const Skeleton& s, const Outfit& o) {
+    using platform::makeBox;
+    using platform::makeCapsule;
+    using platform::makeSphere;
+    addPart(*s.hips, makeBox(Vec3(0.46f, 0.34f, 0.5f)), o.trousers, Vec3(0.0f, 0.02f, 0.0f));
+    addPart(*s.spine, makeBox(Vec3(0.42f, 0.4f, 0.46f)), o.top, Vec3(0.0f, 0.2f, 0.0f));
+    addPart(*s.neck, platform::makeCylinder(0.1f, 0.2f, 8), o.skin, Vec3(0.0f, 0.06f, 0.0f));
+    addPart(*s.head, makeSphere(0.25f, 10, 7), o.skin, Vec3(0.02f, 0.24f, 0.0f));
+    addPart(*s.head, makeBox(Vec3(0.44f, 0.14f, 0.48f)), o.hair, Vec3(-0.03f, 0.43f, 0.0f));
+    addPart(*s.head, makeBox(Vec3(0.08f, 0.1f, 0.07f)), o.skin, Vec3(0.27f, 0.22f, 0.0f));  // nose
+    for (Object* upper : {s.leftUpperArm, s.rightUpperArm}) {
+        addPart(*upper, makeCapsule(0.11f, kUpperArm + 0.1f, 8, 2), o.sleeves, Vec3(0.0f, -kUpperArm * 0.5f, 0.0f));
+    }
+    for (Object* lower : {s.leftLowerArm, s.rightLowerArm}) {
+        addPart(*lower, makeCapsule(0.095f, kLowerArm + 0.06f, 8, 2), o.sleeves, Vec3(0.0f, -kLowerArm * 0.5f, 0.0f));
+    }
+    for (Object* hand : {s.leftHand, s.rightHand}) {
+        addPart(*hand, makeBox(Vec3(0.1f, 0.2f, 0.1f)), o.skin, Vec3(0.0f, -0.1f, 0.0f));
+    }
+    for (Object* upper : {s.leftUpperLeg, s.rightUpperLeg}) {
+        addPart(*upper, makeCapsule(0.14f, kUpperLeg + 0.12f, 8, 2), o.trousers, Vec3(0.0f, -kUpperLeg * 0.5f, 0.0f));
+    }
+    for (Object* lower : {s.leftLowerLeg, s.rightLowerLeg}) {
+        addPart(*lower, makeCapsule(0.12f, kLowerLeg + 0.06f, 8, 2), o.trousers, Vec3(0.0f, -kLowerLeg * 0.5f, 0.0f));
+    }
+    for (Object* foot : {s.leftFoot, s.rightFoot}) {
+        addPart(*foot, makeBox(Vec3(0.36f, 0.14f, 0.16f)), o.shoes, Vec3(0.08f, -0.04f, 0.0f));
+    }
+}
+
+Pistol buildPistol(platform::Scene& scene, Object& parent, const std::string& name, bool animated, bool effects) {
+    static const platform::MaterialPtr steel = platform::makeMaterial(Vec4(0.12f, 0.12f, 0.13f, 1.0f));
+    static const platform::MaterialPtr grip = platform::makeMaterial(Vec4(0.2f, 0.15f, 0.1f, 1.0f));
+    Pistol p;
+    p.gun = &scene.createObject(name, &parent);
+    // Frame and grip: the grip hangs along local -x.
+    auto& frame = p.gun->addComponent<platform::MeshRenderer>();
+    frame.mesh = platform::makeBox(Vec3(0.07f, 0.3f, 0.05f));
+    frame.sharedMaterial = steel;
+    Object& gripPart = scene.createObject("grip", p.gun);
+    gripPart.setLocalPosition(Vec3(-0.1f, -0.06f, 0.0f));
+    gripPart.setLocalEulerAngles(Vec3(0.0f, 0.0f, 12.0f));
+    auto& gripMesh = gripPart.addComponent<platform::MeshRenderer>();
+    gripMesh.mesh = platform::makeBox(Vec3(0.2f, 0.09f, 0.055f));
+    gripMesh.sharedMaterial = grip;
+    p.slide = &scene.createObject("slide", p.gun);
+    p.slide->setLocalPosition(Vec3(0.0f, 0.16f, 0.0f));  // the clips' rest (and kick back to 0.08)
+    auto& slideMesh = p.slide->addComponent<platform::MeshRenderer>();
+    slideMesh.mesh = platform::makeBox(Vec3(0.08f, 0.34f, 0.06f));
+    slideMesh.sharedMaterial = steel;
+    p.gunAim = &scene.createObject("GunAim", p.gun);
+    p.gunAim->setLocalPosition(Vec3(0.0f, 0.34f, 0.0f));
+    if (animated) p.gun->addComponent<platform::Animator>(characterController("pistol"));
+    if (!effects) return p;
+
+    // Muzzle effects emit along their +z: the flash and the barrel smoke point down the barrel,
+    // the spent case and its smoke leave the ejection port upwards.
+    auto effect = [&](const std::string& effectName, Object& at, const Vec3& euler) -> platform::ParticleSystem& {
+        Object& o = scene.createObject(effectName, &at);
+        o.setLocalEulerAngles(euler);
+        auto& ps = o.addComponent<platform::ParticleSystem>();
+        ps.playOnAwake = false;
+        return ps;
+    };
+    auto& flash = effect("muzzle", *p.gunAim, Vec3(-90.0f, 0.0f, 0.0f));
+    flash.duration = 0.06f;
+    flash.bursts = {{0.0f, 14}};
+    flash.startLifetime = {0.04f, 0.08f};
+    flash.startSpeed = {2.0f, 6.0f};
+    flash.startSize = {0.12f, 0.3f};
+    flash.startColor = Vec4(1.0f, 0.85f, 0.4f, 1.0f);
+    flash.startColorAlt = Vec4(1.0f, 0.55f, 0.15f, 1.0f);
+    flash.coneAngle = 18.0f;
+    p.muzzle = &flash.object();
+    auto& shell = effect("Cartridge", *p.gun, Vec3(0.0f, 90.0f, 0.0f));
+    shell.duration = 0.1f;
+    shell.bursts = {{0.0f, 1}};
+    shell.startLifetime = {0.6f, 0.8f};
+    shell.startSpeed = {2.5f, 3.5f};
+    shell.startSize = {0.05f, 0.05f};
+    shell.startColor = Vec4(0.9f, 0.7f, 0.25f, 1.0f);
+    shell.startColorAlt = shell.startColor;
+    shell.colorOverLifetimeEnd = Vec4(1.0f);
+    shell.gravity = 1.0f;
+    shell.blend = platform::BlendMode::Alpha;
+    shell.stretch = 0.5f;
+    p.cartridge = &shell.object();
+    p.cartridge->setLocalPosition(Vec3(0.05f, 0.12f, 0.0f));
+    auto& smoke = effect("SmokeEffectBarrel", *p.gunAim, Vec3(-90.0f, 0.0f, 0.0f));
+    smoke.duration = 0.3f;
+    smoke.bursts = {{0.0f, 6}};
+    smoke.startLifetime = {0.5f, 0.9f};
+    smoke.startSpeed = {0.3f, 0.8f};
+    smoke.startSize = {0.1f, 0.2f};
+    smoke.sizeOverLifetimeEnd = 3.0f;
+    smoke.startColor = Vec4(0.8f, 0.8f, 0.8f, 0.5f);
+    smoke.startColorAlt = Vec4(0.6f, 0.6f, 0.6f, 0.4f);
+    smoke.blend = platform::BlendMode::Alpha;
+    smoke.gravity = -0.05f;
+    smoke.drag = 1.5f;
+    p.smokeBarrel = &smoke.object();
+    auto& caseSmoke = effect("SmokeEffectCartridge", *p.gun, Vec3(0.0f, 90.0f, 0.0f));
+    caseSmoke.duration = 0.3f;
+    caseSmoke.bursts = {{0.0f, 4}};
+    caseSmoke.startLifetime = {0.4f, 0.7f};
+    caseSmoke.startSpeed = {0.2f, 0.5f};
+    caseSmoke.startSize = {0.08f, 0.15f};
+    caseSmoke.sizeOverLifetimeEnd = 2.5f;
+    caseSmoke.startColor = Vec4(0.75f, 0.75f, 0.75f, 0.4f);
+    caseSmoke.startColorAlt = caseSmoke.startColor;
+    caseSmoke.blend = platform::BlendMode::Alpha;
+    caseSmoke.drag = 1.5f;
+    p.smokeCartridge = &caseSmoke.object();
+    p.smokeCartridge->setLocalPosition(Vec3(0.05f, 0.12f, 0.0f));
+    return p;
+}
+
+void holdInRightHand(Object& gun) {
+    // The hand's -y runs down the forearm and its +x is the back of the fist: turning the gun
+    // half round about x lays the barrel along the forearm with the grip in the palm.
+    gun.setLocalPosition(Vec3(0.02f, -0.16f, 0.0f));
+    gun.setLocalEulerAngles(Vec3(180.0f, 0.0f, 0.0f));
+}
+
+}  // namespace content
