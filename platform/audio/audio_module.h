@@ -1,0 +1,85 @@
+#pragma once
+// The sound service: the game's clips (synthesised at start), a pool of OpenAL voices that
+// sources play their clips on, and a record of every play. Without a sound device (headless
+// runs, machines without sound) everything runs the same way in silence, and tests read the
+// record: which clip, from which source, at which pitch and gain.
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/audio/audio_clip.h"
+#include "platform/core/engine_module.h"
+#include "platform/core/handle.h"
+
+namespace platform {
+
+class Engine;
+class AudioSource;
+class OpenAlDevice;
+class SettingsSchema;
+
+// Declares the "audio" section: the master volume.
+void declareAudioSettings(SettingsSchema& schema);
+
+struct PlayRecord {
+    std::string clip;
+    std::string sourceObject;  // the name of the source's object
+    Ref<AudioSource> source;
+    float pitch = 1.0f;
+    float gain = 1.0f;
+    uint64_t frame = 0;
+};
+
+class AudioModule : public EngineModule {
+public:
+    AudioModule(Engine& engine, bool deviceWanted);
+    ~AudioModule() override;
+
+    void endFrame() override;
+    void componentDestroyed(Component& component) override;
+
+    std::shared_ptr<const AudioClip> clip(const std::string& name) const;
+    void addClip(std::shared_ptr<const AudioClip> clip);
+
+    void play(AudioSource& source, const std::shared_ptr<const AudioClip>& clip, float volumeScale);
+    bool isPlaying(const AudioSource& source) const;
+
+    float masterVolume() const { return masterVolume_; }
+    void setMasterVolume(float volume);
+
+    bool hasDevice() const { return device_ != nullptr; }
+    // Plays so far, oldest first (the last 1000).
+    const std::vector<PlayRecord>& played() const { return played_; }
+    void clearPlayed() { played_.clear(); }
+    // Voices sounding now, and their pitch, for checks.
+    int activeVoices() const;
+    std::vector<float> activePitches() const;
+
+private:
+    struct Voice {
+        Ref<AudioSource> source;
+        HandleId sourceId;
+        std::shared_ptr<const AudioClip> clip;
+        float volumeScale = 1.0f;
+        double startedAt = 0.0;  // real seconds
+        double played = 0.0;     // seconds of the clip played so far
+        float pitch = 1.0f;
+        bool active = false;
+    };
+    void updateVoices();
+    float gainOf(const AudioSource& source, float volumeScale) const;
+
+    Engine& engine_;
+    std::unique_ptr<OpenAlDevice> device_;
+    std::map<std::string, std::shared_ptr<const AudioClip>> clips_;
+    std::vector<std::shared_ptr<const AudioClip>> keptAlive_;  // played clips not in clips_
+    std::vector<Voice> voices_;
+    std::vector<PlayRecord> played_;
+    float masterVolume_ = 1.0f;
+    double lastUpdate_ = 0.0;
+};
+
+AudioModule& installAudio(Engine& engine, bool deviceWanted);
+
+}  // namespace platform

@@ -1,0 +1,154 @@
+// The synthesised clips and the silent sound service: what was played, where, at which pitch.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "platform/audio/audio_module.h"
+#include "platform/audio/audio_source.h"
+#include "platform/audio/clip_synth.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/core/object.h"
+#include "platform/core/scene.h"
+
+using namespace platform;
+
+namespace {
+
+// Energy of the samples in [from, to) seconds.
+double energy(const AudioClip& clip, float from, float to) {
+    double sum = 0.0;
+    size_t a = size_t(from * float(clip.sampleRate)), b = std::min(clip.samples.size(), size_t(to * float(clip.sampleRate)));
+    for (size_t i = a; i < b; ++i) sum += double(clip.samples[i]) * double(clip.samples[i]);
+    return sum;
+}
+
+// The frequency that zero crossings suggest within [from, to) seconds.
+double crossingHz(const AudioClip& clip, float from, float to) {
+    size_t a = size_t(from * float(clip.sampleRate)), b = std::min(clip.samples.size(), size_t(to * float(clip.sampleRate)));
+    int crossings = 0;
+    for (size_t i = a + 1; i < b; ++i) crossings += (clip.samples[i - 1] < 0) != (clip.samples[i] < 0) ? 1 : 0;
+    return crossings / 2.0 / double(to - from);
+}
+
+// Sudden onsets: 10 ms frames at least eight times louder than the frame before.
+int onsets(const AudioClip& clip) {
+    int count = 0;
+    double previous = 1.0;
+    for (float t = 0.0f; t + 0.01f <= clip.seconds(); t += 0.01f) {
+        double e = energy(clip, t, t + 0.01f) + 1.0;
+        if (e > 8.0 * previous && e > 1e8) ++count;
+        previous = e;
+    }
+    return count;
+}
+
+TEST(GameClips, EachSoundsLikeWhatItIs) {
+    std::map<std::string, std::shared_ptr<const AudioClip>> clips;
+    for (auto& clip : synthesiseGameClips()) clips[clip->name] = clip;
+    const char* names[] = {"shot1", "shot2", "shot3", "shot4", "enemyShot1", "enemyShot2", "enemyShot3", "enemyShot4",
+                           "reload", "emptyClick", "pickup", "cling1", "cling2", "cling3", "cling4"};
+    ASSERT_EQ(clips.size(), std::size(names));
+    for (const char* name : names) {
+        ASSERT_TRUE(clips.count(name)) << name;
+        const AudioClip& clip = *clips[name];
+        int peak = 0;
+        for (int16_t s : clip.samples) peak = std::max(peak, std::abs(int(s)));
+        EXPECT_GT(peak, 10000) << name << " is audible";
+        EXPECT_LE(peak, 32767) << name;
+    }
+    for (int i = 1; i <= 4; ++i) {
+        const AudioClip& shot = *clips["shot" + std::to_string(i)];
+        const AudioClip& enemy = *clips["enemyShot" + std::to_string(i)];
+        // A shot is a bang: loud at once, mostly over within 150 ms.
+        EXPECT_GT(energy(shot, 0.0f, 0.15f), 0.9 * energy(shot, 0.0f, shot.seconds())) << i;
+        EXPECT_GT(energy(shot, 0.0f, 0.005f), 0.02 * energy(shot, 0.0f, shot.seconds())) << i;
+        // The enemy's is further away: darker and with a longer tail.
+        EXPECT_LT(crossingHz(enemy, 0.005f, 0.1f), crossingHz(shot, 0.005f, 0.1f)) << i;
+        EXPECT_GT(enemy.seconds(), shot.seconds()) << i;
+        // A cling rings: a high tone still sounding after a quarter of a second.
+        const AudioClip& cling = *clips["cling" + std::to_string(i)];
+        EXPECT_GT(energy(cling, 0.25f, 0.6f), 0.05 * energy(cling, 0.0f, cling.seconds())) << i;
+        double tone = crossingHz(cling, 0.2f, 0.5f);
+        EXPECT_GT(tone, 700.0) << i;
+        EXPECT_LT(tone, 2000.0) << i;
+    }
+    const AudioClip& click = *clips["emptyClick"];
+    EXPECT_LT(click.seconds(), 0.15f);
+    EXPECT_GT(energy(click, 0.0f, 0.02f), 0.95 * energy(click, 0.0f, click.seconds()));
+    EXPECT_GE(onsets(*clips["reload"]), 3) << "magazine out, in, slide";
+    EXPECT_GT(crossingHz(*clips["pickup"], 0.2f, 0.4f), 1000.0) << "a bright chime";
+}
+
+class AudioTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setLogToStderr(false);
+        audio = &installAudio(engine, false);
+        engine.replaceSceneNow(1, "Sound", {});
+    }
+    void TearDown() override {
+        setLogObserver({});
+        setLogToStderr(true);
+    }
+    AudioSource& source(const std::string& name) { return engine.scene().createObject(name).addComponent<AudioSource>(); }
+
+    Engine engine{EngineOptions{}};
+    AudioModule* audio = nullptr;
+};
+
+TEST_F(AudioTest, PlaysAreRecordedWithTheirSourceAndPitchAndOverlap) {
+    EXPECT_FALSE(audio->hasDevice());
+    AudioSource& gun = source("EnemysGun");
+    gun.pitch = 0.4f;
+    gun.playOneShot("enemyShot2");
+    gun.playOneShot("enemyShot3");
+    ASSERT_EQ(audio->played().size(), 2u);
+    const PlayRecord& first = audio->played()[0];
+    EXPECT_EQ(first.clip, "enemyShot2");
+    EXPECT_EQ(first.sourceObject, "EnemysGun");
+    EXPECT_EQ(first.source.get(), &gun);
+    EXPECT_FLOAT_EQ(first.pitch, 0.4f);
+    EXPECT_EQ(audio->activeVoices(), 2) << "the second play does not cut off the first";
+    EXPECT_TRUE(gun.isPlaying());
+
+    // A pitch change reaches the sounds already playing; at 0.4 they last 1 / 0.4 times longer.
+    engine.runFrames(30);
+    EXPECT_EQ(audio->activePitches(), (std::vector<float>{0.4f, 0.4f}));
+    gun.pitch = 1.0f;
+    engine.runFrame();
+    EXPECT_EQ(audio->activePitches(), (std::vector<float>{1.0f, 1.0f}));
+    engine.runFrames(60);
+    EXPECT_EQ(audio->activeVoices(), 0);
+
+    // The master volume and the source volume make the gain.
+    audio->setMasterVolume(0.5f);
+    gun.volume = 0.5f;
+    gun.playOneShot(audio->clip("reload"), 0.8f);
+    EXPECT_FLOAT_EQ(audio->played().back().gain, 0.2f);
+}
+
+TEST_F(AudioTest, DestroyedDisabledAndUnknownSourcesAndClips) {
+    AudioSource& target = source("Target");
+    target.playOneShot("cling1");
+    EXPECT_EQ(audio->activeVoices(), 1);
+    engine.scene().destroy(target.object());
+    engine.runFrame();
+    EXPECT_EQ(audio->activeVoices(), 0) << "a destroyed source stops its sounds";
+
+    AudioSource& quiet = source("Quiet");
+    quiet.setEnabled(false);
+    quiet.playOneShot("pickup");
+    EXPECT_EQ(audio->played().size(), 1u);
+
+    std::vector<std::string> lines;
+    setLogObserver([&](std::string_view line) { lines.emplace_back(line); });
+    AudioSource& other = source("Other");
+    other.playOneShot("shot9");
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0], "audio: no clip named \"shot9\" for Other");
+}
+
+}  // namespace
