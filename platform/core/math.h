@@ -3,7 +3,6 @@
 // Euler angles apply z first, then x, then y; the world is left-handed with y up.
 #include <string>
 
-#define GLM_FORCE_XYZW_ONLY
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 

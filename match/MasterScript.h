@@ -1,0 +1,130 @@
+#pragma once
+// The level's controller: the wave number, the gunmen of the current wave, the spawn timer and
+// the four spawn points. It places gunmen, runs the wave banner and opens the coin tally after
+// a cleared wave and the verdict after the last one. Every placed gunman finds it through its
+// object's tag "MasterScript".
+#include <array>
+#include <string>
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/core/handle.h"
+#include "platform/core/math.h"
+
+namespace platform {
+class Text;
+}
+namespace player {
+class Player1Controls;
+}
+
+namespace match {
+
+class MasterScript : public platform::ComponentOf<MasterScript> {
+public:
+    static constexpr int kLastWave = 30;
+
+    // Scene references.
+    platform::Ref<platform::Object> Player1;
+    platform::Ref<platform::Object> Mcamera;
+    platform::Ref<platform::Text> waveText;
+    platform::Ref<platform::Object> currencyPanel;
+    platform::Ref<platform::Object> shopPanel;
+    platform::Ref<platform::Object> StandardEnemy;
+    platform::Ref<platform::Object> StandardEnemyAbove;
+    platform::Ref<platform::Object> SpawnBotLeft;
+    platform::Ref<platform::Object> SpawnBotRight;
+    platform::Ref<platform::Object> SpawnTopLeft;
+    platform::Ref<platform::Object> SpawnTopRight;
+
+    // Found on creation.
+    platform::Ref<player::Player1Controls> P1Script;
+
+    // Wave state.
+    int WAVE_COUNT = 1;
+    int ENEMIES_IN_WAVE = 0;
+    int ENEMIES_KILLED_IN_WAVE = 0;
+    std::vector<platform::Ref<platform::Object>> EnemiesInCurrentWave;
+    std::string romanNumber;
+    bool spawnEnabled = false;
+    bool DEV_spawn_Enabled = true;  // scene setting
+    bool verdictOneFrame = false;
+    int coins = 0;
+
+    // Spawn timer.
+    bool Tswitch = true;
+    float Stimer = 0.0f;
+    float frequency = 2.0f;  // scene setting, 0..5
+    int SPAWN_ENEMY = 0;
+    int minspawn = 0;
+    int maxspawn = 9;
+    int multiplyDelta = 1;
+
+    // Spawn slots: element 0 the near slot, element 1 the far slot; an absent entry is free.
+    std::array<platform::Ref<platform::Object>, 2> ARRBottomRight;
+    std::array<platform::Ref<platform::Object>, 2> ARRBottomLeft;
+    std::array<platform::Ref<platform::Object>, 2> ARRTopRight;
+    std::array<platform::Ref<platform::Object>, 2> ARRTopLeft;
+
+    // Panel flags: while any is set the level is frozen.
+    bool gameMenuEnabled = false;
+    bool currencyPanelEnabled = false;
+    bool shopPanelEnabled = false;
+    bool verdictPanelEnabled = false;
+
+    // Wave banner.
+    platform::Vec4 waveColor{1.0f, 1.0f, 1.0f, 0.0f};
+    float waveScale = 0.6f;
+
+    // Written by every gunman just before it reads it when it fires.
+    float enemyDamage = 0.0f;
+    int PLAYER_GOT_HIT_AMOUNT = 0;
+
+    // Rest position of the camera shake.
+    platform::Vec3 oldCamPos{0.0f};
+
+    // Unlock baselines for the verdict, from the career totals at the level's start.
+    int oldBeardUnlockSliderValue = 0;
+    int oldSuitUnlockSliderValue = 0;
+    int oldLaserUnlockSliderValue = 0;
+
+    // Options, each on exactly when its stored flag is 1.
+    bool scorePopUps = false;
+    bool PostFx = false;
+    bool WeatherFx = false;
+    bool Shadows = false;
+
+    void onCreate() override;
+    void onStart() override;
+    void onUpdate() override;
+
+    // Starts the wave-start banner; placing is allowed from its first step.
+    void WaveStart();
+    platform::Sequence WaveStartSequence();
+    void NumbersPerWave();
+    void WaveSystem();
+    void SpawnBottomRight();
+    void SpawnBottomLeft();
+    void SpawnUpTopRight();
+    void SpawnUpTopLeft();
+
+    // How many waves have had their wave-start sequence begun (for tools that stop at a wave).
+    int wavesStarted() const { return wavesStarted_; }
+
+private:
+    void spawnTimerDrawAndPlacement();
+    void freeDeadSlots();
+    void placeBottom(const platform::Ref<platform::Object>& spawnPoint,
+                     std::array<platform::Ref<platform::Object>, 2>& slots, bool right);
+    void placeTop(const platform::Ref<platform::Object>& spawnPoint,
+                  std::array<platform::Ref<platform::Object>, 2>& slots, bool right);
+    void openCoinTally();
+    void startWonVerdict();
+
+    int wavesStarted_ = 0;
+};
+
+// The wave number in Roman numerals with the subtractive forms: 4 "IV", 9 "IX", 14 "XIV".
+std::string romanNumeral(int number);
+
+}  // namespace match

@@ -1,0 +1,97 @@
+#include "player/Player1Controls.h"
+
+#include "match/MasterScript.h"
+#include "platform/core/engine.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/ui/button.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/image.h"
+
+namespace player {
+
+void Player1Controls::onStart() {
+    Player1 = object();
+    if (MScript) Masterscript = MScript->getComponent<match::MasterScript>();
+    ammo = 7;
+    focusMeter = 1.0f;
+    if (bloodOverlay) {
+        oldBloodColor = bloodOverlay->color;
+        bloodOverlay->color = platform::Vec4(0.0f);
+    }
+    if (noAmmoSign) noAmmoSign->color.a = 0.0f;
+    oldFocusColor = platform::Vec4(1.0f);
+    if (fireButton) fireButton->interactable = true;
+    if (actionButton) {
+        actionButton->interactable = true;
+        if (platform::Image* image = actionButton->image()) image->raycastTarget = true;
+    }
+}
+
+void Player1Controls::onUpdate() {
+    if (actualLockMovement) {
+        if (auto* body = object().getComponentInParent<platform::Rigidbody>()) body->setVelocity(platform::Vec3(0.0f));
+        control = 0.0f;
+    }
+    if (startGameTimer > 0.0f) {
+        startGameTimer -= time().deltaTime();
+        rweaim = 1;
+        aimH = 1.0f;
+    }
+    applyTestSwitches();
+    releaseLocks();
+}
+
+void Player1Controls::applyTestSwitches() {
+    if (GodMode) Health = 10.0f;
+    if (UnlimitedFocus) {
+        focusMeter = 1.0f;
+        actionPoints = 3;
+    }
+    if (UnlimitedAmmo) {
+        ammo = 7;
+        clips = 2;
+    }
+    if (FocusOff) focusOn = false;
+}
+
+void Player1Controls::releaseLocks() {
+    // Writers of lockmovement raise it every frame; only a grab keeps it across updates.
+    if (lockmovement && inMelee) {
+        sprint = false;
+        Movement = 0.0f;
+        z = 0.0f;
+    } else {
+        lockmovement = false;
+    }
+}
+
+void Player1Controls::StopPlayerMovement() {
+    Movement = 0.0f;
+    sprint = false;
+}
+
+bool Player1Controls::invokeMethod(std::string_view name) {
+    if (name == "EndMeleeKill") {
+        EndMeleeKill();
+        return true;
+    }
+    if (name == "StopPlayerMovement") {
+        StopPlayerMovement();
+        return true;
+    }
+    return false;
+}
+
+platform::Sequence Player1Controls::meleeoneframe() {
+    doMelee = true;
+    co_await platform::nextFrame();
+    doMelee = false;
+}
+
+platform::Sequence Player1Controls::executeoneframe() {
+    doExecute = true;
+    co_await platform::nextFrame();
+    doExecute = false;
+}
+
+}  // namespace player

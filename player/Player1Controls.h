@@ -1,0 +1,246 @@
+#pragma once
+// The hitman's controller. It owns the whole player state as public fields that the match
+// director, the gunmen, the HUD and the animation-state behaviours read and write directly,
+// and it runs the player's per-frame update in a fixed order.
+#include <cstdint>
+
+#include "platform/core/component.h"
+#include "platform/core/handle.h"
+#include "platform/core/math.h"
+#include "platform/physics/collision.h"
+
+namespace platform {
+class Text;
+class Image;
+class Button;
+class Slider;
+class OnScreenJoystick;
+class Rigidbody;
+class Collider;
+struct UiMaterial;
+}  // namespace platform
+namespace match {
+class MasterScript;
+}
+
+namespace player {
+
+class Player1Controls : public platform::ComponentOf<Player1Controls> {
+public:
+    static constexpr float MAX_SWIPE_TIME = 1.25f;
+    static constexpr float MIN_SWIPE_DISTANCE = 0.04f;
+
+    // Options and test switches.
+    bool VibrationOn = false;
+    int64_t vibrateForce = 6;
+    bool GodMode = false;
+    bool UnlimitedFocus = false;
+    bool UnlimitedAmmo = false;
+    bool FocusOff = false;
+    bool debugWithArrowKeys = true;
+    bool lockon = false;
+    bool showraycasts = false;
+    int controller = 0;
+
+    // Vital counters.
+    float Health = 10.0f;
+    float healthHitValue = 0.0f;
+    int ammo = 7;
+    int clips = 2;
+    int actionPoints = 3;
+    bool isDead = false;
+    float focusMeter = 1.0f;
+    bool focusOn = false;
+    bool focusRefilling = false;
+    bool focusMeterEmptyTick = false;
+    bool doActionMode = false;
+
+    // Requests and one-frame pulses.
+    bool swipedRight = false;
+    bool swipedLeft = false;
+    bool longSwipedRight = false;
+    bool longSwipedLeft = false;
+    bool swipedUp = false;
+    bool swipedDown = false;
+    platform::Vec2 startPos{0.0f};
+    float startTime = 0.0f;
+    bool doMelee = false;
+    bool doExecute = false;
+    bool doReload = false;
+    bool UIPressed = false;
+    float Movement = 0.0f;
+    bool fireMoveStop = false;
+    float timer = 1.0f;
+    float shot = 0.0f;
+    bool shotbool = false;
+    bool fire = false;
+    bool SingleFrameShot = false;
+    bool meleeshot = false;
+
+    // Locks.
+    bool lockmovement = false;
+    bool actualLockMovement = false;
+    bool lockaim = false;
+    bool actualLockAim = false;
+    bool lockshot = false;
+    bool lockdoll = false;
+    bool lockMoveRight = false;
+    bool lockMoveLeft = false;
+
+    // Melee state.
+    bool inMelee = false;
+    bool meleekill = false;
+    bool specialGrabRight = false;
+    bool specialGrabLeft = false;
+    int KumiKataStage = 0;
+    platform::Ref<platform::Object> enemyWeMeleed;
+    int sGSelection = 1;
+    bool sGJudo = false;
+    int doScorePopMelee = 0;
+    int interactDir = 0;
+    platform::Vec3 Interact{0.0f};
+    platform::RaycastHit interhit;
+    float bodytimer = 0.0f;
+    float correctiontimer = 0.0f;
+    float positionofroot = 0.0f;
+    float offsetpositionofroot = 0.0f;
+    float bodytime = 1.0f;
+
+    // Movement and animation state.
+    float y = 0.0f;
+    float z = 0.0f;
+    float control = 0.0f;
+    float gravity = -9.81f;
+    float weight = 1.0f;
+    float speed = 1.2f;
+    bool standing = false;
+    bool wearewalking = false;
+    bool wearerunning = false;
+    bool sprint = false;
+    bool wearesprinting = false;
+    bool freesprint = true;
+    bool stoppedsprintingleft = false;
+    bool stoppedsprintingright = false;
+    float sprintTimer = 0.0f;
+    bool faceright = false;
+    bool faceleft = false;
+    bool xpos = false;
+    bool xneg = false;
+    bool onehandleft = false;
+    bool onehandright = false;
+    float l = 0.0f;
+    float r = 0.0f;
+    int laleft = 0;
+    int laright = 0;
+    bool enablerunshottimer = false;
+    float runshottimer = 0.0f;
+    int Verticality = 0;
+    bool ReverseTransitionRotationLefthand = false;
+    float v = 0.0f;
+    float c = 0.0f;
+    bool punch1 = false;
+    bool kick1 = false;
+    bool returnright = false;
+    bool returnleft = false;
+    bool aimright = false;
+    bool aimbottomright = false;
+    bool aimdown = false;
+    bool aimleft = false;
+    bool aimbottomleft = false;
+
+    // Aim state.
+    float aimH = 0.0f;
+    float aimV = 0.0f;
+    float animH = 0.0f;
+    float animV = 0.0f;
+    platform::Vec3 Aim{0.0f};
+    platform::Vec3 Aimmagnitude{0.0f};
+    platform::Vec3 AimFollow{0.0f};
+    platform::Vec3 GunAimFollow{0.0f};
+    platform::Vec3 AimOrigin{0.0f};
+    platform::Vec3 AimOffset{0.0f};
+    platform::Vec3 positionReticule{0.0f};
+    float lengthReticule = 0.0f;
+    int rweaim = 0;
+    float deadzone = 0.15f;
+    float t = 0.0f;
+    platform::Ref<platform::Collider> targetcollider;
+    platform::Vec3 offsetcol{0.0f};
+    float startGameTimer = 0.1f;
+    platform::Ref<platform::Object> EnemyWeAimAt;
+
+    // Shot state.
+    platform::RaycastHit shothit;
+    platform::RaycastHit pistolhit;
+    platform::RaycastHit targethit;
+    platform::RaycastHit AIMhit;
+    platform::RaycastHit handgunHit;
+    platform::Vec3 shotaim{0.0f};
+    platform::Ref<platform::Object> enemyWeHit;
+    platform::Ref<platform::Rigidbody> savedlimb;
+    float shotForce = 0.0f;
+    bool clinghelper = false;
+    bool bodyHit = false;
+
+    // Display state.
+    float focusPingPong = 0.0f;
+    bool focusPPSwitch = false;
+    platform::Vec4 oldFocusColor{1.0f};
+    platform::Vec4 oldBloodColor{0.0f};
+    bool verdictOneFrame = false;
+
+    // Gear, bought in the shop.
+    bool suitUnlocked = false;
+    bool laserUnlocked = false;
+    bool ammoUnlocked = false;
+    bool focusUnlocked = false;
+    bool focusRecoverySpeedUnlocked = false;
+    bool beardUnlocked = false;
+
+    // Scene references.
+    platform::Ref<platform::Object> MScript;
+    platform::Ref<platform::Object> cameraLookAtTarget;
+    platform::Ref<platform::Object> GunAim;
+    platform::Ref<platform::Object> AimReticule;
+    platform::Ref<platform::Object> redDot;
+    platform::Ref<platform::Object> player1chest;
+    platform::Ref<platform::Object> RootHips;
+    platform::Ref<platform::OnScreenJoystick> joystickL;
+    platform::Ref<platform::Text> ammoText;
+    platform::Ref<platform::Text> clipText;
+    platform::Ref<platform::Text> actionText;
+    platform::Ref<platform::Image> noAmmoSign;
+    platform::Ref<platform::Button> fireButton;
+    platform::Ref<platform::Button> actionButton;
+    platform::Ref<platform::Slider> focusSlider;
+    platform::Ref<platform::Slider> healthSlider;
+    platform::Ref<platform::Slider> redHealthSlider;
+    platform::Ref<platform::Image> focusButtonImage;
+    platform::Ref<platform::Image> focusSliderImage;
+    std::shared_ptr<platform::UiMaterial> bloodOverlay;
+    platform::Ref<platform::Object> Suitjacket;
+    platform::Ref<platform::Object> torso;
+    platform::Ref<platform::Object> beard;
+
+    // Found at set-up.
+    platform::Ref<platform::Object> Player1;
+    platform::Ref<match::MasterScript> Masterscript;
+
+    void onStart() override;
+    void onUpdate() override;
+    bool invokeMethod(std::string_view name) override;
+
+    // Animation events of the player's clips.
+    void EndMeleeKill() { meleekill = false; }
+    void StopPlayerMovement();
+
+    // One-frame pulses: a request flag true for exactly one frame.
+    platform::Sequence meleeoneframe();
+    platform::Sequence executeoneframe();
+
+private:
+    void applyTestSwitches();
+    void releaseLocks();
+};
+
+}  // namespace player
