@@ -3,6 +3,7 @@
 // controllers that accept every parameter the game sends and move the figures visibly.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -237,6 +238,21 @@ TEST_F(Characters, ControllersAcceptEveryParameterOfTheirKind) {
     };
     check(playerAnimator(), player, std::size(player));
     check(gunmanAnimator(), enemy, std::size(enemy));
+    // Every behaviour a state names is one the game's characters define.
+    const std::vector<std::string> known = {
+        "ResetShotTimer", "ResetVariables", "LockMoveAimShoot", "unlockmoveaimshoot", "resetActualLocks", "Stuned",
+        "disableSlowmoBehaviour", "disableenemySlowmotion", "Animator_SlowMotion", "StepRightBotEnd",
+        "UseLaserAimFollow", "ColliderSize", "TransitionBody", "InverseTransitionRotationLeftHandAimWalk",
+        "MeleeAnimationScript", "GoToStage2", "EnemyMeleeAnimationScript", "enemystunned", "EnemyAnimator_SlowMotion"};
+    for (const Animator* a : {&playerAnimator(), &gunmanAnimator()}) {
+        for (const AnimatorLayer& layer : a->controller()->layers) {
+            for (const AnimatorState& state : layer.states) {
+                for (const std::string& b : state.behaviours) {
+                    EXPECT_NE(std::find(known.begin(), known.end(), b), known.end()) << state.fullPath << ": " << b;
+                }
+            }
+        }
+    }
     for (Object* gun : {hitman.pistol.gun, gunman->findDeep("EnemysGun")}) {
         Animator* a = gun->getComponent<Animator>();
         ASSERT_NE(a, nullptr);
