@@ -1,12 +1,18 @@
 #include "platform/runtime/settings_catalogue.h"
 
+#include "platform/audio/audio_module.h"
+#include "platform/input/input_settings.h"
 #include "platform/settings/development_settings.h"
+#include "platform/ui/ui_module.h"
 
 namespace platform {
 
 SettingsSchema engineSettingsSchema() {
     SettingsSchema schema;
     declareDevelopmentSettings(schema);
+    declareInputSettings(schema);
+    declareUiSettings(schema);
+    declareAudioSettings(schema);
     return schema;
 }
 

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -231,6 +232,21 @@ TEST_F(BindingFileTest, ABindingNamingAnUnknownKeyIsASettingsError) {
     InputModule input(other, InputOptions{});
     EXPECT_TRUE(input.setBindings("AP1", {"key:nope"}));
     EXPECT_EQ(input.bindings("AP1")->size(), defaultBindings().at("AP1").size()) << "old bindings kept";
+}
+
+TEST_F(BindingFileTest, TheShippedSettingsFileCarriesTheDefaultBindings) {
+    // Only the input section: the other sections belong to other services.
+    std::ifstream shipped(std::string(OSTREL_SOURCE_DIR) + "/assets/settings.json");
+    nlohmann::json all = nlohmann::json::parse(shipped);
+    ASSERT_TRUE(all.contains("input"));
+    nlohmann::json inputOnly = {{"input", all["input"]}};
+    Settings settings(inputSchema());
+    auto error = settings.loadFile(write(inputOnly.dump()));
+    ASSERT_FALSE(error) << *error;
+    for (const auto& [name, bindings] : defaultBindings()) {
+        EXPECT_EQ(settings.getStringList(kBindingsSection, name), bindings) << name;
+    }
+    EXPECT_EQ(settings.keys(kBindingsSection).size(), defaultBindings().size());
 }
 
 }  // namespace
