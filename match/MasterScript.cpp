@@ -10,6 +10,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "player/Player1Controls.h"
+#include "player/TimeManager.h"
 
 namespace match {
 
@@ -238,6 +239,37 @@ void MasterScript::WaveSystem() {
         startWonVerdict();
         verdictOneFrame = true;
     }
+}
+
+platform::Sequence MasterScript::ShakeyCam(float force, float frames, platform::Vec3 dir, bool hitFrame, bool explosion) {
+    // Runs on the gunman that hit; the director and its camera are reached through handles.
+    Ref<MasterScript> self(this);
+    float t = 0.0f;
+    shakeyCamEnabled = true;
+    for (int i = 0; float(i) < frames; ++i) {
+        if (!self) co_return;
+        if (float(i) < frames / 2.0f) t += 1.0f / frames;
+        if (float(i) > frames / 2.0f) t -= 1.0f / frames;
+        if (explosion) dir = platform::Vec3(random().range(-1.0f, 3.0f), random().range(-1.0f, 3.0f), 0.0f);
+        if (Object* camera = Mcamera.get()) {
+            platform::Vec3 p = camera->position() + dir * force * platform::clamp01(t);
+            p.z = oldCamPos.z;
+            camera->setPosition(p);
+        }
+        player::TimeManager* clock = P1Script ? P1Script->timeManager.get() : nullptr;
+        if (hitFrame && clock != nullptr) clock->DoSlowmotion();
+        co_await platform::nextFrame();
+    }
+    if (!self) co_return;
+    player::TimeManager* clock = P1Script ? P1Script->timeManager.get() : nullptr;
+    if (P1Script && P1Script->focusOn && clock != nullptr) {
+        clock->DoSlowmotion();
+    } else {
+        engine().time().setTimeScale(1.0f);
+        if (clock != nullptr) engine().time().setFixedDeltaTime(clock->originalFixedDeltaTime);
+    }
+    shakeyCamEnabled = false;
+    if (Object* camera = Mcamera.get()) camera->setLocalPosition(oldCamPos);
 }
 
 void MasterScript::openCoinTally() { currencyPanelEnabled = true; }

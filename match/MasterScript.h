@@ -108,6 +108,10 @@ public:
     void SpawnUpTopRight();
     void SpawnUpTopLeft();
 
+    // The camera shake of a hit: started by the gunman whose shot hit, outside action mode.
+    platform::Sequence ShakeyCam(float force, float frames, platform::Vec3 dir, bool hitFrame, bool explosion);
+    bool shakeyCamEnabled = false;
+
     // How many waves have had their wave-start sequence begun (for tools that stop at a wave).
     int wavesStarted() const { return wavesStarted_; }
 

@@ -2,6 +2,7 @@
 
 #include "match/MasterScript.h"
 #include "platform/core/engine.h"
+#include "platform/device/device_module.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/ui/button.h"
 #include "platform/ui/graphic.h"
@@ -80,6 +81,36 @@ bool Player1Controls::invokeMethod(std::string_view name) {
         return true;
     }
     return false;
+}
+
+void Player1Controls::HealthSystem(float healthHitValue_) {
+    healthHitValue = healthHitValue_;
+    Health -= healthHitValue;
+}
+
+platform::Sequence Player1Controls::DoBloodFlash() {
+    // The sequence runs on the gunman that hit; the player is reached through a handle.
+    platform::Ref<Player1Controls> self(this);
+    if (VibrationOn) {
+        if (auto* device = engine().service<platform::DeviceModule>()) device->vibrate(int(vibrateForce));
+    }
+    for (int frame = 1; frame <= 20; ++frame) {
+        if (!self) co_return;
+        if (bloodOverlay) {
+            // The lower the health, the stronger the flash.
+            const float alpha = 0.1f / platform::clampf(Health, 1.0f, 10.0f);
+            const platform::Vec4 step(0.1f, 0.1f, 0.1f, alpha);
+            bloodOverlay->color += frame <= 10 ? step : -step;
+        }
+        co_await platform::nextFrame();
+    }
+}
+
+platform::Sequence Player1Controls::GotHitInBody() {
+    platform::Ref<Player1Controls> self(this);
+    bodyHit = true;
+    co_await platform::nextFrame();
+    if (self) bodyHit = false;
 }
 
 platform::Sequence Player1Controls::meleeoneframe() {

@@ -25,6 +25,8 @@ class MasterScript;
 
 namespace player {
 
+class TimeManager;
+
 class Player1Controls : public platform::ComponentOf<Player1Controls> {
 public:
     static constexpr float MAX_SWIPE_TIME = 1.25f;
@@ -199,6 +201,7 @@ public:
 
     // Scene references.
     platform::Ref<platform::Object> MScript;
+    platform::Ref<TimeManager> timeManager;
     platform::Ref<platform::Object> cameraLookAtTarget;
     platform::Ref<platform::Object> GunAim;
     platform::Ref<platform::Object> AimReticule;
@@ -233,6 +236,12 @@ public:
     // Animation events of the player's clips.
     void EndMeleeKill() { meleekill = false; }
     void StopPlayerMovement();
+
+    // A gunman's shot hit: the damage comes off the health.
+    void HealthSystem(float healthHitValue_);
+    // Started by the gunman that hit, on itself: they stop if it is removed first.
+    platform::Sequence DoBloodFlash();
+    platform::Sequence GotHitInBody();
 
     // One-frame pulses: a request flag true for exactly one frame.
     platform::Sequence meleeoneframe();
