@@ -1,0 +1,163 @@
+// The level's interface at its busiest: the full HUD (joystick held by a moving finger, six
+// buttons, the wave banner, the score counting up, the counters, two bars, the side indicators)
+// with the shop panel open over it (about twenty widgets, a typed line, a fading material),
+// laid out, hit-tested and drawn into the draw list, one engine frame per iteration.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <string>
+
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/core/object.h"
+#include "platform/core/scene.h"
+#include "platform/input/input_module.h"
+#include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
+#include "platform/ui/joystick.h"
+#include "platform/ui/layout_group.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/slider.h"
+#include "platform/ui/text.h"
+#include "platform/ui/ui_module.h"
+
+using namespace platform;
+
+namespace {
+
+struct Hud {
+    Text* score = nullptr;
+    Text* shopLine = nullptr;
+    Vec2 joystickCentre{0.0f};
+};
+
+Object& rect(Scene& scene, Object& parent, const std::string& name, Vec2 anchor, Vec2 position, Vec2 size) {
+    Object& o = scene.createObject(name, &parent);
+    o.addComponent<RectTransform>().place(anchor, position, size);
+    return o;
+}
+
+Text& label(Scene& scene, Object& parent, const std::string& name, Vec2 anchor, Vec2 position, Vec2 size, const std::string& text,
+            float fontSize) {
+    Text& t = rect(scene, parent, name, anchor, position, size).addComponent<Text>();
+    t.text = text;
+    t.fontSize = fontSize;
+    return t;
+}
+
+Button& button(Scene& scene, Object& parent, const std::string& name, Vec2 anchor, Vec2 position, const std::string& caption) {
+    Object& o = rect(scene, parent, name, anchor, position, {220, 120});
+    o.addComponent<Image>().color = Vec4{0.2f, 0.2f, 0.2f, 0.8f};
+    Button& b = o.addComponent<Button>();
+    Text& t = label(scene, o, name + "Label", {0.5f, 0.5f}, {0, 0}, {220, 120}, caption, 36.0f);
+    t.horizontal = HorizontalAlign::Center;
+    t.vertical = VerticalAlign::Middle;
+    return b;
+}
+
+Slider& bar(Scene& scene, Object& parent, const std::string& name, Vec2 position, float value) {
+    Object& o = rect(scene, parent, name, {0, 1}, position, {500, 40});
+    o.addComponent<Image>().color = Vec4{0, 0, 0, 0.5f};
+    Object& fill = rect(scene, o, name + "Fill", {0, 0}, {0, 0}, {0, 0});
+    fill.getComponent<RectTransform>()->stretch();
+    fill.addComponent<Image>().color = Vec4{0.8f, 0.1f, 0.1f, 1.0f};
+    Slider& s = o.addComponent<Slider>();
+    s.maxValue = 10.0f;
+    s.fillRect = Ref<RectTransform>(fill.getComponent<RectTransform>());
+    s.setValue(value);
+    return s;
+}
+
+Hud buildHud(Scene& scene) {
+    Hud hud;
+    Object& canvas = scene.createObject("HUD");
+    canvas.addComponent<Canvas>();
+    // Joystick.
+    Object& area = rect(scene, canvas, "joystickL", {0, 0}, {260, 260}, {360, 360});
+    area.addComponent<Image>().color = Vec4{1, 1, 1, 0.2f};
+    Object& knob = rect(scene, area, "knob", {0.5f, 0.5f}, {0, 0}, {140, 140});
+    knob.addComponent<Image>();
+    auto& joystick = area.addComponent<OnScreenJoystick>();
+    joystick.knob = Ref<RectTransform>(knob.getComponent<RectTransform>());
+    hud.joystickCentre = {260, 260};
+    // Six buttons: fire, action, focus, grab, execute, pause.
+    const char* names[] = {"fire", "action", "focus", "grab", "execute", "pause"};
+    for (int i = 0; i < 6; ++i) {
+        button(scene, canvas, names[i], {1, 0}, {-160.0f - 240.0f * float(i % 3), 140.0f + 160.0f * float(i / 3)}, names[i]);
+    }
+    // Banner, score, counters.
+    Text& banner = label(scene, canvas, "waveText", {0.5f, 0.5f}, {0, 300}, {1200, 200}, "WAVE XXVIII", 120.0f);
+    banner.horizontal = HorizontalAlign::Center;
+    hud.score = &label(scene, canvas, "scoreText", {0.5f, 1}, {0, -60}, {600, 100}, "0", 64.0f);
+    label(scene, canvas, "ammoText", {1, 1}, {-300, -60}, {500, 80}, "⁍ ⁍ ⁍ ⁍ ⁍ ⁍ ⁍ ", 48.0f);
+    label(scene, canvas, "clipText", {1, 1}, {-300, -140}, {500, 80}, " I  I", 48.0f);
+    label(scene, canvas, "actionText", {0, 1}, {300, -200}, {300, 80}, "3", 48.0f);
+    // Two bars (health with its red layer, focus).
+    bar(scene, canvas, "redHealthSlider", {300, -60}, 7.0f);
+    bar(scene, canvas, "healthSlider", {300, -60}, 6.0f);
+    bar(scene, canvas, "focusSlider", {300, -120}, 9.0f);
+    // A few images: side indicators, the empty-magazine sign, the blood overlay.
+    rect(scene, canvas, "leftEnemyIndicator", {0, 0.5f}, {40, 0}, {80, 600}).addComponent<Image>().color = Vec4{1, 1, 1, 0.4f};
+    rect(scene, canvas, "rightEnemyIndicator", {1, 0.5f}, {-40, 0}, {80, 600}).addComponent<Image>().color = Vec4{1, 1, 1, 0.4f};
+    rect(scene, canvas, "noAmmoSign", {1, 1}, {-300, -220}, {120, 120}).addComponent<Image>();
+    Object& blood = rect(scene, canvas, "bloodOverlay", {0, 0}, {0, 0}, {0, 0});
+    blood.getComponent<RectTransform>()->stretch();
+    blood.addComponent<Image>().color = Vec4{0.6f, 0, 0, 0.3f};
+    blood.getComponent<Image>()->raycastTarget = false;
+
+    // The shop panel over it, fading through one material.
+    Object& panelCanvas = scene.createObject("Panels");
+    panelCanvas.addComponent<Canvas>().sortOrder = 1;
+    auto fade = std::make_shared<UiMaterial>();
+    fade->color = Vec4{1, 1, 1, 0.7f};
+    Object& panel = rect(scene, panelCanvas, "shopPanel", {0.5f, 0.5f}, {0, 0}, {1400, 800});
+    panel.addComponent<Image>().material = fade;
+    const char* rows[] = {"Kills", "Headshots", "Body shots", "Limb shots", "Executions"};
+    for (int i = 0; i < 5; ++i) {
+        label(scene, panel, std::string(rows[i]), {0, 1}, {250, -80.0f - 60.0f * float(i)}, {400, 60}, rows[i], 40.0f).material = fade;
+        label(scene, panel, std::string(rows[i]) + "Count", {0, 1}, {600, -80.0f - 60.0f * float(i)}, {200, 60}, "12", 40.0f).material = fade;
+    }
+    label(scene, panel, "addUp", {0, 1}, {600, -400}, {300, 60}, "415", 48.0f).material = fade;
+    label(scene, panel, "coinAmount", {1, 1}, {-150, -80}, {200, 60}, "x 3", 48.0f).material = fade;
+    hud.shopLine = &label(scene, panel, "shopText", {0.5f, 0}, {0, 120}, {1200, 120}, "", 40.0f);
+    hud.shopLine->material = fade;
+    Object& slot = rect(scene, panel, "ItemSlot", {0.5f, 0.5f}, {200, 0}, {800, 240});
+    slot.addComponent<LayoutGroup>().spacing = 40.0f;
+    const char* items[] = {"Syringe", "Ammo Up", "Laser"};
+    for (const char* item : items) button(scene, slot, item, {0.5f, 0.5f}, {0, 0}, item).interactable = true;
+    button(scene, panel, "continueButton", {1, 0}, {-200, 100}, "Continue");
+    button(scene, panel, "speedUpCountButton", {0, 0}, {200, 100}, ">>");
+    return hud;
+}
+
+void BM_HudWithOpenPanel(benchmark::State& state) {
+    setLogToStderr(false);
+    Engine engine{EngineOptions{}};
+    InputModule& input = installInput(engine, InputOptions{});
+    UiModule& ui = installUi(engine);
+    Hud hud;
+    engine.replaceSceneNow(1, "Level", {[&](Scene& scene) { hud = buildHud(scene); }});
+    const std::string line = "It is an honor to see you again.\nHow can I be of service?";
+    input.inject(ScriptedInput{}.touchDown(1, hud.joystickCentre));
+    engine.runFrame();
+    uint64_t frame = 0;
+    size_t quads = 0;
+    for (auto _ : state) {
+        ++frame;
+        // A finger circling on the joystick, the score counting up, the shopkeeper typing.
+        float angle = float(frame) * 0.05f;
+        input.inject(ScriptedInput{}.touchMove(1, hud.joystickCentre + Vec2{std::cos(angle), std::sin(angle)} * 120.0f));
+        hud.score->text = std::to_string(frame);
+        hud.shopLine->text = line.substr(0, frame % (line.size() + 1));
+        engine.runFrame();
+        quads = 0;
+        for (const auto& batch : ui.drawList().batches()) quads += batch.quads.size();
+        benchmark::DoNotOptimize(quads);
+    }
+    state.counters["quads"] = double(quads);
+    setLogToStderr(true);
+}
+BENCHMARK(BM_HudWithOpenPanel)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
