@@ -11,6 +11,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/paths.h"
+#include "platform/render/renderer.h"
 #include "platform/runtime/services.h"
 #include "platform/settings/settings.h"
 #include "platform/store/profile_store.h"
@@ -83,8 +84,19 @@ int runGame(const std::vector<std::string>& arguments, std::string& out, std::st
         // Without a frame limit, a headless run that has nothing to wait for would never end.
         if (line.headless && !line.frames && line.until.kind == StopEvent::Kind::None && frames >= 600) break;
     }
+    int status = 0;
+    if (!line.screenshotPath.empty()) {
+        const platform::Renderer* renderer = engine.service<platform::Renderer>();
+        if (renderer == nullptr) {
+            err += "ostrel: --screenshot: no picture was drawn\n";
+            status = kBadInput;
+        } else if (auto error = renderer->saveScreenshot(line.screenshotPath)) {
+            err += "ostrel: --screenshot: " + *error + "\n";
+            status = kBadInput;
+        }
+    }
     if (line.summary) out += runSummaryJson(engine, frames) + "\n";
-    return 0;
+    return status;
 }
 
 int runGame(int argc, char** argv) {

@@ -24,8 +24,9 @@ std::string runSummaryJson(const platform::Engine& engine, uint64_t frames) {
     summary["frames"] = frames;
     summary["scene"] = mutableEngine.activeSceneIndex();
     summary["scene_name"] = mutableEngine.activeSceneName();
-    summary["sim_ms_p50"] = std::round(percentile(sim, 50.0f) * 1000.0f) / 1000.0f;
-    summary["sim_ms_p99"] = std::round(percentile(sim, 99.0f) * 1000.0f) / 1000.0f;
+    auto milliseconds = [](float value) { return std::round(double(value) * 1000.0) / 1000.0; };
+    summary["sim_ms_p50"] = milliseconds(percentile(sim, 50.0f));
+    summary["sim_ms_p99"] = milliseconds(percentile(sim, 99.0f));
     return summary.dump();
 }
 
