@@ -2,6 +2,7 @@
 // a walk/run blend on the base layer with transitions in and out of a stand, and a five-way
 // aiming blend on a masked upper-body layer. Parameters change every frame and a transition
 // runs most of the time. Target: at most 1 ms per frame on one core (evaluation and posing).
+// A second case runs the shipped gunman controller on copies of the gunman template.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "content/gunman.h"
 #include "platform/anim/animation_module.h"
 #include "platform/anim/animator.h"
 #include "platform/core/engine.h"
@@ -110,6 +112,53 @@ void BM_AnimCharacters(benchmark::State& state) {
     state.SetLabel("62 characters per frame");
 }
 
+// The game's own case: 62 copies of the gunman template with the shipped controller (three
+// layers), every parameter the enemy's animation driver sends set by name each frame.
+void BM_GunmanCharacters(benchmark::State& state) {
+    Engine engine;
+    installAnimation(engine);
+    std::vector<Animator*> animators;
+    engine.replaceSceneNow(1, "Bench", {[&](Scene& scene) {
+        content::Gunman g = content::buildGunmanTemplate(scene);
+        for (int i = 0; i < 62; ++i) {
+            Object& copy = scene.instantiate(*g.enemy, Vec3(float(i) * 2.0f, 0.0f, 0.0f), kQuatIdentity);
+            animators.push_back(copy.getComponent<Animator>());
+        }
+    }});
+    if (animators.empty() || animators.front()->controller() == nullptr) {
+        state.SkipWithError("the gunman controller did not load");
+        return;
+    }
+    const char* bools[] = {"LimbHit", "BodyHit", "Grounded", "Hitground", "HitAbove", "StandingStill", "AimRight",
+                           "AimBottomRight", "AimDown", "AimLeft", "AimBottomLeft", "MeleedRight", "MeleedLeft",
+                           "Judo", "MeleeKill", "SpawnedTopRight", "SpawnedTopLeft"};
+    uint64_t frame = 0;
+    for (auto _ : state) {
+        ++frame;
+        for (size_t i = 0; i < animators.size(); ++i) {
+            Animator& a = *animators[i];
+            const float phase = float(frame + i * 11) / 60.0f;
+            const bool walking = int(phase) % 2 == 0;
+            const bool right = int(phase / 3.0f) % 2 == 0;
+            a.setFloat("Move", walking ? (right ? 0.05f : -0.05f) : 0.0f);
+            a.setFloat("Aimh", right ? 6.0f : -6.0f);
+            a.setFloat("Aimv", 1.5f * std::sin(phase));
+            a.setInteger("Are We Aiming?", walking ? 0 : 1);
+            a.resetTrigger("Jump");
+            for (const char* name : bools) a.setBool(name, false);
+            a.setBool("FaceRight", right);
+            a.setBool("FaceLeft", !right);
+            a.setFloat("AimMagnitude", 6.2f);
+            a.setBool("Fire", (frame + i) % 40 < 6);
+            a.setInteger("ShieldMelee", 0);
+            a.setFloat("Distance", 6.0f);
+        }
+        engine.runFrame();
+    }
+    state.SetLabel("62 gunmen per frame");
+}
+
 }  // namespace
 
 BENCHMARK(BM_AnimCharacters)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GunmanCharacters)->Unit(benchmark::kMillisecond);
