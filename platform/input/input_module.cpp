@@ -24,7 +24,7 @@ bool hasSection(const Settings* settings, const char* section) {
 
 InputModule::InputModule(Engine& engine, const InputOptions& options)
     : engine_(engine), screenSize_(options.headlessScreenSize), headlessScreenSize_(options.headlessScreenSize) {
-    const Settings* settings = options.settings;
+    const Settings* settings = options.settings != nullptr ? options.settings : engine.service<Settings>();
     if (hasSection(settings, kInputSection)) {
         padDeadZone_ = settings->getFloat(kInputSection, "padDeadZone");
         state_.setMouseActsAsTouch(settings->getBool(kInputSection, "mouseActsAsTouch"));

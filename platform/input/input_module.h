@@ -26,7 +26,8 @@ class SdlInput;
 
 struct InputOptions {
     bool useSdl = false;  // read real devices; false in headless runs (no SDL at all)
-    Settings* settings = nullptr;  // bindings and input settings; engine defaults when null
+    // Bindings and input settings; the engine's Settings service when null, else the defaults.
+    Settings* settings = nullptr;
     Vec2 headlessScreenSize{1920.0f, 1080.0f};
 };
 
