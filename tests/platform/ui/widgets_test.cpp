@@ -91,6 +91,24 @@ TEST_F(WidgetTest, AClickNeedsPressAndReleaseOverTheButton) {
     EXPECT_EQ(b.object().getComponent<Image>()->tint(), b.colors.disabled);
 }
 
+TEST_F(WidgetTest, AButtonCopiedFromATemplateCallsTheCopysOwnHandler) {
+    // The shop's item: a template button whose click reaches a component of its own.
+    Object& item = scene().createTemplate("Item");
+    item.addComponent<RectTransform>().place({0.5f, 0.5f}, {0, 0}, {200, 100});
+    item.addComponent<Image>();
+    Clicks& templateClicks = item.addComponent<Clicks>();
+    item.addComponent<Button>().onClick.add(templateClicks, "Pressed");
+    Object& slot = box("ItemSlot", {0.5f, 0.5f}, {0, 0}, {800, 200});
+    Object& copy = scene().instantiate(item, &slot);
+    tap(at(copy));
+    EXPECT_EQ(copy.getComponent<Clicks>()->count, 1);
+    EXPECT_EQ(templateClicks.count, 0);
+    EXPECT_EQ(ui->hitTest(at(copy)), &copy);
+    scene().destroy(copy);
+    frame();
+    EXPECT_EQ(ui->hitTest(at(slot)), nullptr) << "a destroyed widget is never hit";
+}
+
 TEST_F(WidgetTest, PointerEnterAndExitReachTheComponentsUnderThePointer) {
     std::vector<std::string> events;
     Button& b = button("b", {0, 0});
