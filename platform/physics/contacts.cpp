@@ -53,7 +53,8 @@ void sendTrigger(NativeCollider& self, NativeCollider& other, TriggerCall call) 
 
 Vec3 velocityOf(const NativeCollider& nc) { return nc.body != nullptr ? nc.body->velocityBeforeStep : Vec3(0.0f); }
 
-void sendCollision(NativeCollider& self, NativeCollider& other, const std::vector<ContactPoint>& points, bool flip) {
+void sendCollision(PhysicsState& s, NativeCollider& self, NativeCollider& other, const std::vector<ContactPoint>& points,
+                   bool flip) {
     if (self.component->object().isBeingDestroyed()) return;
     Collision collision;
     collision.other = other.component;
@@ -64,7 +65,15 @@ void sendCollision(NativeCollider& self, NativeCollider& other, const std::vecto
         for (ContactPoint& p : collision.contacts) p.normal = -p.normal;
     }
     if (!collision.contacts.empty()) collision.normal = collision.contacts.front().normal;
-    collision.relativeVelocity = velocityOf(other) - velocityOf(self);
+    Vec3 selfVelocity = velocityOf(self);
+    Vec3 otherVelocity = velocityOf(other);
+    auto approach = s.approaches.find(pairKey(&self, &other));
+    if (approach != s.approaches.end()) {
+        const bool selfIsA = approach->second.a == &self;
+        selfVelocity = selfIsA ? approach->second.velocityA : approach->second.velocityB;
+        otherVelocity = selfIsA ? approach->second.velocityB : approach->second.velocityA;
+    }
+    collision.relativeVelocity = otherVelocity - selfVelocity;
     for (Component* c : listeners(self)) c->onCollisionEnter(collision);
 }
 
@@ -82,11 +91,19 @@ void collectContacts(PhysicsState& s) {
         if (pa == nullptr || pb == nullptr) continue;
         for (int j = 0; j < count; ++j) {
             const btManifoldPoint& pt = m->getContactPoint(j);
-            if (pt.getDistance() > kTouching) continue;
             NativeCollider* ca = colliderOf(*pa, pt.m_index0);
             NativeCollider* cb = colliderOf(*pb, pt.m_index1);
             if (ca == nullptr || cb == nullptr || ca == cb) continue;
-            Contact& contact = s.found[pairKey(ca, cb)];
+            const uint64_t key = pairKey(ca, cb);
+            PhysicsState::Approach& approach = s.approaches[key];
+            if (approach.a == nullptr) {
+                approach.a = ca;
+                approach.velocityA = velocityOf(*ca);
+                approach.velocityB = velocityOf(*cb);
+            }
+            approach.seen = true;
+            if (pt.getDistance() > kTouching) continue;
+            Contact& contact = s.found[key];
             if (contact.a == nullptr) {
                 contact.a = ca;
                 contact.b = cb;
@@ -100,6 +117,14 @@ void collectContacts(PhysicsState& s) {
             point.normal = contact.a == ca ? normal : -normal;
             point.separation = float(pt.getDistance());
             contact.points.push_back(point);
+        }
+    }
+    for (auto it = s.approaches.begin(); it != s.approaches.end();) {
+        if (!it->second.seen) {
+            it = s.approaches.erase(it);
+        } else {
+            it->second.seen = false;
+            ++it;
         }
     }
     s.contactsPending = true;
@@ -132,8 +157,8 @@ void deliverFoundContacts(PhysicsState& s) {
             sendTrigger(*contact.a, *contact.b, call);
             sendTrigger(*contact.b, *contact.a, call);
         } else if (isNew) {
-            sendCollision(*contact.a, *contact.b, contact.points, false);
-            sendCollision(*contact.b, *contact.a, contact.points, true);
+            sendCollision(s, *contact.a, *contact.b, contact.points, false);
+            sendCollision(s, *contact.b, *contact.a, contact.points, true);
         }
     }
     for (Contact& contact : left) {
@@ -149,6 +174,13 @@ void forgetContacts(PhysicsState& s, NativeCollider& collider, bool deliverExits
         if (it->second.a == &collider || it->second.b == &collider) {
             if (it->second.trigger) exits.push_back(it->second);
             it = s.touching.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = s.approaches.begin(); it != s.approaches.end();) {
+        if (it->second.a == &collider || pairKey(it->second.a, &collider) == it->first) {
+            it = s.approaches.erase(it);
         } else {
             ++it;
         }

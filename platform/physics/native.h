@@ -61,6 +61,7 @@ struct NativeBody {
     std::vector<NativeCollider*> children;  // in the order of the compound's children
     bool compoundDirty = true;
     bool aabbDirty = false;
+    bool direct = false;  // the body's one collider is its shape; no compound
     bool inWorld = false;
     bool kinematic = false;  // as applied to Bullet
     uint32_t settingsVersion = ~0u;

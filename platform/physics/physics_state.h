@@ -52,6 +52,15 @@ struct PhysicsState {
     std::unordered_map<uint64_t, Contact> touching;  // delivered: pairs touching after the last step
     std::unordered_map<uint64_t, Contact> found;     // found by the last step, not yet delivered
     bool contactsPending = false;
+    // Velocities of pairs from the step their shapes first came near: the solver slows a body
+    // before it touches, so the touching step's velocities would understate the impact.
+    struct Approach {
+        NativeCollider* a = nullptr;
+        Vec3 velocityA{0.0f};
+        Vec3 velocityB{0.0f};
+        bool seen = false;
+    };
+    std::unordered_map<uint64_t, Approach> approaches;
 
     bool debugRays = false;
     std::vector<DebugLine> debugLines;

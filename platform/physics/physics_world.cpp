@@ -198,8 +198,13 @@ struct WorldSync {
     }
 
     btVector3 inertiaFor(const NativeBody& nb, float mass) const {
-        btVector3 inertia(0, 0, 0);
-        nb.body->getCollisionShape()->calculateLocalInertia(mass, inertia);
+        // The inertia of the shape's box: a little more than a capsule's or a sphere's own, which
+        // keeps jointed limbs from trembling, and the same for one collider or several.
+        btVector3 lo, hi;
+        nb.body->getCollisionShape()->getAabb(btTransform::getIdentity(), lo, hi);
+        const btVector3 d = hi - lo;
+        btVector3 inertia(mass / 12.0f * (d.y() * d.y() + d.z() * d.z()), mass / 12.0f * (d.x() * d.x() + d.z() * d.z()),
+                          mass / 12.0f * (d.x() * d.x() + d.y() * d.y()));
         // A degenerate shape must not leave an axis without inertia (NaN after inversion).
         for (int i = 0; i < 3; ++i) inertia[i] = std::max(float(inertia[i]), 1e-6f);
         return inertia;
@@ -424,7 +429,9 @@ struct WorldSync {
         if (samePose(p, q, nc.localPosition, nc.localRotation)) return;
         nc.localPosition = p;
         nc.localRotation = q;
-        if (!owner.compoundDirty && nc.childIndex >= 0) {
+        if (owner.direct) {
+            owner.compoundDirty = true;  // the part moved off the centre: it needs a compound
+        } else if (!owner.compoundDirty && nc.childIndex >= 0) {
             owner.compound->updateChildTransform(nc.childIndex, toBt(p - owner.centreOfMass, q), false);
             owner.aabbDirty = true;
         }
@@ -459,8 +466,14 @@ struct WorldSync {
         // Keep the object where it is while the centre of mass moves inside it.
         const btTransform current = nb.body->getWorldTransform();
         const Vec3 objectPosition = toVec(current.getOrigin()) - toQuat(current.getRotation()) * oldCentre;
+        // A body of one collider at its centre uses that shape itself: Bullet's compound pairs
+        // cost several times a plain shape's.
+        nb.direct = nb.children.size() == 1 &&
+                    std::fabs(glm::dot(nb.children[0]->localRotation, kQuatIdentity)) > 1.0f - 1e-6f;
         if (nb.children.empty()) {
             nb.body->setCollisionShape(&s.placeholder);
+        } else if (nb.direct) {
+            nb.body->setCollisionShape(nb.children[0]->shape.get());
         } else {
             nb.body->setCollisionShape(&compound);
         }
@@ -741,6 +754,12 @@ int PhysicsWorld::simulatedBodyCount() const {
 
 int PhysicsWorld::stepCount() const { return state_->steps; }
 
+int PhysicsWorld::overlappingPairCount() const {
+    return state_->world.getPairCache()->getNumOverlappingPairs();
+}
+
+int PhysicsWorld::touchingPairCount() const { return int(state_->touching.size()); }
+
 float PhysicsWorld::lastStepLength() const { return state_->lastStep; }
 
 void PhysicsWorld::simulate(float step) {
@@ -776,6 +795,7 @@ void PhysicsWorld::endFrame() {
 void PhysicsWorld::sceneUnloading(Scene& /*scene*/) {
     state_->touching.clear();
     state_->found.clear();
+    state_->approaches.clear();
     state_->contactsPending = false;
 }
 

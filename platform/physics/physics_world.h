@@ -62,6 +62,9 @@ public:
     // Numbers for tools and benchmarks.
     int simulatedBodyCount() const;
     int stepCount() const;
+    // Pairs of Bullet objects whose boxes overlap, and pairs of colliders touching after the step.
+    int overlappingPairCount() const;
+    int touchingPairCount() const;
     float lastStepLength() const;
 
     // EngineModule.
