@@ -70,7 +70,8 @@ public:
     T* get() const;
     T* operator->() const { return get(); }
     T& operator*() const { return *get(); }
-    explicit operator bool() const { return get() != nullptr; }
+    // Whether the target is still there; needs no complete type.
+    explicit operator bool() const { return HandleRegistry::resolve(id_) != nullptr; }
     bool operator==(const Ref& other) const { return id_ == other.id_; }
     bool operator==(const T* other) const { return get() == other; }
 
