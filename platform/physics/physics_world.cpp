@@ -299,6 +299,8 @@ struct WorldSync {
         nc.body = nullptr;
         nc.childIndex = -1;
         nc.proxy.body = nullptr;
+        nc.ownerObject = nullptr;
+        nc.ownerGeneration = 0;  // look for the owner again when it comes back
         if (body != nullptr && member && body->body) rebuildCompound(*body);
     }
 
@@ -414,6 +416,8 @@ struct WorldSync {
                     NativeBody* keep = nc.body;
                     detachFromBody(nc);
                     nc.body = keep;
+                    nc.ownerObject = &keep->component->object();
+                    nc.ownerGeneration = s.bodyGeneration;
                 }
                 syncOwnObject(nc, rebuilt);
             }

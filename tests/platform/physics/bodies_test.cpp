@@ -175,6 +175,29 @@ TEST_F(BodiesTest, TheStepLengthFollowsTheEngineWhenItChangesMidRun) {
     EXPECT_NEAR(body->velocity().y, -9.81f * simulated, 0.01f);
 }
 
+TEST_F(BodiesTest, CollidersRejoinTheirBodyAfterBeingSwitchedOffOrMadeTriggers) {
+    Rigidbody* body = nullptr;
+    BoxCollider* shape = nullptr;
+    build([&](Scene& s) {
+        floor(s);
+        Object& crate = box(s, "Crate", Vec3(0, 2, 0), Vec3(1));
+        shape = crate.getComponent<BoxCollider>();
+        body = &crate.addComponent<Rigidbody>();
+    });
+    steps(5);
+    shape->setEnabled(false);
+    steps(5);
+    shape->setEnabled(true);
+    shape->setTrigger(true);
+    steps(2);
+    shape->setTrigger(false);
+    steps(100);
+    EXPECT_NEAR(body->object().position().y, 0.5f, 0.05f);  // it rests on the floor again
+    const auto hit = physics.raycast(Vec3(-3, 0.5f, 0), Vec3(1, 0, 0), 10.0f);
+    ASSERT_TRUE(hit.has_value());
+    EXPECT_TRUE(hit->rigidbody == body);
+}
+
 TEST_F(BodiesTest, TemplateCopiesGetBodiesOfTheirOwn) {
     Object* enemyTemplate = nullptr;
     build([&](Scene& s) {
