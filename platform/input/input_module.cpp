@@ -55,6 +55,7 @@ void InputModule::inject(const ScriptedInput& input) {
 
 void InputModule::pollInput() {
     state_.beginFrame();
+    recorded_ = ScriptedInput{};
     if (Window* window = engine_.service<Window>()) {
         screenSize_ = Vec2{float(window->width()), float(window->height())};
     } else if (pending_.screenSize) {
@@ -71,6 +72,9 @@ void InputModule::pollInput() {
     forcedButtons_ = std::move(pending_.buttons);
     forcedAxes_ = std::move(pending_.axes);
     pending_ = ScriptedInput{};
+    recorded_.buttons = forcedButtons_;
+    recorded_.axes = forcedAxes_;
+    recorded_.screenSize = screenSize_;
     updateNamedInputs();
 }
 

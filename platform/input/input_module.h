@@ -87,13 +87,21 @@ public:
 
     bool usesSdl() const { return sdl_ != nullptr; }
 
+    // Everything this frame's input was made of (device events, injected events, injected names,
+    // the screen size). Injected into a headless run, frame by frame, it gives the same input
+    // again: recording and replaying a run.
+    const ScriptedInput& recordedFrame() const { return recorded_; }
+
 private:
     struct NamedState {
         float value = 0.0f;
         bool held = false;
         bool wasHeld = false;
     };
-    void applyEvent(const InputEvent& event) { state_.apply(event); }
+    void applyEvent(const InputEvent& event) {
+        state_.apply(event);
+        recorded_.events.push_back(event);
+    }
     void updateNamedInputs();
     float bindingValue(const InputBinding& binding) const;
     float deadZoned(float raw) const;
@@ -104,6 +112,7 @@ private:
     InputState state_;
     std::unique_ptr<SdlInput> sdl_;
     ScriptedInput pending_;
+    ScriptedInput recorded_;
     std::map<std::string, std::vector<InputBinding>, std::less<>> bindings_;
     std::map<std::string, NamedState, std::less<>> named_;
     std::map<std::string, bool> forcedButtons_;

@@ -250,3 +250,37 @@ TEST_F(BindingFileTest, TheShippedSettingsFileCarriesTheDefaultBindings) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(RecordedInput, ReplayingTheRecordGivesTheSameFrames) {
+    setLogToStderr(false);
+    Engine live{EngineOptions{}}, replay{EngineOptions{}};
+    InputModule& first = installInput(live, InputOptions{});
+    InputModule& second = installInput(replay, InputOptions{});
+    live.replaceSceneNow(0, "Empty", {});
+    replay.replaceSceneNow(0, "Empty", {});
+    std::vector<ScriptedInput> script;
+    script.push_back(ScriptedInput{}.touchDown(9, {1500, 500}).keyDown("left ctrl").padAdded(3));
+    script.push_back(ScriptedInput{}.touchMove(9, {1700, 520}).padAxis(3, PadAxis::RightTrigger, 1.0f).button("Submit"));
+    script.push_back(ScriptedInput{}.touchUp(9, {1800, 530}).mouseDown(MouseButton::Left, {10, 10}));
+    script.push_back(ScriptedInput{});
+    for (const ScriptedInput& frame : script) {
+        first.inject(frame);
+        live.runFrame();
+        second.inject(first.recordedFrame());
+        replay.runFrame();
+        ASSERT_EQ(first.touchCount(), second.touchCount());
+        for (int i = 0; i < first.touchCount(); ++i) {
+            EXPECT_EQ(first.touch(i).phase, second.touch(i).phase);
+            EXPECT_EQ(first.touch(i).position, second.touch(i).position);
+        }
+        for (const char* name : {"Ctrl", "RT", "Submit", "AP1"}) {
+            EXPECT_EQ(first.getButtonDown(name), second.getButtonDown(name)) << name;
+            EXPECT_EQ(first.getAxis(name), second.getAxis(name)) << name;
+        }
+    }
+    setLogToStderr(true);
+}
+
+}  // namespace
