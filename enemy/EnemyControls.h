@@ -3,30 +3,69 @@
 // ready, keeps its aim on his chest and times its shots. The match director copies the gunman
 // template into the level and sets the spawn flags; this component does the rest every frame.
 #include <array>
+#include <string_view>
 
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
 #include "platform/core/math.h"
+#include "platform/physics/collision.h"
 
+namespace platform {
+class Collider;
+class ParticleSystem;
+class Rigidbody;
+}  // namespace platform
 namespace match {
 class MasterScript;
+}
+namespace player {
+class Player1Controls;
 }
 
 namespace enemy {
 
+class EnemyPhysicsScript;
+
+// The range a shot's damage is drawn from, by wave and by the hitman's suit.
+struct DamageBand {
+    float low = 0.0f;
+    float high = 0.0f;
+};
+
 class EnemyControls : public platform::ComponentOf<EnemyControls> {
 public:
+    // Below this aim length the hitman stands right on the gun: shots follow the barrel instead.
+    static constexpr float kPointBlank = 0.65f;
+    // Beyond this horizontal distance a gunman walks (again) toward the hitman.
+    static constexpr float kApproachDistance = 8.0f;
+    static constexpr float kNearStop = 3.5f;
+    static constexpr float kFarStop = 7.0f;
+    static constexpr int kNearReadyFrames = 15;
+    static constexpr int kFarReadyFrames = 100;
+    static constexpr float kRayLength = 100.0f;
+
     // Links, found before the first frame.
     platform::Ref<match::MasterScript> master;
     platform::Ref<platform::Object> Player1;
     platform::Ref<platform::Object> playerchest;
     platform::Ref<platform::Object> Enemy;
+    platform::Ref<EnemyPhysicsScript> EnemyPhysics;
 
     // Template links.
     platform::Ref<platform::Object> EnemysGun;
     platform::Ref<platform::Object> GunItem;
     platform::Ref<platform::Object> GunAim;
     platform::Ref<platform::Object> touchCollider;
+    // Played in place on every shot; each may be absent.
+    platform::Ref<platform::ParticleSystem> muzzle;
+    platform::Ref<platform::ParticleSystem> Cartridge;
+    platform::Ref<platform::ParticleSystem> SmokeEffectBarrel;
+    platform::Ref<platform::ParticleSystem> SmokeEffectCartridge;
+    // Copied at hit points: scenery, shooting targets, the hitman, the hitman's armoured suit.
+    platform::Ref<platform::Object> bullethole;
+    platform::Ref<platform::Object> TargetSpark;
+    platform::Ref<platform::Object> PinkMist;
+    platform::Ref<platform::Object> smokeEffect;
 
     // Spawn and approach.
     bool isSpawnedright = false;
@@ -71,6 +110,10 @@ public:
     bool lockon = false;
     float t = 0.0f;
     platform::Vec3 offsetplayer{0.0f};
+    platform::Ref<platform::Collider> targetcollider;
+    platform::RaycastHit targethit;
+    platform::RaycastHit shothit;
+    platform::RaycastHit pistolhit;
     bool clinghelper = false;
     bool standing = false;
     bool faceright = false;
@@ -90,10 +133,55 @@ public:
     bool EnemyslowMotion = false;
 
     // Damage (the hit model).
-    float limbHealth = 2.0f;
-    float bodyHealth = 1.0f;
+    int limbHealth = 2;
+    int bodyHealth = 1;
     bool isdead = false;
+    bool weGotHitInLimb = false;
+    bool weGotHitInBody = false;
     bool meleeAmmoBoolSwitch = true;
+    bool starttimer = false;
+
+    void onStart() override;
+    void onUpdate() override;
+    bool invokeMethod(std::string_view name) override;
+
+    // Waits `delay` frames, then makes the gunman ready.
+    platform::Sequence EnemyReadyDelay(int delay);
+    // The "Fire" look of a shot: on now, off 0.1 s later.
+    void fireshot();
+    void fireend() { fire = false; }
+
+    // The world point shots leave from: 3 units above the gunman's origin, in its own frame.
+    platform::Vec3 aimOrigin() const;
+
+    // The walking value for a walking intent (by value, not only by sign).
+    static float walkingValue(float intent);
+    // Waves 10 and 20 take the band of the waves after them.
+    static DamageBand damageBand(int wave, bool suitUnlocked);
+
+private:
+    player::Player1Controls* playerControls() const;
+    platform::Rigidbody* ownBody() const;
+    void placeTouchCollider();
+    void approachFromRight();
+    void approachFromLeft();
+    void stopCheck(bool& spawnFlagOfRun);
+    void topEntryWalk(bool spawnFlag, float zIntent, float walkSeconds);
+    void fireTiming();
+    void aimAndShoot();
+    void shotRay(const platform::Vec3& origin);
+    void gunAxisRay();
+    void shotTrigger();
+    void resolveShotOnPlayer(const platform::RaycastHit& hit);
+    void deadZoneAndFlags();
+    void drawAimRays(const platform::Vec3& origin) const;
+    void placeEffect(const platform::Ref<platform::Object>& effect, const platform::RaycastHit& hit,
+                     platform::Object* attachTo) const;
+    bool nearPartnerGone() const;
+    void setOutWalking(int side, float intent);
+
+    // Ready delays started before the gunman last set out walking may not make it ready.
+    int readyRound_ = 0;
 };
 
 }  // namespace enemy
