@@ -91,7 +91,7 @@ private:
         bool active = false;
     };
     void layout(bool draw);
-    void layoutNode(Object& node, RectTransform* parentRect, Canvas& canvas, bool draw, UiCanvasBatch* batch, const Mat4* placed);
+    void layoutNode(Object& node, RectTransform* parentRect, Canvas& canvas, bool draw, UiCanvasBatch* batch, const Vec2* placed);
     std::vector<Pointer> gatherPointers() const;
     void handlePointer(const Pointer& pointer, PointerState& state);
     void updateHover(PointerState& state, Object* hit);
@@ -123,8 +123,6 @@ private:
     bool laidOut_ = false;  // hits_ and selectables_ are of this frame
     int navDirection_ = -1;  // 0 right, 1 up, 2 left, 3 down
     double navRepeatAt_ = 0.0;
-    std::vector<RectTransform*> scratchChildren_;
-    std::vector<Vec2> scratchPlaces_;
 };
 
 UiModule& installUi(Engine& engine);
