@@ -38,7 +38,9 @@ void Collider::setCenter(const Vec3& center) {
         log("physics: ", describe(), " was given a centre that is not a number; keeping the old one");
         return;
     }
+    if (center == center_) return;
     center_ = center;
+    shapeChanged();  // a part's place inside its body's compound moves with it
 }
 
 std::string Collider::describe() const {
@@ -154,6 +156,7 @@ void BoxCollider::setSize(const Vec3& size) {
     checked.x = checkedExtent(size.x, size_.x, "size x");
     checked.y = checkedExtent(size.y, size_.y, "size y");
     checked.z = checkedExtent(size.z, size_.z, "size z");
+    if (checked == size_) return;
     size_ = checked;
     shapeChanged();
 }
@@ -164,7 +167,9 @@ SphereCollider::SphereCollider(float radius, const Vec3& center) : ColliderOf(Co
 }
 
 void SphereCollider::setRadius(float radius) {
-    radius_ = checkedExtent(radius, radius_, "radius");
+    const float checked = checkedExtent(radius, radius_, "radius");
+    if (checked == radius_) return;
+    radius_ = checked;
     shapeChanged();
 }
 
@@ -177,12 +182,16 @@ CapsuleCollider::CapsuleCollider(float radius, float height, int axis, const Vec
 }
 
 void CapsuleCollider::setRadius(float radius) {
-    radius_ = checkedExtent(radius, radius_, "radius");
+    const float checked = checkedExtent(radius, radius_, "radius");
+    if (checked == radius_) return;
+    radius_ = checked;
     shapeChanged();
 }
 
 void CapsuleCollider::setHeight(float height) {
-    height_ = checkedExtent(height, height_, "height");
+    const float checked = checkedExtent(height, height_, "height");
+    if (checked == height_) return;
+    height_ = checked;
     shapeChanged();
 }
 
@@ -191,6 +200,7 @@ void CapsuleCollider::setAxis(int axis) {
         log("physics: ", describe(), " was given the axis ", axis, "; it must be 0 (x), 1 (y) or 2 (z), using 1");
         axis = 1;
     }
+    if (axis == axis_) return;
     axis_ = axis;
     shapeChanged();
 }

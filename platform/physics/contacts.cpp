@@ -89,21 +89,32 @@ void collectContacts(PhysicsState& s) {
         const auto* pa = static_cast<const ProxyInfo*>(m->getBody0()->getUserPointer());
         const auto* pb = static_cast<const ProxyInfo*>(m->getBody1()->getUserPointer());
         if (pa == nullptr || pb == nullptr) continue;
+        // The points of one manifold mostly belong to one pair of colliders: look it up once.
+        NativeCollider* lastA = nullptr;
+        NativeCollider* lastB = nullptr;
+        uint64_t key = 0;
+        Contact* found = nullptr;
         for (int j = 0; j < count; ++j) {
             const btManifoldPoint& pt = m->getContactPoint(j);
             NativeCollider* ca = colliderOf(*pa, pt.m_index0);
             NativeCollider* cb = colliderOf(*pb, pt.m_index1);
             if (ca == nullptr || cb == nullptr || ca == cb) continue;
-            const uint64_t key = pairKey(ca, cb);
-            PhysicsState::Approach& approach = s.approaches[key];
-            if (approach.a == nullptr) {
-                approach.a = ca;
-                approach.velocityA = velocityOf(*ca);
-                approach.velocityB = velocityOf(*cb);
+            if (ca != lastA || cb != lastB) {
+                lastA = ca;
+                lastB = cb;
+                key = pairKey(ca, cb);
+                found = nullptr;
+                PhysicsState::Approach& approach = s.approaches[key];
+                if (approach.a == nullptr) {
+                    approach.a = ca;
+                    approach.velocityA = velocityOf(*ca);
+                    approach.velocityB = velocityOf(*cb);
+                }
+                approach.seen = true;
             }
-            approach.seen = true;
             if (pt.getDistance() > kTouching) continue;
-            Contact& contact = s.found[key];
+            if (found == nullptr) found = &s.found[key];
+            Contact& contact = *found;
             if (contact.a == nullptr) {
                 contact.a = ca;
                 contact.b = cb;

@@ -409,7 +409,7 @@ struct WorldSync {
                 } else if (rebuilt) {
                     owner->compoundDirty = true;
                 }
-                updateLocalPose(nc, *owner);
+                updateLocalPose(nc, *owner, rebuilt);
             } else {
                 if (nc.childIndex >= 0 || (owner != nullptr && std::find(owner->children.begin(), owner->children.end(), &nc) != owner->children.end())) {
                     // A part that became a trigger leaves the compound and stands alone.
@@ -425,8 +425,10 @@ struct WorldSync {
     }
 
     // Where a compound part sits relative to its body's object; animated bones move it.
-    void updateLocalPose(NativeCollider& nc, NativeBody& owner) {
+    void updateLocalPose(NativeCollider& nc, NativeBody& owner, bool rebuilt) {
         const Object& bodyObject = owner.component->object();
+        // A collider on the body's own object keeps its place unless its shape changed.
+        if (&nc.component->object() == &bodyObject && !rebuilt && nc.childIndex >= 0) return;
         const Quat inv = glm::inverse(bodyObject.rotation());
         const Vec3 p = inv * (nc.component->worldCenter() - bodyObject.position());
         const Quat q = inv * nc.component->object().rotation();
