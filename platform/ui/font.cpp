@@ -16,6 +16,7 @@ constexpr int kPageSize = 1024;
 constexpr int kPadding = 1;  // empty pixels around each glyph so filtering never bleeds
 constexpr int kMinPixels = 6;
 constexpr int kMaxPixels = 160;  // larger texts are scaled up from this size
+constexpr size_t kMaxPages = 6;  // 24 MB of atlas at most
 
 }  // namespace
 
@@ -85,6 +86,21 @@ FontLibrary::FontLibrary(const std::string& folder) {
 }
 
 FontLibrary::~FontLibrary() = default;
+
+int FontLibrary::rasterPixels(float size) {
+    int pixels = std::clamp(int(std::lround(size)), kMinPixels, kMaxPixels);
+    if (pixels > 64) return (pixels + 4) / 8 * 8;
+    if (pixels > 24) return (pixels + 2) / 4 * 4;
+    return pixels;
+}
+
+void FontLibrary::beginFrame() {
+    if (pages_.size() <= kMaxPages) return;
+    glyphs_.clear();
+    pages_.clear();
+    shelfX_ = shelfY_ = shelfHeight_ = 0;
+    ++generation_;
+}
 
 bool FontLibrary::loaded(FontStyle style) const { return faces_[size_t(style)]->ok; }
 
@@ -161,7 +177,7 @@ TextLayout FontLibrary::layout(std::string_view text, const TextStyle& style, Ve
     int faceIndex = int(style.font);
     const Face& face = *faces_[size_t(faceIndex)];
     if (!face.ok || style.size <= 0.0f) return result;
-    int pixels = std::clamp(int(std::lround(style.rasterSize)), kMinPixels, kMaxPixels);
+    int pixels = rasterPixels(style.rasterSize);
     float toUnits = style.size / float(pixels);  // glyph pixels to the text's units
     float scale = stbtt_ScaleForPixelHeight(&face.info, float(pixels));
     float ascent = float(face.ascent) * scale * toUnits;

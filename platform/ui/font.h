@@ -60,6 +60,14 @@ public:
     // Lays a text out in a rectangle of the given size (the text's units), aligned in it.
     TextLayout layout(std::string_view text, const TextStyle& style, Vec2 rectSize);
 
+    // Called before a frame's texts are laid out: when the atlas has grown past its limit (texts
+    // shown at many sizes), it starts again, and generation() tells cached layouts they are stale.
+    void beginFrame();
+    uint64_t generation() const { return generation_; }
+    // Raster sizes are rounded so that scaling texts reuse glyphs: whole pixels up to 24,
+    // then steps of 4, then of 8.
+    static int rasterPixels(float size);
+
     const std::vector<std::shared_ptr<ImageData>>& pages() const { return pages_; }
     std::shared_ptr<const ImageData> page(int index) const { return pages_.at(size_t(index)); }
 
@@ -77,6 +85,7 @@ private:
     std::vector<std::unique_ptr<Face>> faces_;
     std::unordered_map<uint64_t, Glyph> glyphs_;
     std::vector<std::shared_ptr<ImageData>> pages_;
+    uint64_t generation_ = 0;
     // Shelf packing of the newest page.
     int shelfX_ = 0, shelfY_ = 0, shelfHeight_ = 0;
 };

@@ -11,7 +11,7 @@ const TextLayout& Text::layoutIn(FontLibrary& fonts, Vec2 rectSize, float pixels
     TextStyle style;
     style.font = font;
     style.size = fontSize;
-    // Sizes are bucketed to whole pixels so small changes of scale reuse the same glyphs.
+    // The font library rounds the raster size, so small changes of scale reuse the same glyphs.
     // World texts have no fixed pixel size; they are drawn from a mid-sized raster.
     style.rasterSize = pixelsPerUnit > 0.0f ? std::round(fontSize * pixelsPerUnit) : 48.0f;
     style.lineSpacing = lineSpacing;
@@ -19,7 +19,7 @@ const TextLayout& Text::layoutIn(FontLibrary& fonts, Vec2 rectSize, float pixels
     style.vertical = vertical;
     style.wrap = wrap;
     const TextStyle& old = cache_.style;
-    bool same = cache_.fonts == &fonts && cache_.text == text && cache_.rectSize == rectSize && old.font == style.font &&
+    bool same = cache_.fonts == &fonts && cache_.generation == fonts.generation() && cache_.text == text && cache_.rectSize == rectSize && old.font == style.font &&
                 old.size == style.size && old.rasterSize == style.rasterSize && old.lineSpacing == style.lineSpacing &&
                 old.horizontal == style.horizontal && old.vertical == style.vertical && old.wrap == style.wrap;
     if (!same) {
@@ -27,6 +27,7 @@ const TextLayout& Text::layoutIn(FontLibrary& fonts, Vec2 rectSize, float pixels
         cache_.style = style;
         cache_.rectSize = rectSize;
         cache_.fonts = &fonts;
+        cache_.generation = fonts.generation();
         cache_.layout = fonts.layout(text, style, rectSize);
     }
     return cache_.layout;

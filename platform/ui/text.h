@@ -33,6 +33,7 @@ private:
         TextStyle style;
         Vec2 rectSize{-1.0f};
         const FontLibrary* fonts = nullptr;
+        uint64_t generation = 0;
         TextLayout layout;
     };
     Cache cache_;

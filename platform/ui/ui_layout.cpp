@@ -41,6 +41,7 @@ void UiModule::layout(bool draw) {
     selectables_.clear();
     laidOut_ = true;
     if (draw) {
+        fonts_.beginFrame();
         // The renderer (when there is one) draws its own list; without it the list stays here.
         Renderer* renderer = engine_.service<Renderer>();
         target_ = renderer != nullptr ? &renderer->uiDrawList() : &ownList_;

@@ -126,6 +126,29 @@ TEST_F(TextTest, TheDrawListHoldsQuadsInCanvasOrderWithTheirColours) {
     EXPECT_NEAR(batches[2].quads[0].corners[2].x, 4.0f, 1e-4f);
 }
 
+TEST_F(TextTest, TextsAtManySizesDoNotGrowTheAtlasWithoutBound) {
+    Object& label = box("banner", {0.5f, 0.5f}, {0, 0}, {1900, 1000});
+    Text& text = label.addComponent<Text>();
+    text.text = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789"
+                "АБВГДЕЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯабвгдежзийклмнопрстуфхцчшщъыьэюя";
+    text.wrap = true;
+    size_t glyphs = 0;
+    for (char32_t c : decodeUtf8(text.text)) glyphs += c != U' ' ? 1 : 0;
+    size_t mostPages = 0;
+    for (int size = 30; size <= 170; size += 2) {
+        text.fontSize = float(size);
+        frame();
+        mostPages = std::max(mostPages, ui->fonts().pages().size());
+        const UiCanvasBatch& batch = ui->drawList().batches().at(0);
+        ASSERT_EQ(batch.quads.size(), glyphs) << size;
+        for (const UiQuad& q : batch.quads) ASSERT_NE(q.image, nullptr);
+    }
+    EXPECT_GT(ui->fonts().generation(), 0u) << "the atlas started again at least once";
+    EXPECT_LE(mostPages, 8u);
+    EXPECT_EQ(FontLibrary::rasterPixels(101.0f), 104);
+    EXPECT_EQ(FontLibrary::rasterPixels(13.4f), 13);
+}
+
 TEST_F(TextTest, TextDrawnOffscreenShowsItsGlyphs) {
     // Mesa's driver keeps a few allocations until exit and is unloaded before the leak checker
     // runs, which then cannot name it for its suppression; keeping it loaded lets it. (Harmless
