@@ -5,9 +5,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "content/character_animation.h"
 #include "content/character_layers.h"
 #include "content/gunman.h"
 #include "content/hitman.h"
@@ -323,4 +326,33 @@ TEST_F(Characters, ThePistolFollowsTheAimAndKicksOnEveryShot) {
         EXPECT_GT(highest, before + 5.0f) << "shot " << shot << " kicks the muzzle up";
         EXPECT_NEAR(elevation(hitman.pistol.gunAim->up()), before, 2.0f) << "and the aim comes back";
     }
+}
+
+TEST(CharacterAssets, ABrokenClipFileIsNamedAndTheFigureStillStands) {
+    const std::string shipped = content::animationFolder();
+    const std::string folder = std::string(OSTREL_BINARY_DIR) + "/broken_animation";
+    std::filesystem::create_directories(folder);
+    for (const char* file : {"hitman.json", "pistol.json", "pistol_clips.json"}) {
+        std::filesystem::copy_file(shipped + "/" + file, folder + "/" + file,
+                                   std::filesystem::copy_options::overwrite_existing);
+    }
+    std::ofstream(folder + "/hitman_clips.json")
+        << R"({"clips": [{"name": "Walk", "length": 1, "tracks": {"spine": {"rotation": [[0, 0, 0]]}}}]})";
+    content::setAnimationFolder(folder);
+    std::vector<std::string> lines;
+    setLogToStderr(false);
+    setLogObserver([&](std::string_view line) { lines.emplace_back(line); });
+    Engine engine;
+    installAnimation(engine);
+    engine.replaceSceneNow(1, "Broken", {[](Scene& scene) { content::buildHitman(scene, Vec3(0.0f)); }});
+    engine.runFrames(3);
+    setLogObserver({});
+    setLogToStderr(true);
+    content::setAnimationFolder(shipped);
+    ASSERT_EQ(lines.size(), 1u) << "one line, once";
+    EXPECT_NE(lines[0].find("hitman_clips.json: clip \"Walk\": tracks.spine.rotation[0]"), std::string::npos) << lines[0];
+    Object* player = engine.scene().find("Player1");
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(player->getComponent<Animator>()->controller(), nullptr);
+    EXPECT_FLOAT_EQ(player->findDeep("RootHips")->localPosition().y, content::kHipsHeight) << "rest pose";
 }
