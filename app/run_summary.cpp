@@ -5,7 +5,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "match/MasterScript.h"
 #include "platform/core/engine.h"
+#include "player/Player1Controls.h"
 
 namespace app {
 
@@ -17,13 +19,21 @@ float percentile(std::vector<float> values, float p) {
     return values[rank - 1];
 }
 
-std::string runSummaryJson(const platform::Engine& engine, uint64_t frames) {
-    auto& mutableEngine = const_cast<platform::Engine&>(engine);
+std::string runSummaryJson(platform::Engine& engine, uint64_t frames) {
     const std::vector<float>& sim = engine.simulationMilliseconds();
     nlohmann::ordered_json summary;
     summary["frames"] = frames;
-    summary["scene"] = mutableEngine.activeSceneIndex();
-    summary["scene_name"] = mutableEngine.activeSceneName();
+    summary["scene"] = engine.activeSceneIndex();
+    summary["scene_name"] = engine.activeSceneName();
+    // The run as the match director and the hitman see it (absent outside the level).
+    platform::Scene& scene = engine.scene();
+    const match::MasterScript* master = scene.findObjectOfType<match::MasterScript>(true);
+    const player::Player1Controls* player = scene.findObjectOfType<player::Player1Controls>(true);
+    summary["wave"] = master != nullptr ? master->WAVE_COUNT : 0;
+    summary["enemies_placed"] = master != nullptr ? master->enemiesPlaced() : 0;
+    summary["player_hits"] = master != nullptr ? master->PLAYER_GOT_HIT_AMOUNT : 0;
+    summary["health"] = player != nullptr ? double(player->Health) : 0.0;
+    summary["coins"] = master != nullptr ? master->coins : 0;
     auto milliseconds = [](float value) { return std::round(double(value) * 1000.0) / 1000.0; };
     summary["sim_ms_p50"] = milliseconds(percentile(sim, 50.0f));
     summary["sim_ms_p99"] = milliseconds(percentile(sim, 99.0f));

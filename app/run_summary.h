@@ -11,6 +11,6 @@ namespace app {
 
 // The p-th percentile (0..100) of the values, nearest rank; 0 for none.
 float percentile(std::vector<float> values, float p);
-std::string runSummaryJson(const platform::Engine& engine, uint64_t frames);
+std::string runSummaryJson(platform::Engine& engine, uint64_t frames);
 
 }  // namespace app

@@ -6,6 +6,28 @@ namespace content {
 
 platform::SettingsSchema gameSettingsSchema() {
     platform::SettingsSchema schema = platform::engineSettingsSchema();
+
+    // Test switches: all off when shipped.
+    schema.addBool("development", "GodMode", false);
+    schema.addBool("development", "UnlimitedFocus", false);
+    schema.addBool("development", "UnlimitedAmmo", false);
+    schema.addBool("development", "FocusOff", false);
+
+    // The level's scene settings.
+    schema.addFloat("level", "frequency", 2.5f, 0.0f, 5.0f);
+    schema.addBool("level", "spawnEnabled", true);
+    schema.addFloat("level", "playerHealth", 10.0f, 0.1f, 10.0f);
+    schema.addInt("level", "playerClips", 2, 0, 2);
+    schema.addInt("level", "playerActionPoints", 3, 0, 3);
+    schema.addBool("level", "lockon", false);
+    schema.addBool("level", "showraycasts", false);
+    schema.addBool("level", "debugWithArrowKeys", true);
+
+    // The gunman template.
+    schema.addFloat("gunman", "randomShotTime", 0.0f, 0.0f, 1.0f);
+    schema.addFloat("gunman", "movespeed", 50.0f, 1.0f, 100.0f);
+    schema.addBool("gunman", "lockon", false);
+    schema.addBool("gunman", "showraycasts", false);
     return schema;
 }
 

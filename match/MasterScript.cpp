@@ -191,6 +191,7 @@ void MasterScript::placeBottom(const Ref<Object>& spawnPoint, std::array<Ref<Obj
         if (controls != nullptr) controls->shortDistanceFromPlayer = true;
     }
     EnemiesInCurrentWave.emplace_back(copy);
+    ++enemiesPlaced_;
     if (int(EnemiesInCurrentWave.size()) == ENEMIES_IN_WAVE) spawnEnabled = false;
 }
 

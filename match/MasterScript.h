@@ -114,6 +114,8 @@ public:
 
     // How many waves have had their wave-start sequence begun (for tools that stop at a wave).
     int wavesStarted() const { return wavesStarted_; }
+    // Gunmen placed at the ground spawn points over the whole run.
+    int enemiesPlaced() const { return enemiesPlaced_; }
 
 private:
     void spawnTimerDrawAndPlacement();
@@ -126,6 +128,7 @@ private:
     void startWonVerdict();
 
     int wavesStarted_ = 0;
+    int enemiesPlaced_ = 0;
 };
 
 // The wave number in Roman numerals with the subtractive forms: 4 "IV", 9 "IX", 14 "XIV".

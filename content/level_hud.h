@@ -1,0 +1,44 @@
+#pragma once
+// The level's heads-up display, laid out for a phone held sideways: the aim joystick on the
+// left, fire, focus, action, grab and execute on the right, the health and focus bars, the
+// counters, the score, the wave banner, the no-ammunition sign and the blood overlay.
+#include <memory>
+
+namespace platform {
+class Button;
+class Image;
+class Object;
+class OnScreenJoystick;
+class Scene;
+class Slider;
+class Text;
+struct UiMaterial;
+}  // namespace platform
+
+namespace content {
+
+struct LevelHud {
+    platform::Object* canvas = nullptr;
+    platform::OnScreenJoystick* joystick = nullptr;
+    platform::Button* fireButton = nullptr;
+    platform::Button* focusButton = nullptr;
+    platform::Button* actionButton = nullptr;
+    platform::Button* grabButton = nullptr;
+    platform::Button* executeButton = nullptr;
+    platform::Text* waveText = nullptr;
+    platform::Text* scoreText = nullptr;
+    platform::Text* ammoText = nullptr;
+    platform::Text* clipText = nullptr;
+    platform::Text* actionText = nullptr;
+    platform::Slider* healthSlider = nullptr;
+    platform::Slider* redHealthSlider = nullptr;
+    platform::Slider* focusSlider = nullptr;
+    platform::Image* focusButtonImage = nullptr;
+    platform::Image* focusSliderImage = nullptr;
+    platform::Image* noAmmoSign = nullptr;
+    std::shared_ptr<platform::UiMaterial> bloodOverlay;
+};
+
+LevelHud buildLevelHud(platform::Scene& scene);
+
+}  // namespace content

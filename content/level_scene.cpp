@@ -1,0 +1,191 @@
+#include "content/level_scene.h"
+
+#include <memory>
+
+#include "content/character_layers.h"
+#include "content/gunman.h"
+#include "content/hitman.h"
+#include "content/level_geometry.h"
+#include "content/level_hud.h"
+#include "enemy/EnemyControls.h"
+#include "enemy/EnemyPhysicsScript.h"
+#include "enemy/GunmanBehaviour.h"
+#include "match/MasterScript.h"
+#include "platform/physics/physics_world.h"
+#include "platform/render/camera.h"
+#include "platform/render/screen_effects.h"
+#include "platform/settings/settings.h"
+#include "platform/ui/button.h"
+#include "platform/ui/image.h"
+#include "platform/ui/joystick.h"
+#include "platform/ui/slider.h"
+#include "platform/ui/text.h"
+#include "player/Player1Controls.h"
+#include "player/TimeManager.h"
+
+namespace content {
+
+using platform::Object;
+using platform::Scene;
+using platform::Vec3;
+
+namespace {
+
+// What the build steps hand on to each other.
+struct LevelParts {
+    LevelGeometry geometry;
+    Hitman hitman;
+    Gunman gunman;
+    LevelHud hud;
+    Object* camera = nullptr;
+    Object* cameraHome = nullptr;
+};
+
+const platform::Settings* settingsOf(Scene& scene) { return scene.engine().service<platform::Settings>(); }
+
+float setting(const platform::Settings* s, const char* section, const char* key, float fallback) {
+    return s != nullptr ? s->getFloat(section, key) : fallback;
+}
+int settingInt(const platform::Settings* s, const char* section, const char* key, int fallback) {
+    return s != nullptr ? s->getInt(section, key) : fallback;
+}
+bool settingBool(const platform::Settings* s, const char* section, const char* key, bool fallback) {
+    return s != nullptr ? s->getBool(section, key) : fallback;
+}
+
+void buildCamera(Scene& scene, LevelParts& parts) {
+    Object& home = scene.createObject("CameraHome");
+    home.setPosition({0.0f, 3.4f, -17.0f});
+    home.setEulerAngles({4.0f, 0.0f, 0.0f});
+    parts.cameraHome = &home;
+
+    Object& camera = scene.createObject("Main Camera");
+    camera.setPosition(home.position());
+    camera.setRotation(home.rotation());
+    auto& lens = camera.addComponent<platform::Camera>();
+    lens.fieldOfView = 40.0f;
+    lens.farClip = 120.0f;
+    // The options switch the post effects; the focus switches the blur.
+    camera.addComponent<platform::Vignette>().setEnabled(false);
+    camera.addComponent<platform::PhotoFilter>().setEnabled(false);
+    camera.addComponent<platform::Frost>().setEnabled(false);
+    camera.addComponent<platform::LensDistortionBlur>().setEnabled(false);
+    parts.camera = &camera;
+}
+
+void buildPlayer(Scene& scene, LevelParts& parts) {
+    parts.hitman = buildHitman(scene, Vec3(0.0f, 0.0f, 0.0f));
+    Object& player = *parts.hitman.player;
+    auto& controls = player.addComponent<player::Player1Controls>();
+    controls.timeManager = player.addComponent<player::TimeManager>();
+
+    const platform::Settings* s = settingsOf(scene);
+    controls.Health = setting(s, "level", "playerHealth", 10.0f);
+    controls.clips = settingInt(s, "level", "playerClips", 2);
+    controls.actionPoints = settingInt(s, "level", "playerActionPoints", 3);
+    controls.lockon = settingBool(s, "level", "lockon", false);
+    controls.showraycasts = settingBool(s, "level", "showraycasts", false);
+    controls.debugWithArrowKeys = settingBool(s, "level", "debugWithArrowKeys", true);
+    controls.GodMode = settingBool(s, "development", "GodMode", false);
+    controls.UnlimitedFocus = settingBool(s, "development", "UnlimitedFocus", false);
+    controls.UnlimitedAmmo = settingBool(s, "development", "UnlimitedAmmo", false);
+    controls.FocusOff = settingBool(s, "development", "FocusOff", false);
+
+    const Hitman& h = parts.hitman;
+    controls.cameraLookAtTarget = h.cameraLookAtTarget;
+    controls.GunAim = h.pistol.gunAim;
+    controls.player1chest = h.skeleton.chest;
+    controls.RootHips = h.skeleton.hips;
+    controls.Suitjacket = h.suitJacket;
+    controls.torso = h.torso;
+    controls.beard = h.beard;
+}
+
+void buildGunman(Scene& scene, LevelParts& parts) {
+    parts.gunman = buildGunmanTemplate(scene);
+    Gunman& g = parts.gunman;
+    enemy::EnemyControls& controls = enemy::attachGunmanBehaviour(*g.enemy, g);
+    const platform::Settings* s = settingsOf(scene);
+    controls.randomShotTime = setting(s, "gunman", "randomShotTime", 0.0f);
+    controls.lockon = settingBool(s, "gunman", "lockon", false);
+    controls.showraycasts = settingBool(s, "gunman", "showraycasts", false);
+    if (auto* body = g.enemy->getComponent<enemy::EnemyPhysicsScript>()) {
+        body->movespeed = setting(s, "gunman", "movespeed", 50.0f);
+    }
+}
+
+void buildDirector(Scene& scene, LevelParts& parts) {
+    // On a root of its own, which no rigid body shares: leaving the level destroys the roots of
+    // all rigid bodies.
+    Object& director = scene.createObject("MasterScript");
+    director.setTag("MasterScript");
+    auto& master = director.addComponent<match::MasterScript>();
+    const platform::Settings* s = settingsOf(scene);
+    master.frequency = setting(s, "level", "frequency", 2.5f);
+    master.DEV_spawn_Enabled = settingBool(s, "level", "spawnEnabled", true);
+    master.Player1 = parts.hitman.player;
+    master.Mcamera = parts.camera;
+    master.waveText = parts.hud.waveText;
+    master.StandardEnemy = parts.gunman.enemy;
+
+    struct Point {
+        const char* name;
+        Vec3 position;
+        platform::Ref<Object>* field;
+    };
+    const float ground = 0.0f;
+    const float upper = 5.35f;
+    const Point points[] = {
+        {"SpawnBotLeft", {-26.0f, ground, 0.0f}, &master.SpawnBotLeft},
+        {"SpawnBotRight", {26.0f, ground, 0.0f}, &master.SpawnBotRight},
+        {"SpawnTopLeft", {-23.0f, upper, 0.0f}, &master.SpawnTopLeft},
+        {"SpawnTopRight", {23.0f, upper, 0.0f}, &master.SpawnTopRight},
+    };
+    for (const Point& p : points) {
+        Object& point = scene.createObject(p.name);
+        point.setPosition(p.position);
+        *p.field = point;
+    }
+
+    // The hitman's HUD and links.
+    auto* controls = parts.hitman.player->getComponent<player::Player1Controls>();
+    const LevelHud& hud = parts.hud;
+    controls->MScript = director;
+    controls->joystickL = hud.joystick;
+    controls->ammoText = hud.ammoText;
+    controls->clipText = hud.clipText;
+    controls->actionText = hud.actionText;
+    controls->noAmmoSign = hud.noAmmoSign;
+    controls->fireButton = hud.fireButton;
+    controls->actionButton = hud.actionButton;
+    controls->focusSlider = hud.focusSlider;
+    controls->healthSlider = hud.healthSlider;
+    controls->redHealthSlider = hud.redHealthSlider;
+    controls->focusButtonImage = hud.focusButtonImage;
+    controls->focusSliderImage = hud.focusSliderImage;
+    controls->bloodOverlay = hud.bloodOverlay;
+}
+
+}  // namespace
+
+std::vector<platform::SceneBuildStep> levelBuildSteps() {
+    auto parts = std::make_shared<LevelParts>();
+    return {
+        [parts](Scene& scene) {
+            *parts = LevelParts{};
+            nameCharacterLayers();
+            if (auto* physics = scene.engine().service<platform::PhysicsWorld>()) configureCharacterCollisions(*physics);
+            parts->geometry = buildLevelGeometry(scene);
+            buildCamera(scene, *parts);
+        },
+        [parts](Scene& scene) { buildPlayer(scene, *parts); },
+        [parts](Scene& scene) { buildGunman(scene, *parts); },
+        [parts](Scene& scene) { parts->hud = buildLevelHud(scene); },
+        [parts](Scene& scene) {
+            buildDirector(scene, *parts);
+            *parts = LevelParts{};  // the scene holds everything now
+        },
+    };
+}
+
+}  // namespace content
