@@ -20,6 +20,7 @@ public:
     UiEvent onValueChanged;
 
     Component& component() override { return *this; }
+    bool usesOwnImage() const override { return false; }
     float value() const { return value_; }
     void setValue(float value);  // clamped to 0..1; handlers run when it changes
 

@@ -12,6 +12,7 @@ bool Selectable::isInteractable() const {
 
 Image* Selectable::image() const {
     if (Image* target = targetGraphic.get()) return target;
+    if (!usesOwnImage()) return nullptr;
     return const_cast<Selectable*>(this)->component().object().getComponent<Image>();
 }
 

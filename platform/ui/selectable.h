@@ -27,7 +27,9 @@ public:
     virtual ~Selectable() = default;
 
     bool interactable = true;
-    Ref<Image> targetGraphic;  // the image on the same object when not set
+    // The image tinted by state. Buttons and toggles use the image on their own object when none
+    // is set; sliders and scroll bars tint only an image given here (their own is a background).
+    Ref<Image> targetGraphic;
     ColorBlock colors;
     bool navigable = true;     // reached by keyboard and pad navigation
     UiEvent onCancel;          // the cancel button while this is the selection
@@ -37,6 +39,7 @@ public:
     bool isInteractable() const;
     // The image that is tinted and must take touches.
     Image* image() const;
+    virtual bool usesOwnImage() const { return true; }
     // Interactable and its image (if it has one) takes touches.
     bool reactsToPointer() const;
     SelectableState state(bool selected) const;

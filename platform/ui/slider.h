@@ -21,6 +21,7 @@ public:
     UiEvent onValueChanged;
 
     Component& component() override { return *this; }
+    bool usesOwnImage() const override { return false; }
     float value() const { return value_; }
     // Clamped to the range (and rounded with wholeNumbers); handlers run when it changes.
     void setValue(float value);

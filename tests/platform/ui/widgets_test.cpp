@@ -237,6 +237,11 @@ TEST_F(WidgetTest, SliderValuesStayInRangeAndFollowTheFinger) {
     frame(ScriptedInput{}.touchMove(1, centre + Vec2{900, 0}));
     EXPECT_FLOAT_EQ(slider.value(), 10.0f);
     frame(ScriptedInput{}.touchUp(1, centre + Vec2{900, 0}));
+    // A slider shown as a bar: not interactable, its background keeps its colour, touches do nothing.
+    slider.interactable = false;
+    frame(ScriptedInput{}.touchDown(2, centre));
+    EXPECT_FLOAT_EQ(slider.value(), 10.0f);
+    EXPECT_EQ(o.getComponent<Image>()->tint(), Vec4(1.0f));
 }
 
 TEST_F(WidgetTest, AScrollBarMovesItsContent) {
