@@ -411,7 +411,8 @@ struct WorldSync {
                 }
                 updateLocalPose(nc, *owner, rebuilt);
             } else {
-                if (nc.childIndex >= 0 || (owner != nullptr && std::find(owner->children.begin(), owner->children.end(), &nc) != owner->children.end())) {
+                if (owner != nullptr && (nc.childIndex >= 0 || std::find(owner->children.begin(), owner->children.end(), &nc) !=
+                                                                owner->children.end())) {
                     // A part that became a trigger leaves the compound and stands alone.
                     NativeBody* keep = nc.body;
                     detachFromBody(nc);

@@ -143,6 +143,30 @@ TEST_F(RagdollTest, DroppedFromStandingItRestsOnTheFloorWithinThreeSecondsInside
     EXPECT_LT(k.bones.head->position().y, 0.6f);
 }
 
+TEST_F(RagdollTest, AKillShotsPushOnOneLimbNeitherTunnelsNorExplodes) {
+    physics.setLayersCollide(15, 15, true);
+    Skeleton k;
+    Ragdoll* ragdoll = nullptr;
+    build([&](Scene& s) {
+        buildLevel(s);
+        k = makeSkeleton(s, Vec3(0, 0.05f, 0), 15);
+        ragdoll = RagdollBuilder::buildHumanoid(*k.root, k.bones);
+        ragdoll->setMass(5.0f);
+    });
+    steps(2);
+    ragdoll->setKinematic(false);
+    // The strongest push a shot gives, on a lower leg, down and sideways into the floor.
+    ragdoll->part(RagdollPart::LeftLowerLeg)->addImpulse(glm::normalize(Vec3(1, -1, 0.3f)) * 350.0f);
+    frames(180);
+    for (const auto& part : ragdoll->parts) {
+        const Vec3 p = part->object().position();
+        EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z)) << part->object().name();
+        EXPECT_GT(p.y, -0.05f) << part->object().name();
+        EXPECT_LT(std::fabs(p.x), 3.5f) << part->object().name();
+        EXPECT_LT(std::fabs(p.z), 3.5f) << part->object().name();
+    }
+}
+
 TEST_F(RagdollTest, ACopiedRagdollIsIndependentOfItsTemplate) {
     Object* source = nullptr;
     build([&](Scene& s) {
