@@ -42,7 +42,7 @@ ImpactEffects buildImpactEffects(platform::Scene& scene) {
 
 }  // namespace
 
-void attachGunmanBehaviour(Object& gunmanRoot, const content::Gunman& parts) {
+EnemyControls& attachGunmanBehaviour(Object& gunmanRoot, const content::Gunman& parts) {
     registerEnemyStateBehaviours();
     const ImpactEffects fx = buildImpactEffects(gunmanRoot.scene());
 
@@ -73,6 +73,7 @@ void attachGunmanBehaviour(Object& gunmanRoot, const content::Gunman& parts) {
         gun->addComponent<platform::AudioSource>();
         gun->addComponent<EnemyMecaGunScript>();
     }
+    return controls;
 }
 
 }  // namespace enemy

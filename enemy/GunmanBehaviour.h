@@ -6,7 +6,10 @@
 
 namespace enemy {
 
-// Call once per template, before the template is first copied.
-void attachGunmanBehaviour(platform::Object& gunmanRoot, const content::Gunman& parts);
+class EnemyControls;
+
+// Call once per template, before the template is first copied. Returns the controller so the
+// level can give it its scene settings.
+EnemyControls& attachGunmanBehaviour(platform::Object& gunmanRoot, const content::Gunman& parts);
 
 }  // namespace enemy
