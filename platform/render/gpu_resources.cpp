@@ -89,7 +89,7 @@ GLuint GpuResources::texture(const std::shared_ptr<const ImageData>& image) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image->width, image->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, image->rgba.data());
     const bool pow2 = (image->width & (image->width - 1)) == 0 && (image->height & (image->height - 1)) == 0;
-    const bool mips = image->smooth && pow2 && image->width > 4;
+    const bool mips = image->mipmaps && image->smooth && pow2 && image->width > 4;
     if (mips) glGenerateMipmap(GL_TEXTURE_2D);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, image->smooth ? (mips ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR) : GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, image->smooth ? GL_LINEAR : GL_NEAREST);

@@ -172,11 +172,18 @@ MeshPtr makeSphere(float radius, int segments, int rings, Shading shading) {
 }
 
 MeshPtr makeCylinder(float radius, float height, int segments, Shading shading) {
+    return makeFrustum(radius, radius, height, segments, true, shading);
+}
+
+MeshPtr makeFrustum(float bottomRadius, float topRadius, float height, int segments, bool caps, Shading shading) {
     segments = std::max(3, segments);
     const float h = height * 0.5f;
     // The side is smooth or flat as asked; the caps always stay flat.
-    MeshPtr mesh = lathe({{radius, -h}, {radius, h}}, segments, shading);
+    MeshPtr mesh = lathe({{bottomRadius, -h}, {topRadius, h}}, segments, shading);
+    if (!caps) return mesh;
     for (float y : {-h, h}) {
+        const float radius = y > 0 ? topRadius : bottomRadius;
+        if (radius <= 1e-6f) continue;
         const Vec3 n(0.0f, y > 0 ? 1.0f : -1.0f, 0.0f);
         const uint32_t centre = static_cast<uint32_t>(mesh->positions.size());
         mesh->positions.push_back({0.0f, y, 0.0f});

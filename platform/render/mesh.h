@@ -40,6 +40,10 @@ MeshPtr makeCapsule(float radius = 0.5f, float height = 2.0f, int segments = 10,
                     Shading shading = Shading::Flat);
 MeshPtr makeSphere(float radius = 0.5f, int segments = 12, int rings = 8, Shading shading = Shading::Flat);
 MeshPtr makeCylinder(float radius = 0.5f, float height = 1.0f, int segments = 10, Shading shading = Shading::Flat);
+// A cylinder with different radii at the bottom and the top (0 for a cone); open ends stay open
+// when `caps` is false (light cones).
+MeshPtr makeFrustum(float bottomRadius, float topRadius, float height, int segments = 10, bool caps = true,
+                    Shading shading = Shading::Flat);
 // In the xz plane facing +y.
 MeshPtr makePlane(const Vec2& size = Vec2(10.0f), int divisions = 1);
 // In the xy plane; its front faces -z (towards a camera looking along +z) and it is drawn from

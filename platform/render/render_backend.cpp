@@ -62,7 +62,7 @@ struct RenderBackend::MeshItem {
 RenderBackend::~RenderBackend() {
     quads_.reset();
     resources_.reset();
-    for (GLuint p : {meshProgram_, shadowProgram_, quadProgram_, postProgram_}) {
+    for (GLuint p : {meshProgram_, unlitProgram_, shadowProgram_, quadProgram_, postProgram_}) {
         if (p != 0) glDeleteProgram(p);
     }
     glDeleteBuffers(1, &instanceBuffer_);
@@ -80,7 +80,8 @@ std::optional<std::string> RenderBackend::start(int shadowMapSize) {
     const GlCapabilities caps = queryCapabilities();
     if (auto missing = missingFeature(caps, shadowMapSize)) return "the GL lacks " + *missing;
     shadowSize_ = shadowMapSize;
-    for (auto [source, program] : {std::pair{meshShader(), &meshProgram_}, std::pair{shadowShader(), &shadowProgram_},
+    for (auto [source, program] : {std::pair{meshShader(true), &meshProgram_}, std::pair{meshShader(false), &unlitProgram_},
+                                   std::pair{shadowShader(), &shadowProgram_},
                                    std::pair{quadShader(), &quadProgram_}, std::pair{postShader(), &postProgram_}}) {
         if (auto error = buildProgram(source, program)) return error;
     }
@@ -111,9 +112,11 @@ std::optional<std::string> RenderBackend::start(int shadowMapSize) {
     noiseTexture_ = makeNoiseTexture(128, 8, 7);
 
     // Samplers keep fixed units: 0 the main texture, 1 the shadow map / the noise.
-    glUseProgram(meshProgram_);
-    glUniform1i(uniform(meshProgram_, "u_texture"), 0);
-    glUniform1i(uniform(meshProgram_, "u_shadowMap"), 1);
+    for (GLuint p : {meshProgram_, unlitProgram_}) {
+        glUseProgram(p);
+        glUniform1i(uniform(p, "u_texture"), 0);
+        glUniform1i(uniform(p, "u_shadowMap"), 1);
+    }
     glUseProgram(quadProgram_);
     glUniform1i(uniform(quadProgram_, "u_texture"), 0);
     glUseProgram(postProgram_);
@@ -277,7 +280,12 @@ void RenderBackend::collect(const FrameInput& input, const Camera& camera, const
                                m.material->textureScale.x, m.material->textureScale.y, m.material->textureOffset.x,
                                m.material->textureOffset.y);
     };
-    std::sort(opaque.begin(), opaque.end(), [&](const MeshItem& a, const MeshItem& b) { return key(a) < key(b); });
+    // Near to far inside each group, and groups by their nearest instance, so that the depth
+    // test rejects hidden surfaces before they are shaded.
+    std::sort(opaque.begin(), opaque.end(), [&](const MeshItem& a, const MeshItem& b) {
+        const auto ka = key(a), kb = key(b);
+        return ka != kb ? ka < kb : a.depth < b.depth;
+    });
     std::sort(casters.begin(), casters.end(), [](const MeshItem& a, const MeshItem& b) { return a.mesh < b.mesh; });
     std::stable_sort(blended.begin(), blended.end(), [](const MeshItem& a, const MeshItem& b) { return a.depth > b.depth; });
 
@@ -298,7 +306,7 @@ void RenderBackend::collect(const FrameInput& input, const Camera& camera, const
     auto build = [&](const std::vector<MeshItem>& items, std::vector<Group>& groups, auto sameGroup) {
         for (size_t i = 0; i < items.size(); ++i) {
             if (i == 0 || !sameGroup(items[i - 1], items[i])) {
-                groups.push_back(Group{instances_.size(), 0, items[i].mesh, items[i].material, items[i].texture});
+                groups.push_back(Group{instances_.size(), 0, items[i].mesh, items[i].material, items[i].texture, items[i].depth});
             }
             pushInstance(items[i]);
             ++groups.back().count;
@@ -352,18 +360,46 @@ void RenderBackend::drawShadowPass(FrameStats& stats) {
     stats.shadowPass = true;
 }
 
+void RenderBackend::setMeshUniforms(GLuint program, bool shadowed) {
+    glUseProgram(program);
+    glUniformMatrix4fv(uniform(program, "u_viewProj"), 1, GL_FALSE, glm::value_ptr(views_[kCameraView]));
+    glUniformMatrix4fv(uniform(program, "u_lightViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj_));
+    glUniform3fv(uniform(program, "u_ambientSky"), 1, glm::value_ptr(lights_.ambientSky));
+    glUniform3fv(uniform(program, "u_ambientGround"), 1, glm::value_ptr(lights_.ambientGround));
+    glUniform3fv(uniform(program, "u_sunDirection"), 1, glm::value_ptr(lights_.sunDirection));
+    glUniform3fv(uniform(program, "u_sunColor"), 1, glm::value_ptr(lights_.sunColor));
+    glUniform1f(uniform(program, "u_sunShadow"), shadowed ? lights_.sunShadow : 0.0f);
+    glUniform2f(uniform(program, "u_shadowTexel"), 1.0f / shadowSize_, 1.0f / shadowSize_);
+    glUniform3fv(uniform(program, "u_fillDirection"), 1, glm::value_ptr(lights_.fillDirection));
+    glUniform3fv(uniform(program, "u_fillColor"), 1, glm::value_ptr(lights_.fillColor));
+    glUniform1i(uniform(program, "u_pointCount"), lights_.pointCount);
+    glUniform4fv(uniform(program, "u_pointPosRange"), kMaxPointLights, glm::value_ptr(lights_.pointPosRange[0]));
+    glUniform3fv(uniform(program, "u_pointColor"), kMaxPointLights, glm::value_ptr(lights_.pointColor[0]));
+    glUniform3fv(uniform(program, "u_cameraPos"), 1, glm::value_ptr(cameraPosition_));
+    glUniform3fv(uniform(program, "u_fogColor"), 1, glm::value_ptr(lights_.fogColor));
+    glUniform1f(uniform(program, "u_fogDensity"), lights_.fogDensity);
+}
+
 void RenderBackend::drawMeshGroups(const std::vector<Group>& groups, bool blended, FrameStats& stats) {
-    const GLint uvLoc = uniform(meshProgram_, "u_uvTransform");
-    const GLint litLoc = uniform(meshProgram_, "u_lit");
-    const GLint emissionLoc = uniform(meshProgram_, "u_emission");
-    const GLint pullLoc = uniform(meshProgram_, "u_depthPull");
+    struct Locations {
+        GLint uv, emission, pull;
+    };
+    const Locations lit{uniform(meshProgram_, "u_uvTransform"), uniform(meshProgram_, "u_emission"), uniform(meshProgram_, "u_depthPull")};
+    const Locations unlit{uniform(unlitProgram_, "u_uvTransform"), uniform(unlitProgram_, "u_emission"),
+                          uniform(unlitProgram_, "u_depthPull")};
+    GLuint current = 0;
     glActiveTexture(GL_TEXTURE0);
     for (const Group& g : groups) {
         const Material& m = *g.material;
-        glUniform4f(uvLoc, m.textureScale.x, m.textureScale.y, m.textureOffset.x, m.textureOffset.y);
-        glUniform1i(litLoc, m.lit ? 1 : 0);
-        glUniform1f(emissionLoc, m.emission);
-        glUniform1f(pullLoc, m.decal ? 0.0004f : 0.0f);
+        const GLuint program = m.lit ? meshProgram_ : unlitProgram_;
+        if (program != current) {
+            glUseProgram(program);
+            current = program;
+        }
+        const Locations& loc = m.lit ? lit : unlit;
+        glUniform4f(loc.uv, m.textureScale.x, m.textureScale.y, m.textureOffset.x, m.textureOffset.y);
+        glUniform1f(loc.emission, m.emission);
+        glUniform1f(loc.pull, m.decal ? 0.0004f : 0.0f);
         if (m.twoSided || blended) glDisable(GL_CULL_FACE);
         else glEnable(GL_CULL_FACE);
         if (blended) applyBlend(m.blend);
@@ -612,23 +648,8 @@ FrameStats RenderBackend::drawFrame(const FrameInput& input) {
         glFrontFace(GL_CW);  // left-handed world: fronts wind clockwise on screen
         glCullFace(GL_BACK);
         glDisable(GL_BLEND);
-        glUseProgram(meshProgram_);
-        glUniformMatrix4fv(uniform(meshProgram_, "u_viewProj"), 1, GL_FALSE, glm::value_ptr(views_[kCameraView]));
-        glUniformMatrix4fv(uniform(meshProgram_, "u_lightViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj_));
-        glUniform3fv(uniform(meshProgram_, "u_ambientSky"), 1, glm::value_ptr(lights_.ambientSky));
-        glUniform3fv(uniform(meshProgram_, "u_ambientGround"), 1, glm::value_ptr(lights_.ambientGround));
-        glUniform3fv(uniform(meshProgram_, "u_sunDirection"), 1, glm::value_ptr(lights_.sunDirection));
-        glUniform3fv(uniform(meshProgram_, "u_sunColor"), 1, glm::value_ptr(lights_.sunColor));
-        glUniform1f(uniform(meshProgram_, "u_sunShadow"), stats.shadowPass ? lights_.sunShadow : 0.0f);
-        glUniform2f(uniform(meshProgram_, "u_shadowTexel"), 1.0f / shadowSize_, 1.0f / shadowSize_);
-        glUniform3fv(uniform(meshProgram_, "u_fillDirection"), 1, glm::value_ptr(lights_.fillDirection));
-        glUniform3fv(uniform(meshProgram_, "u_fillColor"), 1, glm::value_ptr(lights_.fillColor));
-        glUniform1i(uniform(meshProgram_, "u_pointCount"), lights_.pointCount);
-        glUniform4fv(uniform(meshProgram_, "u_pointPosRange"), kMaxPointLights, glm::value_ptr(lights_.pointPosRange[0]));
-        glUniform3fv(uniform(meshProgram_, "u_pointColor"), kMaxPointLights, glm::value_ptr(lights_.pointColor[0]));
-        glUniform3fv(uniform(meshProgram_, "u_cameraPos"), 1, glm::value_ptr(cameraPosition_));
-        glUniform3fv(uniform(meshProgram_, "u_fogColor"), 1, glm::value_ptr(lights_.fogColor));
-        glUniform1f(uniform(meshProgram_, "u_fogDensity"), lights_.fogDensity);
+        setMeshUniforms(unlitProgram_, false);
+        setMeshUniforms(meshProgram_, stats.shadowPass);
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, shadowDepth_);
         drawMeshGroups(opaqueGroups_, false, stats);

@@ -54,12 +54,14 @@ private:
         const GpuMesh* mesh = nullptr;
         const Material* material = nullptr;
         GLuint texture = 0;
+        float depth = 0.0f;  // of its first instance
     };
 
     void ensureTargets(int width, int height);
     void collect(const FrameInput& input, const Camera& camera, const Mat4& viewProj);
     void drawShadowPass(FrameStats& stats);
     void drawMeshGroups(const std::vector<Group>& groups, bool blended, FrameStats& stats);
+    void setMeshUniforms(GLuint program, bool shadowed);
     void buildQuads(const FrameInput& input, const Camera* camera, const Mat4& view);
     void drawPost(const Camera* camera, int width, int height, FrameStats& stats);
 
@@ -67,7 +69,7 @@ private:
 
     std::unique_ptr<GpuResources> resources_;
     std::unique_ptr<QuadBatch> quads_;
-    GLuint meshProgram_ = 0, shadowProgram_ = 0, quadProgram_ = 0, postProgram_ = 0;
+    GLuint meshProgram_ = 0, unlitProgram_ = 0, shadowProgram_ = 0, quadProgram_ = 0, postProgram_ = 0;
     GLuint instanceBuffer_ = 0;
     GLuint emptyVao_ = 0;
     GLuint sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0;

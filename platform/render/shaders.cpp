@@ -16,9 +16,9 @@ layout(location = 7) in vec4 a_color;
 
 }  // namespace
 
-ShaderSource meshShader() {
+ShaderSource meshShader(bool lit) {
     ShaderSource s;
-    s.name = "mesh";
+    s.name = lit ? "mesh" : "mesh_unlit";
     s.vertex = std::string("#version 300 es\n") + kInstanceInputs + R"(
 uniform mat4 u_viewProj;
 uniform mat4 u_lightViewProj;
@@ -44,12 +44,11 @@ void main() {
     gl_Position.z -= u_depthPull * gl_Position.w;
 }
 )";
-    s.fragment = R"(#version 300 es
+    s.fragment = std::string("#version 300 es\n") + (lit ? "#define LIT 1\n" : "") + R"(
 precision highp float;
 precision highp sampler2DShadow;
 uniform sampler2D u_texture;
 uniform sampler2DShadow u_shadowMap;
-uniform int u_lit;
 uniform float u_emission;
 uniform vec3 u_ambientSky;
 uniform vec3 u_ambientGround;
@@ -72,24 +71,23 @@ in vec4 v_color;
 in vec4 v_shadowPos;
 out vec4 fragColor;
 
+#ifdef LIT
 float sunVisibility(vec3 n) {
     if (u_sunShadow <= 0.0) return 1.0;
     vec3 p = v_shadowPos.xyz / v_shadowPos.w * 0.5 + 0.5;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
     float bias = 0.0015 + 0.003 * (1.0 - max(dot(n, u_sunDirection), 0.0));
     p.z -= bias;
-    float lit = 0.0;
-    lit += texture(u_shadowMap, vec3(p.xy + vec2(-0.5, -0.5) * u_shadowTexel, p.z));
-    lit += texture(u_shadowMap, vec3(p.xy + vec2( 0.5, -0.5) * u_shadowTexel, p.z));
-    lit += texture(u_shadowMap, vec3(p.xy + vec2(-0.5,  0.5) * u_shadowTexel, p.z));
-    lit += texture(u_shadowMap, vec3(p.xy + vec2( 0.5,  0.5) * u_shadowTexel, p.z));
-    return mix(1.0, lit * 0.25, u_sunShadow);
+    // One filtered lookup: the hardware compares and blends the four nearest texels.
+    return mix(1.0, texture(u_shadowMap, p), u_sunShadow);
 }
+#endif
 
 void main() {
     vec4 albedo = texture(u_texture, v_uv) * v_color;
     vec3 color = albedo.rgb;
-    if (u_lit != 0) {
+#ifdef LIT
+    {
         vec3 n = normalize(v_normal);
         if (!gl_FrontFacing) n = -n;
         vec3 light = mix(u_ambientGround, u_ambientSky, n.y * 0.5 + 0.5);
@@ -106,6 +104,7 @@ void main() {
         }
         color = albedo.rgb * light;
     }
+#endif
     color += albedo.rgb * u_emission;
     float fog = 1.0 - exp(-u_fogDensity * distance(v_worldPos, u_cameraPos));
     color = mix(color, u_fogColor, clamp(fog, 0.0, 1.0));
@@ -205,14 +204,16 @@ void main() {
         color = texture(u_scene, uv).rgb;
     }
     if (u_frost.a > 0.0) {
-        float noise = texture(u_noise, uv * vec2(u_aspect, 1.0) * 1.7).r;
-        float fine = texture(u_noise, uv * vec2(u_aspect, 1.0) * 6.0).r;
-        vec2 e = min(uv, 1.0 - uv) * vec2(u_aspect, 1.0);
-        float edge = min(e.x, e.y);
-        float reach = u_frost.a * 0.35;
-        float ice = smoothstep(reach, reach * 0.25, edge + (noise - 0.5) * reach * 0.9);
-        vec3 frosted = mix(color, u_frost.rgb, 0.55 + 0.35 * fine);
-        color = mix(color, frosted, ice);
+        float noise = texture(u_noise, uv * vec2(u_aspect, 1.0) * 2.3).r;
+        float fine = texture(u_noise, uv * vec2(u_aspect, 1.0) * 9.0).r;
+        vec2 e = min(uv, 1.0 - uv) * vec2(1.0, 1.0 / u_aspect) * 2.0;
+        float edge = min(e.x * u_aspect, e.y * u_aspect) * 0.5;
+        float reach = u_frost.a * 0.45;
+        // Ice grows in from the borders in feathery tongues; crystals glint in the fine noise.
+        float ice = smoothstep(reach, reach * 0.2, edge + (noise - 0.5) * reach * 1.1);
+        float crystal = smoothstep(0.55, 0.9, fine) * ice;
+        vec3 frosted = mix(color, u_frost.rgb, 0.35 + 0.25 * fine) + crystal * 0.25;
+        color = mix(color, frosted, ice * 0.85);
     }
     if (u_photoFilter.a > 0.0) {
         vec3 filtered = color * u_photoFilter.rgb;

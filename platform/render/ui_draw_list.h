@@ -18,6 +18,7 @@ struct ImageData {
     uint64_t version = 1;
     bool smooth = true;  // linear filtering; false keeps hard pixels
     bool repeat = false;  // wrap uv outside 0..1 (tiled floors); false clamps to the edge
+    bool mipmaps = false;  // smaller copies for surfaces seen far away or at a slant
 };
 
 struct UiQuad {

@@ -1,0 +1,68 @@
+// The level's worst moment drawn offscreen at 1280x720 on whatever GL the machine has (Mesa's
+// software renderer here): 62 standing characters of about 15 parts, 30 fallen ones, shots,
+// blood, sparks, smoke, bullet holes, rain behind the windows and the heads-up display.
+// Target: at most 16.7 ms per frame.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <thread>
+
+#include <epoxy/gl.h>
+
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/render/renderer.h"
+#include "platform/render/showcase.h"
+#include "platform/render/texture.h"
+
+namespace {
+
+using namespace platform;
+
+int llvmpipeThreads() {
+    if (const char* env = std::getenv("LP_NUM_THREADS")) return std::atoi(env);
+    return static_cast<int>(std::thread::hardware_concurrency());
+}
+
+void BM_WorstMoment(benchmark::State& state) {
+    setLogToStderr(false);
+    Engine engine(EngineOptions{true, 1.0f / 60.0f, 1});
+    RendererOptions options;
+    options.offscreen = true;
+    options.width = 1280;
+    options.height = 720;
+    if (std::string error = installRenderer(engine, options); !error.empty()) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    Renderer& renderer = *engine.service<Renderer>();
+    ShowcaseScene built;
+    engine.replaceSceneNow(1, "WorstMoment", {[&](Scene& scene) {
+                               ShowcaseOptions o;
+                               o.gunmen = 61;
+                               o.ragdolls = 30;
+                               built = buildShowcase(scene, o);
+                           }});
+    auto frame = [&] {
+        renderer.uiDrawList().clear();
+        fillShowcaseHud(renderer.uiDrawList(), 1280, 720, static_cast<float>(engine.time().time()));
+        engine.runFrame();
+        glFinish();  // the picture is done, as a swap would wait for it
+    };
+    for (int i = 0; i < 30; ++i) frame();  // particles reach their steady state
+    for (auto _ : state) frame();
+    const FrameStats& stats = renderer.lastFrameStats();
+    state.counters["draw_calls"] = stats.drawCalls;
+    state.counters["mesh_instances"] = stats.instances;
+    state.counters["triangles"] = stats.triangles;
+    state.counters["quads"] = stats.quads;
+    state.counters["figures"] = static_cast<double>(built.figures.size());
+    state.counters["figure_parts"] = static_cast<double>(built.partCount);
+    state.counters["llvmpipe_threads"] = llvmpipeThreads();
+    state.counters["gl_error"] = stats.glError;
+    state.SetLabel(reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+    if (const char* path = std::getenv("OSTREL_BENCH_SCREENSHOT")) renderer.saveScreenshot(path);
+}
+BENCHMARK(BM_WorstMoment)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+}  // namespace
