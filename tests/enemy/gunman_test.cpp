@@ -20,6 +20,7 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/render/particle_system.h"
 #include "platform/runtime/harness.h"
 #include "player/Player1Controls.h"
 
@@ -134,6 +135,8 @@ TEST(GunmanApproach, WalksInStopsAtItsSlotDistanceAndGetsReadyAfterItsDelay) {
         EXPECT_FALSE(c.side > 0 ? g.isSpawnedright : g.isSpawnedleft) << "the spawn flag is spent at the stop";
         EXPECT_EQ(g.object().getComponent<Rigidbody>()->constraints(), uint32_t(kFreezeAll));
         EXPECT_FALSE(g.enemyready);
+        EXPECT_EQ(g.faceleft, c.side > 0) << "faces the hitman";
+        EXPECT_EQ(g.faceright, c.side < 0) << "faces the hitman";
 
         EXPECT_EQ(range.stepUntil([&] { return g.enemyready; }, 300), c.readyFrames);
         EXPECT_EQ(g.object().position().z, 0.0f);
@@ -221,9 +224,11 @@ TEST(GunmanShotClock, FirstShotSoonAfterReadinessThenEachShotDrawsFromANarrowing
         EXPECT_LE(g.randomShotTime, 1.0f);
         EXPECT_FALSE(g.fireInc);
         EXPECT_FLOAT_EQ(g.firetimer, g.randomShotTime - 0.1f);
+        EXPECT_TRUE(g.shotbool);
         range.harness.step();
         EXPECT_EQ(g.shot, 0.0f) << "a shot lasts one frame";
         EXPECT_TRUE(g.fire);
+        EXPECT_TRUE(g.muzzle->isAlive()) << "the muzzle flash plays";
     }
     ASSERT_EQ(audio->played().size(), std::size(windows)) << "one sound per shot";
     for (const PlayRecord& r : audio->played()) {
@@ -440,6 +445,21 @@ TEST(GunmanLook, SlowsWithFocusOnItsLocomotionAndStaysUnreadyWhileStunned) {
     EXPECT_TRUE(g.enemyready) << "ready again as the stun ends";
     range.harness.step(2);
     EXPECT_FLOAT_EQ(a.speed(), enemy::EnemyAnimator_SlowMotion::kSlowSpeed);
+}
+
+TEST(GunmanLook, TheGrabHoldsOnToTheTouchColliderOnTheSideOfTheGrab) {
+    Range range;
+    EnemyControls& g = range.place(5.0f);
+    Object& touch = *g.touchCollider;
+    g.EspecialGrabRight = true;
+    range.harness.step();
+    EXPECT_TRUE(approximatelyEqual(touch.localPosition(), Vec3(0.0f, -0.33f, -1.89f)));
+    EXPECT_NEAR(angleBetween(touch.localRotation(), angleAxis(-90.0f, kVecRight)), 0.0f, 0.01f);
+    EXPECT_EQ(touch.tag(), "inMeleeTag");
+    g.EspecialGrabLeft = true;  // with both, the left placement stays
+    range.harness.step();
+    EXPECT_TRUE(approximatelyEqual(touch.localPosition(), Vec3(0.0f, -0.06f, 1.62f)));
+    EXPECT_NEAR(angleBetween(touch.localRotation(), angleAxis(90.0f, kVecRight)), 0.0f, 0.01f);
 }
 
 TEST(GunmanLook, TheGrabKillStateKillsAndReleasesTheHeldGunman) {
