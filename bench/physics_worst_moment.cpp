@@ -118,7 +118,7 @@ struct Tumbler : ComponentOf<Tumbler> {
     }
 };
 
-void buildLevel(Scene& s, PhysicsWorld& physics, int rays) {
+void buildLevel(Scene& s, PhysicsWorld& physics, int rays, bool walkersCarryRagdolls) {
     Object& ground = s.createObject("Ground");
     ground.setLayer(kEnvironment);
     ground.setPosition(Vec3(0, -0.5f, 0));
@@ -149,7 +149,7 @@ void buildLevel(Scene& s, PhysicsWorld& physics, int rays) {
         body.setConstraints(kFreezeRotation | kFreezePositionZ);
         body.setMass(5.0f);
         k.root->addComponent<CapsuleCollider>(0.4f, 1.8f, 1, Vec3(0, 0.9f, 0));
-        RagdollBuilder::buildHumanoid(*k.root, k.bones);
+        if (walkersCarryRagdolls) RagdollBuilder::buildHumanoid(*k.root, k.bones);
         Object& lockOn = s.createObject("LockOn", k.bones.chest);
         lockOn.setLayer(kLockOn);
         lockOn.addComponent<SphereCollider>(0.3f);  // met by lock-on rays only
@@ -201,7 +201,7 @@ void BM_PhysicsWorstMoment(benchmark::State& state) {
         physics.setLayersCollide(kLockOn, layer, false);
         if (layer != kEnemyBodies) physics.setLayersCollide(kIndicator, layer, false);
     }
-    engine.replaceSceneNow(1, "Level", {[&](Scene& s) { buildLevel(s, physics, int(state.range(0))); }});
+    engine.replaceSceneNow(1, "Level", {[&](Scene& s) { buildLevel(s, physics, int(state.range(0)), state.range(1) != 0); }});
     engine.runFrames(50);  // the dead have fallen, the living walk
     const int stepsBefore = physics.stepCount();
     for (auto _ : state) engine.runFrame();
@@ -213,8 +213,14 @@ void BM_PhysicsWorstMoment(benchmark::State& state) {
     state.counters["touching"] = physics.touchingPairCount();
     setLogToStderr(true);
 }
-// The argument is the number of ray casts per step: 400 is the worst moment, 0 shows the
-// simulation's own share.
-BENCHMARK(BM_PhysicsWorstMoment)->Arg(400)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+// Arguments: ray casts per step (400 is the worst moment, 0 shows the simulation's own share),
+// and whether the walking enemies carry their kinematic ragdolls (1, as in the game) or are bare
+// capsules (0).
+BENCHMARK(BM_PhysicsWorstMoment)
+    ->Args({400, 1})
+    ->Args({0, 1})
+    ->Args({400, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(3.0);
 
 }  // namespace

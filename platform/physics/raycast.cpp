@@ -16,35 +16,31 @@ namespace {
 
 // Rays longer than this are cut to it (an endless ray is asked for with infinity).
 constexpr float kLongestRay = 100000.0f;
-constexpr float kFirstPiece = 4.0f;
-constexpr float kPieceOverlap = 0.01f;
 
 bool finite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
-struct ClosestCollider : btCollisionWorld::RayResultCallback {
-    // `origin` is the ray's own origin; the piece runs from `from` to `to`.
-    ClosestCollider(const Vec3& origin, const Vec3& from, const Vec3& to, uint32_t mask)
-        : origin_(origin), from_(from), mask_(mask) {
-        const Vec3 d = to - from;
-        for (int i = 0; i < 3; ++i) inverse_[i] = d[i] != 0.0f ? 1.0f / d[i] : std::numeric_limits<float>::infinity();
+// Where a ray (from + t * d, with d's inverse given) enters a box, as t in 0..limit; above limit
+// when it misses the box within the limit.
+float entry(const btVector3& lo, const btVector3& hi, const Vec3& from, const Vec3& inverse, float limit) {
+    float enter = 0.0f;
+    float leave = limit;
+    for (int i = 0; i < 3; ++i) {
+        float t0 = (float(lo[i]) - from[i]) * inverse[i];
+        float t1 = (float(hi[i]) - from[i]) * inverse[i];
+        if (std::isnan(t0) || std::isnan(t1)) continue;  // parallel and on a slab's face
+        if (t0 > t1) std::swap(t0, t1);
+        enter = std::max(enter, t0);
+        leave = std::min(leave, t1);
+        if (enter > leave) return std::numeric_limits<float>::infinity();
     }
+    return enter;
+}
 
-    // Bullet visits every box along the whole ray; a box that starts beyond the closest hit so
-    // far cannot hold a closer one, so its shape is not tested.
+struct ClosestCollider : btCollisionWorld::RayResultCallback {
+    ClosestCollider(const Vec3& origin, uint32_t mask) : origin_(origin), mask_(mask) {}
+
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        if ((uint32_t(proxy->m_collisionFilterGroup) & mask_) == 0) return false;
-        float enter = 0.0f;
-        float leave = float(m_closestHitFraction);
-        for (int i = 0; i < 3; ++i) {
-            float t0 = (float(proxy->m_aabbMin[i]) - from_[i]) * inverse_[i];
-            float t1 = (float(proxy->m_aabbMax[i]) - from_[i]) * inverse_[i];
-            if (std::isnan(t0) || std::isnan(t1)) continue;  // parallel and on a slab's face
-            if (t0 > t1) std::swap(t0, t1);
-            enter = std::max(enter, t0);
-            leave = std::min(leave, t1);
-            if (enter > leave) return false;
-        }
-        return true;
+        return (uint32_t(proxy->m_collisionFilterGroup) & mask_) != 0;
     }
 
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
@@ -72,12 +68,58 @@ struct ClosestCollider : btCollisionWorld::RayResultCallback {
     }
 
     Vec3 origin_;
-    Vec3 from_;
-    Vec3 inverse_{0.0f};
     uint32_t mask_;
     NativeCollider* hit = nullptr;
     btVector3 normal{0, 0, 0};
 };
+
+// Walks the broadphase trees nearest box first and skips every box that starts beyond the best
+// hit so far, so a long ray through a crowded level tests only the few shapes near its hit.
+void closestAlongRay(btDbvtBroadphase& broadphase, const Vec3& from, const Vec3& to, ClosestCollider& callback) {
+    const Vec3 d = to - from;
+    Vec3 inverse;
+    for (int i = 0; i < 3; ++i) inverse[i] = d[i] != 0.0f ? 1.0f / d[i] : std::numeric_limits<float>::infinity();
+    const btTransform fromTransform(btQuaternion::getIdentity(), toBt(from));
+    const btTransform toTransform(btQuaternion::getIdentity(), toBt(to));
+
+    struct Entry {
+        const btDbvtNode* node;
+        float enter;
+    };
+    thread_local std::vector<Entry> stack;
+    stack.clear();
+    for (const btDbvt& tree : broadphase.m_sets) {
+        if (tree.m_root == nullptr) continue;
+        const float t = entry(tree.m_root->volume.Mins(), tree.m_root->volume.Maxs(), from, inverse, 1.0f);
+        if (t <= 1.0f) stack.push_back({tree.m_root, t});
+    }
+    while (!stack.empty()) {
+        const Entry top = stack.back();
+        stack.pop_back();
+        if (top.enter > float(callback.m_closestHitFraction)) continue;
+        const btDbvtNode* node = top.node;
+        if (node->isleaf()) {
+            auto* proxy = static_cast<btBroadphaseProxy*>(node->data);
+            if (!callback.needsCollision(proxy)) continue;
+            auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+            btCollisionWorld::rayTestSingle(fromTransform, toTransform, object, object->getCollisionShape(),
+                                            object->getWorldTransform(), callback);
+            continue;
+        }
+        const float limit = float(callback.m_closestHitFraction);
+        const btDbvtNode* a = node->childs[0];
+        const btDbvtNode* b = node->childs[1];
+        float ta = entry(a->volume.Mins(), a->volume.Maxs(), from, inverse, limit);
+        float tb = entry(b->volume.Mins(), b->volume.Maxs(), from, inverse, limit);
+        // The nearer child goes on top, so it is opened first.
+        if (ta < tb) {
+            std::swap(a, b);
+            std::swap(ta, tb);
+        }
+        if (ta <= limit) stack.push_back({a, ta});
+        if (tb <= limit) stack.push_back({b, tb});
+    }
+}
 
 }  // namespace
 
@@ -97,28 +139,11 @@ bool PhysicsWorld::raycast(const Vec3& origin, const Vec3& direction, float maxD
     const Vec3 unit = direction / length;
     const Vec3 end = origin + unit * reach;
 
-    // Long rays go out in lengthening pieces: Bullet walks every box along a piece, and most rays
-    // meet something early. A piece starts a hair before the last one ended.
-    NativeCollider* closest = nullptr;
-    btVector3 normal(0, 0, 0);
-    float distance = 0.0f;
-    float start = 0.0f;
-    float piece = kFirstPiece;
-    while (start < reach) {
-        const float stop = std::min(reach, start + piece);
-        const Vec3 from = origin + unit * start;
-        ClosestCollider callback(origin, from, origin + unit * stop, layerMask);
-        state_->world.rayTest(toBt(from), toBt(origin + unit * stop), callback);
-        if (callback.hit != nullptr) {
-            closest = callback.hit;
-            normal = callback.normal;
-            distance = start + float(callback.m_closestHitFraction) * (stop - start);
-            break;
-        }
-        if (stop >= reach) break;
-        start = stop - kPieceOverlap;
-        piece *= 2.0f;
-    }
+    ClosestCollider callback(origin, layerMask);
+    closestAlongRay(state_->broadphase, origin, end, callback);
+    NativeCollider* closest = callback.hit;
+    const btVector3 normal = callback.normal;
+    const float distance = float(callback.m_closestHitFraction) * reach;
     const bool found = closest != nullptr;
     if (found) {
         hit.point = origin + unit * distance;
