@@ -171,6 +171,27 @@ TEST(GunmanApproach, WalksAgainWhenTheHitmanGetsMoreThanEightUnitsAway) {
     EXPECT_GT(range.stepUntil([&] { return g.enemyready; }, 60), 0);
 }
 
+TEST(GunmanApproach, UpperFloorEntryWalksItsTimeThenStandsReady) {
+    struct Case {
+        bool right;
+        float x;
+        float intent;
+    };
+    for (const Case& c : {Case{true, 12.0f, -1.0f}, Case{false, -12.0f, 1.0f}}) {
+        SCOPED_TRACE(c.right ? "top right, 1.1 s" : "top left, 1.075 s");
+        Range range;
+        EnemyControls& g = range.place(c.x, [&](EnemyControls& e) { (c.right ? e.isSpawnedtopright : e.isSpawnedtopleft) = true; });
+        range.harness.step(60);  // 1 s
+        EXPECT_EQ(g.Verticality, 2);
+        EXPECT_FLOAT_EQ(g.z, c.intent);
+        EXPECT_FALSE(g.enemyready);
+        range.harness.step(8);
+        EXPECT_FLOAT_EQ(g.z, 0.0f);
+        EXPECT_TRUE(g.enemyready);
+        EXPECT_TRUE(c.right ? g.isSpawnedtopright : g.isSpawnedtopleft) << "the top flags stay for life";
+    }
+}
+
 TEST(GunmanApproach, StandsUnreadyBetweenItsStopDistanceAndEightUnits) {
     Range range;
     EnemyControls& g = range.place(5.0f, [](EnemyControls& e) { e.shortDistanceFromPlayer = true; });
