@@ -197,6 +197,9 @@ void BM_PhysicsWorstMoment(benchmark::State& state) {
     physics.setLayersCollide(kBodyParts, kPlayerLayer, false);
     physics.setLayersCollide(kBodyParts, kHitZones, false);
     physics.setLayersCollide(kHitZones, kPlayerLayer, false);
+    // Gunmen pass through one another, living or dead, as in the level.
+    physics.setLayersCollide(kBodyParts, kBodyParts, false);
+    physics.setLayersCollide(kEnemyBodies, kEnemyBodies, false);
     for (int layer = 0; layer < kLayerCount; ++layer) {
         physics.setLayersCollide(kLockOn, layer, false);
         if (layer != kEnemyBodies) physics.setLayersCollide(kIndicator, layer, false);

@@ -25,6 +25,10 @@ void configureCharacterCollisions(platform::PhysicsWorld& world) {
     world.setLayersCollide(kLayerPlayerRagdoll, kLayerEnemyBody, false);
     world.setLayersCollide(kLayerPlayerHitZones, kLayerEnemyParts, false);
     world.setLayersCollide(kLayerPlayerHitZones, kLayerEnemyBody, false);
+    // Gunmen pass through one another, living or dead: in a side view they only stack up, and
+    // a crowd of bodies in contact would cost most of a frame's physics at wave 30.
+    world.setLayersCollide(kLayerEnemyParts, kLayerEnemyParts, false);
+    world.setLayersCollide(kLayerEnemyBody, kLayerEnemyBody, false);
 }
 
 }  // namespace content
