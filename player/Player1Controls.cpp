@@ -29,6 +29,26 @@ void Player1Controls::onStart() {
 }
 
 void Player1Controls::onUpdate() {
+    // The steps run in this fixed order; each names the concern it belongs to.
+    if (swipedUp) TurnOnFocus();  // the up swipe of the previous poll, read before it is cleared
+    PhoneControlsMoving();
+    FocusSystem();
+    FireMoveStop();
+    ammoCounterTexts();
+    actionPointText();
+    deathCheck();
+    if (!isDead) {
+        movementSprintAndGait();
+        pinToPlane();
+        runAndShootClock();
+        // Grab stages, the held gunman and the close-range probe come with the melee moves.
+        aimAndReticule();
+        reloadAndShotRay();
+        // The barrel's direction during an execution comes with the melee moves.
+        spendShot();
+        reticuleFacingAndTurns();
+        // The execution's body correction comes with the melee moves.
+    }
     if (actualLockMovement) {
         if (auto* body = object().getComponentInParent<platform::Rigidbody>()) body->setVelocity(platform::Vec3(0.0f));
         control = 0.0f;
@@ -38,6 +58,10 @@ void Player1Controls::onUpdate() {
         rweaim = 1;
         aimH = 1.0f;
     }
+    mouseToVector();
+    walkButton();
+    // Purchased upgrades apply here once the shop sells them.
+    aimProbes();
     applyTestSwitches();
     releaseLocks();
 }

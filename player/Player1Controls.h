@@ -247,7 +247,32 @@ public:
     platform::Sequence meleeoneframe();
     platform::Sequence executeoneframe();
 
+    // Touch and keyboard input (Player1Controls_input.cpp).
+    void PhoneControlsMoving();
+    void PhoneControlsShooting();
+    void FireButton();
+    void FireMoveStop();
+    void mouseToVector();
+
+    // Focus, action mode and health (Player1Controls_focus.cpp).
+    void TurnOnFocus();
+    void doactionmode();
+    void FocusSystem();
+
 private:
+    // Update steps, each in the file of its concern.
+    void walkButton();                 // input
+    void actionPointText();            // focus
+    void deathCheck();                 // focus
+    void movementSprintAndGait();      // movement (Player1Controls_movement.cpp)
+    void pinToPlane();                 // movement
+    void runAndShootClock();           // movement
+    void aimAndReticule();             // movement, with the joystick aim of input
+    void reticuleFacingAndTurns();     // movement
+    void ammoCounterTexts();           // shooting (Player1Controls_shooting.cpp)
+    void reloadAndShotRay();           // shooting
+    void spendShot();                  // shooting
+    void aimProbes();                  // shooting
     void applyTestSwitches();
     void releaseLocks();
 };
