@@ -73,15 +73,18 @@ LevelGeometry buildLevelGeometry(Scene& scene) {
     MaterialPtr trim = platform::makeMaterial({0.09f, 0.09f, 0.11f, 1.0f});
     MaterialPtr crate = platform::makeMaterial({0.45f, 0.33f, 0.2f, 1.0f});
     MaterialPtr steel = platform::makeMaterial({0.3f, 0.33f, 0.36f, 1.0f});
-    MaterialPtr night = platform::makeMaterial({0.05f, 0.09f, 0.16f, 1.0f}, false);
-    night->emission = 0.4f;
+    // Glass onto the rainy night: the streaks and the city behind show through it.
+    MaterialPtr night = platform::makeMaterial({0.08f, 0.14f, 0.26f, 0.35f}, false, platform::BlendMode::Alpha);
+    MaterialPtr skyline = platform::makeMaterial({0.03f, 0.04f, 0.08f, 1.0f}, false);
+    MaterialPtr litWindow = platform::makeMaterial({0.95f, 0.78f, 0.45f, 1.0f}, false);
+    litWindow->emission = 1.0f;
     MaterialPtr shade = platform::makeMaterial({0.12f, 0.12f, 0.12f, 1.0f});
     MaterialPtr bulb = platform::makeMaterial({1.0f, 0.85f, 0.55f, 1.0f}, false);
     bulb->emission = 1.0f;
 
     const float width = kLevelHalfWidth * 2.0f;
     // The floor: bullet holes take on "Floor"; the hitman's feet find the ground below it.
-    block(scene, root, "Floor", {0.0f, -0.5f, 0.0f}, {width, 1.0f, 6.0f}, floor, kLayerLevel, "Floor");
+    block(scene, root, "Floor", {0.0f, -0.5f, -2.5f}, {width, 1.0f, 11.0f}, floor, kLayerLevel, "Floor");
     Object& ground = scene.createObject("Ground", &root);
     ground.setLayer(kLayerEnvironment);
     ground.setPosition({0.0f, -0.05f, 0.0f});
@@ -109,6 +112,14 @@ LevelGeometry buildLevelGeometry(Scene& scene) {
     block(scene, root, "EndWall", {kLevelHalfWidth + 0.5f, 5.0f, 0.0f}, {1.0f, 10.0f, 6.0f}, wall, kLayerLevel, "Platform");
 
     for (int i = -3; i <= 3; ++i) lamp(scene, root, float(i) * 9.0f, 8.4f, shade, bulb);
+
+    // The city across the street, dark towers with a few lit windows.
+    block(scene, root, "Skyline", {0.0f, 5.0f, 16.0f}, {width + 40.0f, 20.0f, 0.5f}, skyline);
+    for (int i = 0; i < 90; ++i) {
+        const float x = -52.0f + float((i * 37) % 104);
+        const float y = 1.5f + float((i * 13) % 9) * 1.1f;
+        block(scene, root, "CityLight", {x, y, 15.6f}, {0.6f, 0.8f, 0.1f}, litWindow);
+    }
 
     // Cold moonlight through the windows; one of the two is on, as the shadows option says.
     Object& sun = scene.createObject("Sun", &root);

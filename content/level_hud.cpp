@@ -1,5 +1,7 @@
 #include "content/level_hud.h"
 
+#include <cmath>
+
 #include "platform/core/scene.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
@@ -37,10 +39,32 @@ Text& label(Scene& scene, Object& parent, const char* name, Vec2 anchor, Vec2 po
     return t;
 }
 
+// A soft-edged disc, white on clear: buttons and the joystick are round.
+std::shared_ptr<const ImageData> discImage() {
+    static const std::shared_ptr<const ImageData> disc = [] {
+        auto image = std::make_shared<ImageData>();
+        const int n = 128;
+        image->width = n;
+        image->height = n;
+        image->rgba.assign(size_t(n * n * 4), 255);
+        for (int y = 0; y < n; ++y) {
+            for (int x = 0; x < n; ++x) {
+                const float dx = (float(x) + 0.5f) / float(n) * 2.0f - 1.0f;
+                const float dy = (float(y) + 0.5f) / float(n) * 2.0f - 1.0f;
+                const float edge = (1.0f - std::sqrt(dx * dx + dy * dy)) * float(n) * 0.5f;
+                image->rgba[size_t((y * n + x) * 4 + 3)] = uint8_t(255.0f * clamp01(edge));
+            }
+        }
+        return image;
+    }();
+    return disc;
+}
+
 Button& roundButton(Scene& scene, Object& parent, const char* name, Vec2 position, float size, const char* caption,
                     const Vec4& colour) {
     Object& o = element(scene, parent, name, {1.0f, 0.0f}, position, {size, size});
     Image& face = o.addComponent<Image>();
+    face.picture = discImage();
     face.color = colour;
     Button& button = o.addComponent<Button>();
     button.navigable = false;  // on-screen controls are touched, not navigated
@@ -108,9 +132,11 @@ LevelHud buildLevelHud(Scene& scene) {
     // The aim joystick under the left thumb.
     Object& stick = element(scene, canvas, "JoystickL", {0.0f, 0.0f}, {300.0f, 300.0f}, {380.0f, 380.0f});
     Image& well = stick.addComponent<Image>();
+    well.picture = discImage();
     well.color = Vec4(1.0f, 1.0f, 1.0f, 0.12f);
     Object& knob = element(scene, stick, "Knob", {0.5f, 0.5f}, {0.0f, 0.0f}, {150.0f, 150.0f});
     knob.addComponent<Image>().color = Vec4(1.0f, 1.0f, 1.0f, 0.45f);
+    knob.getComponent<Image>()->picture = discImage();
     knob.getComponent<Image>()->raycastTarget = false;
     hud.joystick = &stick.addComponent<OnScreenJoystick>();
     hud.joystick->knob = knob.getComponent<RectTransform>();
