@@ -2,7 +2,6 @@
 // canvas order, colours, shared materials, world canvases, and an offscreen picture.
 #include <algorithm>
 #include <cstdlib>
-#include <dlfcn.h>
 
 #include "platform/render/renderer.h"
 #include "ui_fixture.h"
@@ -150,11 +149,6 @@ TEST_F(TextTest, TextsAtManySizesDoNotGrowTheAtlasWithoutBound) {
 }
 
 TEST_F(TextTest, TextDrawnOffscreenShowsItsGlyphs) {
-    // Mesa's driver keeps a few allocations until exit and is unloaded before the leak checker
-    // runs, which then cannot name it for its suppression; keeping it loaded lets it. (Harmless
-    // where these libraries do not exist.)
-    dlopen("libEGL_mesa.so.0", RTLD_NOW | RTLD_NODELETE);
-    dlopen("/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", RTLD_NOW | RTLD_NODELETE);
     RendererOptions options;
     options.offscreen = true;
     options.width = 640;
