@@ -21,7 +21,14 @@
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
 #include "player/Player1Controls.h"
+#include "player/GestureKeys.h"
+#include "player/HealthSliderSystem.h"
+#include "player/P1MecanimScript.h"
+#include "player/P1PhysicsScript.h"
+#include "player/RootCollision.h"
 #include "player/TimeManager.h"
+#include "player/TwoFingerShot.h"
+#include "platform/render/mesh_renderer.h"
 
 namespace content {
 
@@ -99,6 +106,18 @@ void buildPlayer(Scene& scene, LevelParts& parts) {
     controls.Suitjacket = h.suitJacket;
     controls.torso = h.torso;
     controls.beard = h.beard;
+
+    // The hitman's body, feet, animation driver, health bar and two-finger shot.
+    player.addComponent<player::P1PhysicsScript>().ROOT = h.skeleton.root;
+    h.rootCollision->addComponent<player::RootCollision>();
+    player.addComponent<player::P1MecanimScript>();
+    player.addComponent<player::HealthSliderSystem>();
+    player.addComponent<player::TwoFingerShot>();
+    // The reticule floats ahead of the hitman in the plane of the level; it takes no shots.
+    Object& reticule = scene.createObject("AimReticule");
+    addPart(reticule, platform::makeSphere(0.12f), platform::makeMaterial(platform::Vec4(0.95f, 0.1f, 0.1f, 1.0f)));
+    reticule.setActive(false);
+    controls.AimReticule = reticule;
 }
 
 void buildGunman(Scene& scene, LevelParts& parts) {
@@ -164,6 +183,29 @@ void buildDirector(Scene& scene, LevelParts& parts) {
     controls->focusButtonImage = hud.focusButtonImage;
     controls->focusSliderImage = hud.focusSliderImage;
     controls->bloodOverlay = hud.bloodOverlay;
+    parts.hitman.player->getComponent<player::P1PhysicsScript>()->MScript = director;
+    parts.hitman.player->getComponent<player::P1MecanimScript>()->MScript = director;
+
+    // The HUD's buttons, reached through a handle so a press after the hitman is gone is safe.
+    const platform::Ref<player::Player1Controls> hitman(controls);
+    hud.fireButton->onClick.add([hitman] {
+        if (player::Player1Controls* p = hitman.get()) p->FireButton();
+    });
+    hud.focusButton->onClick.add([hitman] {
+        if (player::Player1Controls* p = hitman.get()) p->TurnOnFocus();
+    });
+    hud.actionButton->onClick.add([hitman] {
+        if (player::Player1Controls* p = hitman.get()) p->doactionmode();
+    });
+    // Keys and pad buttons press the same buttons and make the same swipes.
+    auto& keys = hud.canvas->addComponent<player::GestureKeys>();
+    keys.player = hitman;
+    keys.camera = parts.camera->getComponent<platform::Camera>();
+    keys.fireButton = hud.fireButton;
+    keys.focusButton = hud.focusButton;
+    keys.actionButton = hud.actionButton;
+    keys.grabButton = hud.grabButton;
+    keys.executeButton = hud.executeButton;
 }
 
 }  // namespace

@@ -90,6 +90,14 @@ void MasterScript::onUpdate() {
     NumbersPerWave();
     spawnTimerDrawAndPlacement();
     freeDeadSlots();
+    // Focus time: slow motion while the hitman's focus is on, normal motion otherwise.
+    if (player::TimeManager* clock = P1Script ? P1Script->timeManager.get() : nullptr) {
+        if (P1Script->focusOn) {
+            clock->DoSlowmotion();
+        } else {
+            clock->DoNormalmotion();
+        }
+    }
 }
 
 void MasterScript::NumbersPerWave() {

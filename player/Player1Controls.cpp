@@ -7,12 +7,15 @@
 #include "platform/ui/button.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/image.h"
+#include "player/HealthSliderSystem.h"
+#include "player/P1PhysicsScript.h"
 
 namespace player {
 
 void Player1Controls::onStart() {
     Player1 = object();
     if (MScript) Masterscript = MScript->getComponent<match::MasterScript>();
+    P1Physics = object().getComponentInParent<P1PhysicsScript>();
     ammo = 7;
     focusMeter = 1.0f;
     if (bloodOverlay) {
@@ -110,6 +113,7 @@ bool Player1Controls::invokeMethod(std::string_view name) {
 void Player1Controls::HealthSystem(float healthHitValue_) {
     healthHitValue = healthHitValue_;
     Health -= healthHitValue;
+    if (auto* bar = object().getComponent<HealthSliderSystem>()) bar->start(1.0f);
 }
 
 platform::Sequence Player1Controls::DoBloodFlash() {

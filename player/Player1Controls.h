@@ -26,6 +26,7 @@ class MasterScript;
 namespace player {
 
 class TimeManager;
+class P1PhysicsScript;
 
 class Player1Controls : public platform::ComponentOf<Player1Controls> {
 public:
@@ -228,9 +229,12 @@ public:
     // Found at set-up.
     platform::Ref<platform::Object> Player1;
     platform::Ref<match::MasterScript> Masterscript;
+    platform::Ref<P1PhysicsScript> P1Physics;
 
     void onStart() override;
     void onUpdate() override;
+    // The hips' corrections on top of the animated pose (Player1Controls_movement.cpp).
+    void onLateUpdate() override;
     bool invokeMethod(std::string_view name) override;
 
     // Animation events of the player's clips.
@@ -259,6 +263,7 @@ public:
     void doactionmode();
     void FocusSystem();
 
+
 private:
     // Update steps, each in the file of its concern.
     void walkButton();                 // input
@@ -275,6 +280,16 @@ private:
     void aimProbes();                  // shooting
     void applyTestSwitches();
     void releaseLocks();
+    // Helpers of the input, movement and focus steps.
+    void vibrate();                        // input: a short buzz when vibration is on
+    void applySwipesToMovement();          // input: the gestures raised so far move or execute
+    void joystickAim();                    // input: the stick's value becomes the aim
+    void lockOnAim();                      // movement: the aim assist toward a lock-on target
+    void drawDebugRays();                  // movement
+    void faceAndLookBack();                // movement
+    void oneHandedTurns();                 // movement
+    void setFocusButtonInteractable(bool on);  // focus
+    void disableActionButton();            // focus
 };
 
 }  // namespace player

@@ -19,6 +19,19 @@ const std::map<std::string, std::vector<std::string>>& defaultBindings() {
         {"RT", {"pad:righttrigger", "mouse:right"}},
         {"RBP1", {"pad:rightshoulder", "key:r"}},
         {"RASVP1", {"-pad:righty", "key:page up", "-key:page down"}},
+        // Desktop and pad controls in play: the HUD's buttons, and the swipe gestures.
+        {"Fire", {"key:j", "pad:righttrigger"}},
+        {"Focus", {"key:f", "pad:y"}},
+        {"ActionMode", {"key:g", "pad:lefttrigger"}},
+        {"Grab", {"key:h", "pad:x"}},
+        {"Execute", {"key:k", "pad:rightshoulder"}},
+        {"GestureWalkRight", {"key:d", "pad:dpright"}},
+        {"GestureWalkLeft", {"key:a", "pad:dpleft"}},
+        {"GestureSprintRight", {"key:e"}},
+        {"GestureSprintLeft", {"key:q"}},
+        {"GestureSprint", {"pad:leftstick"}},
+        {"GestureStop", {"key:x", "pad:dpdown"}},
+        {"GestureFocus", {"key:z", "pad:dpup"}},
         // Menu navigation between selectable widgets.
         {"Horizontal", {"pad:leftx", "pad:dpright", "-pad:dpleft", "key:right", "-key:left", "key:d", "-key:a"}},
         {"Vertical", {"-pad:lefty", "pad:dpup", "-pad:dpdown", "key:up", "-key:down", "key:w", "-key:s"}},
@@ -29,6 +42,8 @@ const std::map<std::string, std::vector<std::string>>& defaultBindings() {
 void declareInputSettings(SettingsSchema& schema) {
     schema.addFloat(kInputSection, "padDeadZone", 0.2f, 0.0f, 0.9f);
     schema.addBool(kInputSection, "mouseActsAsTouch", true);
+    // The mouse's position aims from the player's figure instead of dragging the stick.
+    schema.addBool(kInputSection, "mouseAim", false);
     std::map<std::string, SettingValue> defaults;
     for (const auto& [name, list] : defaultBindings()) defaults[name] = list;
     EntryCheck check = [](const std::string& /*name*/, const SettingValue& value) -> std::optional<std::string> {
