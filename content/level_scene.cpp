@@ -21,6 +21,7 @@
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
 #include "player/Player1Controls.h"
+#include "player/ShootingGear.h"
 #include "player/GestureKeys.h"
 #include "player/HealthSliderSystem.h"
 #include "player/P1MecanimScript.h"
@@ -106,6 +107,7 @@ void buildPlayer(Scene& scene, LevelParts& parts) {
     controls.Suitjacket = h.suitJacket;
     controls.torso = h.torso;
     controls.beard = h.beard;
+    player::attachShootingGear(controls, h);
 
     // The hitman's body, feet, animation driver, health bar and two-finger shot.
     player.addComponent<player::P1PhysicsScript>().ROOT = h.skeleton.root;

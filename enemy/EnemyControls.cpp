@@ -61,18 +61,19 @@ void EnemyControls::onUpdate() {
 
     if (auto* world = engine().service<platform::PhysicsWorld>()) world->setGravity(Vec3(0.0f, gravity * weight, 0.0f));
 
-    // Hit-box placement and the dead-or-held step of the damage model come here.
+    placeHitBoxes();
+    if (isdead || inMelee) deadOrHeldStep();
 
     if (!isdead) {
         fireTiming();
-        // The upper-floor head box of the damage model comes here.
+        upperFloorHeadBox();
         control = walkingValue(z);
         aimAndShoot();
     }
 
     const Vec3 at = object().position();
     object().setPosition(Vec3(at.x, at.y, 0.0f));
-    // The damage model's capsule switch for dead or held gunmen comes here, last.
+    DisableCCIfEnemyDead();
 }
 
 bool EnemyControls::invokeMethod(std::string_view name) {

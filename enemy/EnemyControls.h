@@ -43,6 +43,10 @@ public:
     static constexpr int kNearReadyFrames = 15;
     static constexpr int kFarReadyFrames = 100;
     static constexpr float kRayLength = 100.0f;
+    // A dead gunman's body stays this long (counted while nobody holds it).
+    static constexpr float kRemoveAfterDeath = 3.0f;
+    // Seconds a hit keeps the gunman from getting ready or firing.
+    static constexpr float kHitLockSeconds = 0.8f;
 
     // Links, found before the first frame.
     platform::Ref<match::MasterScript> master;
@@ -66,6 +70,26 @@ public:
     platform::Ref<platform::Object> TargetSpark;
     platform::Ref<platform::Object> PinkMist;
     platform::Ref<platform::Object> smokeEffect;
+    // Body parts (bones with their colliders; the forearms' capsules switch on at death or grab).
+    platform::Ref<platform::Object> head;
+    platform::Ref<platform::Object> chest;
+    platform::Ref<platform::Object> crotch;
+    platform::Ref<platform::Object> leftupperarm;
+    platform::Ref<platform::Object> rightupperarm;
+    platform::Ref<platform::Object> leftlowerarm;
+    platform::Ref<platform::Object> rightlowerarm;
+    platform::Ref<platform::Object> leftupperleg;
+    platform::Ref<platform::Object> rightupperleg;
+    platform::Ref<platform::Object> leftlowerleg;
+    platform::Ref<platform::Object> rightlowerleg;
+    // The flattened hit boxes the hitman's shots meet while the gunman lives.
+    platform::Ref<platform::Object> headC;
+    platform::Ref<platform::Object> chestC;
+    platform::Ref<platform::Object> crotchC;
+    platform::Ref<platform::Object> upperlegC;
+    platform::Ref<platform::Object> lowerlegC;
+    float betweenupperlegs = 0.0f;
+    float betweenlowerlegs = 0.0f;
 
     // Spawn and approach.
     bool isSpawnedright = false;
@@ -139,6 +163,7 @@ public:
     bool weGotHitInLimb = false;
     bool weGotHitInBody = false;
     bool meleeAmmoBoolSwitch = true;
+    float d = 0.0f;  // seconds since death, while not held
     bool starttimer = false;
 
     void onStart() override;
@@ -150,6 +175,13 @@ public:
     // The "Fire" look of a shot: on now, off 0.1 s later.
     void fireshot();
     void fireend() { fire = false; }
+
+    // Hit reactions (EnemyDamage.cpp): the hit flag for one frame, then 0.8 s of readiness lock.
+    // Started by the hitman's shot, on the hitman's controller.
+    platform::Sequence GotHitInLimb();
+    platform::Sequence GotHitInBody();
+    // A dead or held gunman no longer stands in anybody's way.
+    void DisableCCIfEnemyDead();
 
     // The world point shots leave from: 3 units above the gunman's origin, in its own frame.
     platform::Vec3 aimOrigin() const;
@@ -179,6 +211,13 @@ private:
                      platform::Object* attachTo) const;
     bool nearPartnerGone() const;
     void setOutWalking(int side, float intent);
+    // Damage model (EnemyDamage.cpp).
+    void placeHitBoxes();
+    void upperFloorHeadBox();
+    void deadOrHeldStep();
+    void dropGun();
+    void giveAmmoForGrab();
+    platform::Sequence hitReaction(bool EnemyControls::*flag);
 
     // Ready delays started before the gunman last set out walking may not make it ready.
     int readyRound_ = 0;

@@ -5,8 +5,10 @@
 #include "enemy/EnemyMecanimScript.h"
 #include "enemy/EnemyPhysicsScript.h"
 #include "enemy/EnemyStateBehaviours.h"
+#include "enemy/PistolItemScript.h"
 #include "platform/audio/audio_source.h"
 #include "platform/render/effects.h"
+#include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_system.h"
 
 namespace enemy {
@@ -40,6 +42,20 @@ ImpactEffects buildImpactEffects(platform::Scene& scene) {
     return fx;
 }
 
+// The loose gun flashes through a material of its own, so the pistols still in hands keep
+// their steel.
+void attachLooseGun(Object& gunItem) {
+    auto& item = gunItem.addComponent<PistolItemScript>();
+    item.animationSpeed = 0.01f;
+    platform::MaterialPtr steel;
+    for (auto* renderer : gunItem.getComponentsInChildren<platform::MeshRenderer>(true)) {
+        if (!renderer->sharedMaterial) continue;
+        if (!steel) steel = std::make_shared<platform::Material>(*renderer->sharedMaterial);
+        renderer->sharedMaterial = steel;
+    }
+    item.mat = steel;
+}
+
 }  // namespace
 
 EnemyControls& attachGunmanBehaviour(Object& gunmanRoot, const content::Gunman& parts) {
@@ -62,10 +78,28 @@ EnemyControls& attachGunmanBehaviour(Object& gunmanRoot, const content::Gunman& 
     controls.randomShotTime = 0.0f;
     controls.lockon = false;
     controls.showraycasts = false;
+    controls.head = parts.head;
+    controls.chest = parts.chest;
+    controls.crotch = parts.crotch;
+    controls.leftupperarm = parts.leftupperarm;
+    controls.rightupperarm = parts.rightupperarm;
+    controls.leftlowerarm = parts.leftlowerarm;
+    controls.rightlowerarm = parts.rightlowerarm;
+    controls.leftupperleg = parts.leftupperleg;
+    controls.rightupperleg = parts.rightupperleg;
+    controls.leftlowerleg = parts.leftlowerleg;
+    controls.rightlowerleg = parts.rightlowerleg;
+    controls.headC = parts.headC;
+    controls.chestC = parts.chestC;
+    controls.crotchC = parts.crotchC;
+    controls.upperlegC = parts.upperlegC;
+    controls.lowerlegC = parts.lowerlegC;
 
     auto& body = gunmanRoot.addComponent<EnemyPhysicsScript>();
     body.movespeed = 50.0f;
     body.grounded = true;  // the gunmen never leave the floor they walk on
+    body.ROOT = parts.skeleton.root;
+    if (parts.gunItem != nullptr && parts.gunItem->getComponent<PistolItemScript>() == nullptr) attachLooseGun(*parts.gunItem);
 
     gunmanRoot.addComponent<EnemyMecanimScript>();
 

@@ -80,6 +80,19 @@ public:
     float enemyDamage = 0.0f;
     int PLAYER_GOT_HIT_AMOUNT = 0;
 
+    // Statistics: per wave (the coin tally reads and clears them) and for the whole run.
+    int killsMade = 0;
+    int headshotsMade = 0;
+    int bodyShotsMade = 0;
+    int limbShotsMade = 0;
+    int executionsMade = 0;
+    int TotalKillsMade = 0;
+    int TotalHeadshotsMade = 0;
+    int TotalBodyShotsMade = 0;
+    int TotalLimbShotsMade = 0;
+    int TotalExecutionsMade = 0;
+    int TotalLongShotsMade = 0;
+
     // Rest position of the camera shake.
     platform::Vec3 oldCamPos{0.0f};
 

@@ -2,6 +2,7 @@
 
 #include "match/MasterScript.h"
 #include "platform/core/engine.h"
+#include "platform/audio/audio_source.h"
 #include "platform/device/device_module.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/ui/button.h"
@@ -15,6 +16,7 @@ namespace player {
 void Player1Controls::onStart() {
     Player1 = object();
     if (MScript) Masterscript = MScript->getComponent<match::MasterScript>();
+    audioS = object().getComponent<platform::AudioSource>();
     P1Physics = object().getComponentInParent<P1PhysicsScript>();
     ammo = 7;
     focusMeter = 1.0f;
@@ -105,6 +107,18 @@ bool Player1Controls::invokeMethod(std::string_view name) {
     }
     if (name == "StopPlayerMovement") {
         StopPlayerMovement();
+        return true;
+    }
+    if (name == "fireshot") {
+        fireshot();
+        return true;
+    }
+    if (name == "fireend") {
+        fireend();
+        return true;
+    }
+    if (name == "addforceonlimb") {
+        addforceonlimb();
         return true;
     }
     return false;

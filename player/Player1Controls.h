@@ -2,7 +2,9 @@
 // The hitman's controller. It owns the whole player state as public fields that the match
 // director, the gunmen, the HUD and the animation-state behaviours read and write directly,
 // and it runs the player's per-frame update in a fixed order.
+#include <array>
 #include <cstdint>
+#include <string>
 
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
@@ -15,6 +17,8 @@ class Image;
 class Button;
 class Slider;
 class OnScreenJoystick;
+class AudioSource;
+class ParticleSystem;
 class Rigidbody;
 class Collider;
 struct UiMaterial;
@@ -225,10 +229,22 @@ public:
     platform::Ref<platform::Object> Suitjacket;
     platform::Ref<platform::Object> torso;
     platform::Ref<platform::Object> beard;
+    // Sounds by clip name: 0 pick-up, 1 reload, 2 empty click.
+    std::array<std::string, 3> audioclips{"pickup", "reload", "emptyClick"};
+    // Copied at hit points.
+    platform::Ref<platform::Object> bullethole;
+    platform::Ref<platform::Object> PinkMist;
+    platform::Ref<platform::Object> TargetSpark;
+    // Played in place at the pistol.
+    platform::Ref<platform::ParticleSystem> muzzle;
+    platform::Ref<platform::ParticleSystem> Cartridge;
+    platform::Ref<platform::ParticleSystem> SmokeEffectBarrel;
+    platform::Ref<platform::ParticleSystem> SmokeEffectCartridge;
 
     // Found at set-up.
     platform::Ref<platform::Object> Player1;
     platform::Ref<match::MasterScript> Masterscript;
+    platform::Ref<platform::AudioSource> audioS;
     platform::Ref<P1PhysicsScript> P1Physics;
 
     void onStart() override;
@@ -263,6 +279,14 @@ public:
     void doactionmode();
     void FocusSystem();
 
+    // Shooting (Player1Controls_shooting.cpp): the two trigger requests, the empty-pistol sign
+    // (NoAmmoIndicator.cpp) and the muzzle phase and kill push, called by name after a delay.
+    platform::Sequence FireShotCoRo();
+    platform::Sequence ShotOverrider();
+    platform::Sequence NoAmmoIndicator();
+    void fireshot();
+    void fireend();
+    void addforceonlimb();
 
 private:
     // Update steps, each in the file of its concern.

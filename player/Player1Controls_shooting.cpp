@@ -1,11 +1,300 @@
-// Shooting, hit zones and ammunition of the hitman's controller.
+// Shooting, hit zones and ammunition of the hitman's controller: the trigger requests, the
+// counters on screen, the reload, the shot ray and what it does to the gunman it meets, spending
+// a round, the muzzle phase, the push on a killed gunman's limb and the two probes kept for the
+// camera.
+#include <cmath>
+#include <string_view>
+
+#include "enemy/EnemyControls.h"
+#include "enemy/EnemyPhysicsScript.h"
+#include "match/MasterScript.h"
+#include "platform/audio/audio_source.h"
+#include "platform/core/engine.h"
+#include "platform/core/scene.h"
+#include "platform/device/device_module.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/physics_world.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/render/particle_system.h"
+#include "platform/ui/text.h"
 #include "player/Player1Controls.h"
 
 namespace player {
 
-void Player1Controls::ammoCounterTexts() {}
-void Player1Controls::reloadAndShotRay() {}
-void Player1Controls::spendShot() {}
-void Player1Controls::aimProbes() {}
+using platform::Object;
+using platform::RaycastHit;
+using platform::Ref;
+using platform::Vec3;
+
+namespace {
+
+constexpr float kAimToShoot = 0.65f;  // the aim must reach this far out of the stick's centre
+constexpr float kRayLength = 100.0f;
+constexpr float kLongShot = 10.0f;
+constexpr int kLayerScenery = 10;
+constexpr int kLayerEnemyParts = 15;
+constexpr int kLayerEnemyBodies = 16;
+const uint32_t kShotMask = platform::layerBit(kLayerScenery) | platform::layerBit(kLayerEnemyParts);
+const uint32_t kAimProbeMask = platform::layerBit(kLayerScenery) | platform::layerBit(kLayerEnemyBodies);
+const uint32_t kGunProbeMask = platform::layerBit(kLayerScenery);
+
+enum class Zone { None, Limb, Body, Head, Bone };
+
+Zone zoneOf(const Object& struck) {
+    static constexpr std::string_view kLimbs[] = {"LeftUpperarm", "RightUpperarm", "LeftLowerarm", "RightLowerarm",
+                                                  "LeftUpperleg", "RightUpperleg", "LeftLowerleg", "RightLowerleg"};
+    for (std::string_view limb : kLimbs) {
+        if (struck.compareTag(limb)) return Zone::Limb;
+    }
+    if (struck.compareTag("Chest") || struck.compareTag("Abdomen") || struck.compareTag("Crotch")) return Zone::Body;
+    if (struck.compareTag("Head")) return Zone::Head;
+    if (struck.compareTag("Bone")) return Zone::Bone;
+    return Zone::None;
+}
+
+void play(const Ref<platform::ParticleSystem>& effect) {
+    if (platform::ParticleSystem* ps = effect.get()) ps->play();
+}
+
+void playSound(const Player1Controls& p, int clip) {
+    if (platform::AudioSource* source = p.audioS.get()) source->playOneShot(p.audioclips[size_t(clip)]);
+}
+
+// A copy of an effect template at a point, facing away from the surface, optionally carried by
+// what was struck.
+void placeEffect(platform::Scene& scene, const Ref<Object>& effect, const Vec3& at, const Vec3& normal, Object* attachTo) {
+    if (const Object* source = effect.get()) scene.instantiate(*source, at, platform::lookRotation(normal), attachTo);
+}
+
+// The body to push after a kill: the struck part's own, or, for a flattened hit box, that of the
+// body part it stands in for (the part carrying the same tag).
+platform::Rigidbody* limbToPush(const Object& struck, const enemy::EnemyControls& gunman) {
+    if (auto* body = struck.getComponent<platform::Rigidbody>()) return body;
+    const Ref<Object>* parts[] = {&gunman.head,          &gunman.chest,         &gunman.crotch,
+                                  &gunman.leftupperarm,  &gunman.rightupperarm, &gunman.leftlowerarm,
+                                  &gunman.rightlowerarm, &gunman.leftupperleg,  &gunman.rightupperleg,
+                                  &gunman.leftlowerleg,  &gunman.rightlowerleg};
+    for (const Ref<Object>* part : parts) {
+        const Object* bone = part->get();
+        if (bone != nullptr && bone->tag() == struck.tag()) return bone->getComponent<platform::Rigidbody>();
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+// ---- Trigger requests -----------------------------------------------------------------------------
+
+platform::Sequence Player1Controls::FireShotCoRo() {
+    if (glm::length(Aimmagnitude) > kAimToShoot) {
+        if (ammo > 0) {
+            shot = 1.0f;
+        } else if (clips > 0) {
+            shot = 1.0f;
+            doReload = true;
+        } else {
+            playSound(*this, 2);
+            startSequence(NoAmmoIndicator());
+        }
+        if (Movement != 0.0f) {
+            // Firing on the move slows to a walk; the stop follows when the timer runs out.
+            fireMoveStop = true;
+            Movement = Movement < 0.0f ? -0.7f : 0.7f;
+        }
+    }
+    co_await platform::nextFrame();
+    shot = 0.0f;
+}
+
+platform::Sequence Player1Controls::ShotOverrider() {
+    co_await platform::waitRealSeconds(0.1);
+    // A grab or execute button pressed meanwhile claims the touch; this path ignores the aim.
+    if (!UIPressed && !lockshot) {
+        if (ammo > 0) {
+            shot = 1.0f;
+            if (VibrationOn) {
+                if (auto* device = engine().service<platform::DeviceModule>()) device->vibrate(int(vibrateForce));
+            }
+        } else if (clips > 0) {
+            shot = 1.0f;
+            doReload = true;
+        } else {
+            playSound(*this, 2);
+            startSequence(NoAmmoIndicator());
+        }
+        if (Movement != 0.0f) {
+            fireMoveStop = true;
+            Movement = Movement < 0.0f ? -0.7f : 0.7f;
+        }
+    }
+    UIPressed = false;
+    co_await platform::nextFrame();
+    shot = 0.0f;
+}
+
+// ---- Counters ---------------------------------------------------------------------------------------
+
+void Player1Controls::ammoCounterTexts() {
+    if (platform::Text* text = ammoText.get()) {
+        if (ammo == 0) {
+            text->text.clear();
+        } else if (ammo >= 1 && ammo <= 7) {
+            std::string rounds;
+            for (int i = 0; i < ammo; ++i) rounds += "\u204D ";
+            text->text = rounds;
+        }
+    }
+    if (platform::Text* text = clipText.get()) {
+        if (clips == 0) text->text.clear();
+        if (clips == 1) text->text = " I";
+        if (clips == 2) text->text = " I  I";
+    }
+}
+
+// ---- Reload and the shot ray ------------------------------------------------------------------------
+
+void Player1Controls::reloadAndShotRay() {
+    // Before the round is spent, so a pull on an empty magazine reloads and fires.
+    if (doReload && clips >= 1 && ammo != 7) {
+        playSound(*this, 1);
+        clips = platform::clampi(clips - 1, 0, 2);
+        ammo = 7;
+        doReload = false;
+    }
+    if (shot == 1.0f && wearerunning) runshottimer = std::fmax(runshottimer - time().deltaTime(), 0.0f);
+    if (rweaim != 1 || glm::length(Aimmagnitude) <= kAimToShoot || actualLockAim || meleekill) return;
+
+    auto* world = engine().service<platform::PhysicsWorld>();
+    RaycastHit hit;
+    if (world == nullptr || !world->raycast(AimOrigin, AimFollow, kRayLength, kShotMask, hit)) return;
+    shothit = hit;
+    Object* struck = hit.object.get();
+    if (struck == nullptr) return;
+    if (struck->layer() == kLayerEnemyParts) EnemyWeAimAt = struck->root();
+    shotaim = lockon ? struck->position() : hit.point;
+    clinghelper = struck->compareTag("Target");
+
+    if (shot != 1.0f && !meleeshot) {
+        shotbool = false;
+        return;
+    }
+    if (shotbool) return;  // this pull has been served
+
+    if (clinghelper) placeEffect(scene(), TargetSpark, shotaim, hit.normal, nullptr);
+    const Zone zone = zoneOf(*struck);
+    if (zone != Zone::None) {
+        Object& root = struck->root();
+        enemyWeHit = root;
+        if (auto* gunman = root.getComponent<enemy::EnemyControls>()) {
+            match::MasterScript* master = Masterscript.get();
+            // The awards of a hit (5 for a limb, 15 for the body, 50 for the head) go to living
+            // gunmen only; they come with the score count-up.
+            if (zone == Zone::Limb) {
+                gunman->limbHealth -= 1;
+                startSequence(gunman->GotHitInLimb());
+                placeEffect(scene(), PinkMist, hit.point, hit.normal, struck);
+                if (master != nullptr) {
+                    ++master->limbShotsMade;
+                    ++master->TotalLimbShotsMade;
+                }
+            } else if (zone == Zone::Body) {
+                gunman->bodyHealth -= 1;
+                startSequence(gunman->GotHitInBody());
+                placeEffect(scene(), bullethole, hit.point, hit.normal, struck);
+                if (master != nullptr) {
+                    ++master->bodyShotsMade;
+                    ++master->TotalBodyShotsMade;
+                }
+            }
+            const bool killing = gunman->limbHealth < 1 || gunman->bodyHealth < 1 || zone == Zone::Head;
+            if (killing && !gunman->isdead) {
+                if (!lockdoll) {
+                    if (auto* body = root.getComponent<enemy::EnemyPhysicsScript>()) body->RDKinematic = false;
+                }
+                savedlimb = limbToPush(*struck, *gunman);
+                invokeLater("addforceonlimb", 0.001f);
+                gunman->isdead = true;
+                if (master != nullptr) {
+                    if (zone == Zone::Head) {
+                        ++master->headshotsMade;
+                        ++master->TotalHeadshotsMade;
+                    }
+                    ++master->killsMade;
+                    ++master->TotalKillsMade;
+                    ++master->ENEMIES_KILLED_IN_WAVE;
+                    master->WaveSystem();
+                }
+                if (auto* body = root.getComponent<platform::Rigidbody>()) body->setUseGravity(false);
+                if (auto* capsule = root.getComponent<platform::CapsuleCollider>()) capsule->setTrigger(true);
+                placeEffect(scene(), PinkMist, hit.point, hit.normal, struck);
+                if (master != nullptr && glm::distance(object().position(), root.position()) > kLongShot) {
+                    ++master->TotalLongShotsMade;
+                }
+            }
+        }
+    }
+    if (struck->compareTag("Platform") || struck->compareTag("Floor")) {
+        placeEffect(scene(), bullethole, hit.point, hit.normal, nullptr);
+    }
+}
+
+// ---- Spending a shot and the muzzle phase -----------------------------------------------------------
+
+void Player1Controls::spendShot() {
+    if (shot != 1.0f && !meleeshot) {
+        shotbool = false;
+        return;
+    }
+    if (shotbool) return;  // one pull spends one round, however long it stays pending
+    ammo = platform::clampi(ammo - 1, 0, 7);
+    SingleFrameShot = true;
+    invokeLater("fireshot", 0.001f);
+    if (focusOn) {
+        // In focus the flash comes with the shot; otherwise at the end of the muzzle phase.
+        play(muzzle);
+        play(Cartridge);
+        play(SmokeEffectBarrel);
+        play(SmokeEffectCartridge);
+    }
+    // The execution's score pop-up (100, 150 or 200) shows with this shot once the score
+    // count-up is in; the request is used up either way.
+    doScorePopMelee = 0;
+    shotbool = true;
+}
+
+void Player1Controls::fireshot() {
+    fire = true;
+    invokeLater("fireend", 0.1f);
+}
+
+void Player1Controls::fireend() {
+    fire = false;
+    if (!focusOn) {
+        play(muzzle);
+        play(Cartridge);
+        play(SmokeEffectBarrel);
+        play(SmokeEffectCartridge);
+    }
+}
+
+void Player1Controls::addforceonlimb() {
+    shotForce = random().range(50.0f, 350.0f);
+    platform::Rigidbody* limb = savedlimb.get();
+    const float length = glm::length(AimFollow);
+    if (limb == nullptr || !(length > 0.0f)) return;
+    limb->addImpulse(AimFollow / length * shotForce);
+}
+
+// ---- Probes for the camera --------------------------------------------------------------------------
+
+void Player1Controls::aimProbes() {
+    auto* world = engine().service<platform::PhysicsWorld>();
+    if (world == nullptr) return;
+    // A miss leaves an empty record; an aim still inside the dead zone points nowhere.
+    AIMhit = RaycastHit{};
+    if (Aim != Vec3(0.0f)) world->raycast(AimOrigin, Aim, kRayLength, kAimProbeMask, AIMhit);
+    handgunHit = RaycastHit{};
+    if (const Object* marker = GunAim.get()) world->raycast(marker->position(), marker->up(), kRayLength, kGunProbeMask, handgunHit);
+}
 
 }  // namespace player

@@ -222,6 +222,7 @@ TEST(GunmanShotClock, FirstShotSoonAfterReadinessThenEachShotDrawsFromANarrowing
     Range range;
     range.player->GodMode = true;
     range.player->focusOn = true;  // the shots sound at the slow-motion pitch
+    range.player->UnlimitedFocus = true;  // the meter would run dry and end the focus
     EnemyControls& g = range.place(3.0f, [](EnemyControls& e) { e.shortDistanceFromPlayer = true; });
     ASSERT_GT(range.stepUntil([&] { return g.enemyready; }, 60), 0);
     auto* audio = range.harness.engine().service<AudioModule>();
@@ -435,6 +436,7 @@ TEST(GunmanLook, SlowsWithFocusOnItsLocomotionAndStaysUnreadyWhileStunned) {
     EnemyControls& g = range.place(5.0f);
     const Animator& a = *g.object().getComponent<Animator>();
     range.player->focusOn = true;
+    range.player->UnlimitedFocus = true;  // the meter would run dry and end the focus
     range.harness.step(3);
     EXPECT_TRUE(g.EnemyslowMotion);
     EXPECT_FLOAT_EQ(a.speed(), enemy::EnemyAnimator_SlowMotion::kSlowSpeed);

@@ -1,0 +1,42 @@
+#include "player/ShootingGear.h"
+
+#include "platform/audio/audio_source.h"
+#include "platform/render/effects.h"
+#include "platform/render/particle_system.h"
+#include "player/MecaGunScript.h"
+#include "player/Player1Controls.h"
+
+namespace player {
+
+using platform::Object;
+
+namespace {
+
+platform::ParticleSystem* particlesOf(Object* o) { return o != nullptr ? o->getComponent<platform::ParticleSystem>() : nullptr; }
+
+}  // namespace
+
+void attachShootingGear(Player1Controls& controls, const content::Hitman& hitman) {
+    Object& player = controls.object();
+    platform::Scene& scene = player.scene();
+    if (player.getComponent<platform::AudioSource>() == nullptr) player.addComponent<platform::AudioSource>();
+
+    // Copied at hit points, they play as they are copied; kept under an inactive root.
+    Object& effects = scene.createTemplate("HitmanImpactEffects");
+    controls.bullethole = platform::buildBulletHole(scene, &effects);
+    controls.PinkMist = platform::buildPinkMist(scene, &effects);
+    controls.TargetSpark = platform::buildTargetSpark(scene, &effects);
+
+    const content::Pistol& pistol = hitman.pistol;
+    controls.muzzle = particlesOf(pistol.muzzle);
+    controls.Cartridge = particlesOf(pistol.cartridge);
+    controls.SmokeEffectBarrel = particlesOf(pistol.smokeBarrel);
+    controls.SmokeEffectCartridge = particlesOf(pistol.smokeCartridge);
+    if (Object* gun = pistol.gun) {
+        gun->addComponent<platform::AudioSource>();
+        auto& sounds = gun->addComponent<MecaGunScript>();
+        sounds.Player1 = player;
+    }
+}
+
+}  // namespace player
