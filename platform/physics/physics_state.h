@@ -8,6 +8,7 @@
 
 #include "platform/physics/collision.h"
 #include "platform/physics/native.h"
+#include "platform/physics/ray_index.h"
 
 namespace platform {
 
@@ -61,6 +62,9 @@ struct PhysicsState {
         bool seen = false;
     };
     std::unordered_map<uint64_t, Approach> approaches;
+
+    // Rebuilt by the first ray cast after anything in the world moved, came or went.
+    RayIndex rayIndex;
 
     bool debugRays = false;
     std::vector<DebugLine> debugLines;

@@ -600,6 +600,7 @@ struct WorldSync {
         placeBodies();
         syncJoints();
         s.retiredShapes.clear();
+        s.rayIndex.markStale();
     }
 
     // ---- after the step ------------------------------------------------------------------
@@ -709,6 +710,7 @@ void PhysicsWorld::setLayersCollide(int layerA, int layerB, bool collide) {
     }
     // Every shape and Bullet object takes its new mask at the next step.
     for (auto& nc : state_->colliders) nc->layer = -1;
+    state_->rayIndex.markStale();
 }
 
 bool PhysicsWorld::layersCollide(int layerA, int layerB) const {
@@ -779,6 +781,7 @@ void PhysicsWorld::simulate(float step) {
     ++s.steps;
     s.lastStep = step;
     sync.writeBack();
+    s.rayIndex.markStale();
     collectContacts(s);
 }
 
@@ -821,6 +824,7 @@ void PhysicsWorld::removeCollider(Collider& collider) {
     NativeCollider* nc = collider.native_;
     if (nc == nullptr) return;
     PhysicsState& s = *state_;
+    s.rayIndex.markStale();
     forgetContacts(s, *nc, true);
     WorldSync sync{s};
     sync.removeOwnObject(*nc);
@@ -843,6 +847,7 @@ void PhysicsWorld::removeBody(Rigidbody& body) {
     NativeBody* nb = body.native_;
     if (nb == nullptr) return;
     PhysicsState& s = *state_;
+    s.rayIndex.markStale();
     WorldSync sync{s};
     sync.takeOutOfWorld(*nb);
     for (auto& nc : s.colliders) {
@@ -894,6 +899,7 @@ void PhysicsWorld::removeJoint(Joint& joint) {
 void PhysicsWorld::bodyChanged(Rigidbody& body) {
     NativeBody* nb = body.native_;
     if (nb == nullptr || !nb->body) return;
+    state_->rayIndex.markStale();
     WorldSync{*state_}.applySettings(*nb);
 }
 

@@ -1,0 +1,56 @@
+#pragma once
+// The boxes ray casts walk: every collider shape in the world (each part of a compound body on
+// its own), in a box tree whose nodes know the layers below them. It is rebuilt on the first ray
+// cast after the world changed, so a step's hundreds of rays share one build; a ray on a few
+// layers skips whole branches, and boxes, spheres and capsules are met by exact tests instead of
+// Bullet's general convex cast.
+#include <cstdint>
+#include <vector>
+
+#include "platform/physics/native.h"
+
+namespace platform {
+
+struct RayLeaf {
+    btVector3 lo, hi;
+    btTransform transform;  // the shape's world pose
+    const btCollisionShape* shape = nullptr;
+    const btCollisionObject* object = nullptr;
+    NativeCollider* collider = nullptr;
+    uint32_t layers = 0;
+};
+
+struct RayNode {
+    btVector3 lo, hi;
+    uint32_t layers = 0;
+    int left = -1, right = -1;    // children of an inner node
+    int first = 0, count = 0;     // leaves of a leaf node (count > 0)
+};
+
+struct RayIndexHit {
+    NativeCollider* collider = nullptr;
+    float fraction = 1.0f;  // along from..to
+    btVector3 normal{0, 0, 0};
+};
+
+class RayIndex {
+public:
+    void markStale() { stale_ = true; }
+    bool stale() const { return stale_; }
+    // Reads the shapes where Bullet holds them now.
+    void rebuild(const btCollisionObjectArray& objects);
+
+    // The closest shape on `layers` along from..to that does not hold `origin`.
+    RayIndexHit closest(const Vec3& from, const Vec3& to, uint32_t layers, const Vec3& origin) const;
+
+private:
+    void addLeaf(const btCollisionShape* shape, const btTransform& transform, const btCollisionObject* object,
+                 NativeCollider* collider);
+    int buildNode(int first, int count);
+
+    std::vector<RayLeaf> leaves_;
+    std::vector<RayNode> nodes_;
+    bool stale_ = true;
+};
+
+}  // namespace platform
