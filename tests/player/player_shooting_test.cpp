@@ -1,0 +1,379 @@
+// The hitman's pistol on a range: trigger pulls, the magazine and its reload, the counters, the
+// sign of an empty pistol, the shot ray's hit zones on a gunman, long shots, one round per pull,
+// the muzzle phase and the gun's sound.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "content/character_layers.h"
+#include "content/gunman.h"
+#include "content/hitman.h"
+#include "enemy/EnemyControls.h"
+#include "enemy/EnemyPhysicsScript.h"
+#include "enemy/GunmanBehaviour.h"
+#include "match/MasterScript.h"
+#include "platform/audio/audio_module.h"
+#include "platform/core/log.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/physics_world.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/render/particle_system.h"
+#include "platform/runtime/harness.h"
+#include "platform/ui/image.h"
+#include "platform/ui/text.h"
+#include "player/Player1Controls.h"
+#include "player/ShootingGear.h"
+
+using namespace platform;
+using enemy::EnemyControls;
+using player::Player1Controls;
+
+namespace {
+
+// A floor, the real hitman at x = 0 held in place with his pistol gear and counters, a director
+// that places no one, and the real gunman template.
+struct Range {
+    Harness harness;
+    Player1Controls* p = nullptr;
+    match::MasterScript* master = nullptr;
+    Object* gunmanTemplate = nullptr;
+    Text* ammoText = nullptr;
+    Text* clipText = nullptr;
+    Image* sign = nullptr;
+
+    Range() {
+        setLogToStderr(false);
+        harness.buildScene([this](Scene& scene) { build(scene); }, "Range");
+        p = harness.find<Player1Controls>();
+        master = harness.find<match::MasterScript>();
+        harness.step(10);  // past the first 0.1 s, in which the hitman aims right by himself
+    }
+
+    void build(Scene& scene) {
+        content::nameCharacterLayers();
+        content::configureCharacterCollisions(*scene.engine().service<PhysicsWorld>());
+        Object& floor = scene.createObject("Floor");
+        floor.setTag("Floor");
+        floor.setLayer(10);
+        floor.setPosition(Vec3(0.0f, -0.5f, 0.0f));
+        floor.addComponent<BoxCollider>(Vec3(200.0f, 1.0f, 10.0f));
+
+        content::Hitman h = content::buildHitman(scene, Vec3(0.0f));
+        h.player->getComponent<Rigidbody>()->setKinematic(true);
+        auto& controls = h.player->addComponent<Player1Controls>();
+        controls.player1chest = h.skeleton.chest;
+        controls.GunAim = h.pistol.gunAim;
+        player::attachShootingGear(controls, h);
+        Object& hud = scene.createObject("Hud");
+        controls.ammoText = ammoText = &scene.createObject("AmmoText", &hud).addComponent<Text>();
+        controls.clipText = clipText = &scene.createObject("ClipText", &hud).addComponent<Text>();
+        controls.noAmmoSign = sign = &scene.createObject("NoAmmoSign", &hud).addComponent<Image>();
+
+        Object& director = scene.createObject("MasterScript");
+        director.setTag("MasterScript");
+        auto& m = director.addComponent<match::MasterScript>();
+        m.Player1 = *h.player;
+        m.DEV_spawn_Enabled = false;
+        controls.MScript = director;
+
+        content::Gunman g = content::buildGunmanTemplate(scene);
+        enemy::attachGunmanBehaviour(*g.enemy, g);
+        gunmanTemplate = g.enemy;
+    }
+
+    // A gunman standing at x, facing the hitman, that neither walks nor fires.
+    EnemyControls& place(float x) {
+        Object& copy = harness.scene().instantiate(*gunmanTemplate, Vec3(x, 0.0f, 0.0f), eulerToQuat({0.0f, 90.0f, 0.0f}));
+        copy.getComponent<Rigidbody>()->setKinematic(true);
+        auto& c = *copy.getComponent<EnemyControls>();
+        return c;
+    }
+
+    // A small target with a tag, carried by a gunman, high above his head and the hitman's line.
+    Object& zone(EnemyControls& gunman, const std::string& tag, const Vec3& at) {
+        Object& box = harness.scene().createObject("zone " + tag, &gunman.object());
+        box.setTag(tag);
+        box.setLayer(15);
+        box.setPosition(at);
+        box.addComponent<BoxCollider>(Vec3(0.4f, 0.4f, 0.4f)).setTrigger(true);
+        return box;
+    }
+
+    // Points the aim stick so that the shot ray runs from the aim origin to the point.
+    void aimAt(const Vec3& target) {
+        const Vec3 dir = target - (p->object().position() + Vec3(0.0f, 3.0f, 0.0f));
+        p->aimH = dir.x;
+        p->aimV = dir.y;
+        harness.step(2);  // the aim vectors follow the stick in the hitman's own update
+    }
+
+    void pull() {
+        p->startSequence(p->FireShotCoRo());
+        harness.step();
+    }
+
+    int plays(const std::string& clip) {
+        int n = 0;
+        for (const PlayRecord& r : harness.engine().service<AudioModule>()->played()) n += r.clip == clip ? 1 : 0;
+        return n;
+    }
+};
+
+}  // namespace
+
+// ---- Hit zones --------------------------------------------------------------------------------------
+
+TEST(PlayerShotZones, EachZoneTakesItsHealthAndCountsItsHitAndKill) {
+    struct Case {
+        const char* tag;
+        int limbBefore;
+        int bodyBefore;
+        bool deadBefore;
+        int limbAfter;
+        int bodyAfter;
+        bool dead;
+        int limbShots;
+        int bodyShots;
+        int headshots;
+        int kills;
+    };
+    const Case cases[] = {
+        {"LeftUpperarm", 2, 1, false, 1, 1, false, 1, 0, 0, 0},
+        {"RightLowerleg", 1, 1, false, 0, 1, true, 1, 0, 0, 1},  // the second limb shot kills
+        {"Chest", 2, 1, false, 2, 0, true, 0, 1, 0, 1},
+        {"Abdomen", 2, 1, false, 2, 0, true, 0, 1, 0, 1},
+        {"Crotch", 2, 1, false, 2, 0, true, 0, 1, 0, 1},
+        {"Head", 2, 1, false, 2, 1, true, 0, 0, 1, 1},
+        {"Bone", 2, 1, false, 2, 1, false, 0, 0, 0, 0},  // a hit on that gunman and nothing else
+        {"Bone", 0, 1, false, 0, 1, true, 0, 0, 0, 1},   // finishes a gunman already below 1
+        {"Chest", 2, 1, true, 2, 0, true, 0, 1, 0, 0},   // a dead gunman: health and hit count only
+        {"Head", 2, 1, true, 2, 1, true, 0, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.tag) + " at limb " + std::to_string(c.limbBefore) + (c.deadBefore ? ", dead" : ""));
+        Range range;
+        EnemyControls& g = range.place(5.0f);
+        g.limbHealth = c.limbBefore;
+        g.bodyHealth = c.bodyBefore;
+        g.isdead = c.deadBefore;
+        const Vec3 at(4.5f, 7.0f, 0.0f);
+        range.zone(g, c.tag, at);
+        range.aimAt(at);
+        range.pull();
+
+        EXPECT_EQ(range.p->enemyWeHit.get(), &g.object());
+        EXPECT_EQ(range.p->EnemyWeAimAt.get(), &g.object());
+        EXPECT_EQ(g.limbHealth, c.limbAfter);
+        EXPECT_EQ(g.bodyHealth, c.bodyAfter);
+        EXPECT_EQ(g.isdead, c.dead);
+        const match::MasterScript& m = *range.master;
+        EXPECT_EQ(m.limbShotsMade, c.limbShots);
+        EXPECT_EQ(m.TotalLimbShotsMade, c.limbShots);
+        EXPECT_EQ(m.bodyShotsMade, c.bodyShots);
+        EXPECT_EQ(m.TotalBodyShotsMade, c.bodyShots);
+        EXPECT_EQ(m.headshotsMade, c.headshots);
+        EXPECT_EQ(m.TotalHeadshotsMade, c.headshots);
+        EXPECT_EQ(m.killsMade, c.kills);
+        EXPECT_EQ(m.TotalKillsMade, c.kills);
+        EXPECT_EQ(m.ENEMIES_KILLED_IN_WAVE, c.kills);
+        EXPECT_EQ(m.TotalLongShotsMade, 0) << "5 units is no long shot";
+        const bool killedNow = c.dead && !c.deadBefore;
+        EXPECT_EQ(!g.object().getComponent<enemy::EnemyPhysicsScript>()->RDKinematic, killedNow);
+        EXPECT_EQ(g.object().getComponent<CapsuleCollider>()->isTrigger(), killedNow);
+        EXPECT_EQ(g.object().getComponent<Rigidbody>()->useGravity(), !killedNow);
+    }
+}
+
+TEST(PlayerShotZones, AKillBeyondTenUnitsIsALongShotAndExactlyTenIsNot) {
+    for (float distance : {10.0f, 10.5f}) {
+        SCOPED_TRACE(distance);
+        Range range;
+        EnemyControls& g = range.place(distance);
+        g.setEnabled(false);  // it stays where it is put instead of walking in
+        const Vec3 at(distance - 0.5f, 8.0f, 0.0f);
+        range.zone(g, "Head", at);
+        range.aimAt(at);
+        range.pull();
+        ASSERT_TRUE(g.isdead);
+        EXPECT_EQ(range.master->TotalLongShotsMade, distance > 10.0f ? 1 : 0);
+    }
+}
+
+TEST(PlayerShotZones, TheLastKillOfAWaveClosesIt) {
+    Range range;
+    range.master->WAVE_COUNT = 4;  // nine gunmen, eight of them down
+    range.master->ENEMIES_KILLED_IN_WAVE = 8;
+    EnemyControls& g = range.place(5.0f);
+    const Vec3 at(4.5f, 7.0f, 0.0f);
+    range.zone(g, "Head", at);
+    range.aimAt(at);
+    range.pull();
+    EXPECT_TRUE(range.master->currencyPanelEnabled) << "the coin tally opens";
+    EXPECT_EQ(range.master->WAVE_COUNT, 5);
+    EXPECT_EQ(range.master->ENEMIES_KILLED_IN_WAVE, 0);
+}
+
+TEST(PlayerShotZones, ScenerySurfacesTakeABulletHoleAndTargetsASpark) {
+    for (const char* tag : {"Floor", "Target"}) {
+        SCOPED_TRACE(tag);
+        Range range;
+        Object& wall = range.harness.scene().createObject("Wall");
+        wall.setTag(tag);
+        wall.setLayer(10);
+        wall.setPosition(Vec3(6.0f, 3.0f, 0.0f));
+        wall.addComponent<BoxCollider>(Vec3(1.0f, 4.0f, 4.0f));
+        const size_t before = range.harness.scene().objectCount();
+        range.aimAt(Vec3(6.0f, 3.0f, 0.0f));
+        EXPECT_EQ(range.p->clinghelper, std::string(tag) == "Target") << "the aim alone tells a target";
+        range.pull();
+        EXPECT_NEAR(range.p->shotaim.x, 5.5f, 1e-3f);
+        EXPECT_GT(range.harness.scene().objectCount(), before) << "an effect is placed where the shot lands";
+        EXPECT_FALSE(range.p->enemyWeHit);
+    }
+}
+
+// ---- A real gunman's body -----------------------------------------------------------------------------
+
+TEST(PlayerShotZones, ShotsAtAGunmansHeadHeightBringHimDown) {
+    Range range;
+    EnemyControls& g = range.place(5.0f);
+    range.harness.step(5);
+    range.aimAt(g.head->getComponent<Collider>()->bounds().center());
+    int pulls = 0;
+    while (!g.isdead && pulls < 4) {
+        range.pull();
+        range.harness.step(3);
+        ++pulls;
+    }
+    ASSERT_TRUE(g.isdead) << "four shots at the head's height do not kill";
+    EXPECT_EQ(range.master->killsMade, 1);
+    EXPECT_TRUE(range.p->savedlimb) << "the struck part is pushed";
+}
+
+// ---- The magazine -------------------------------------------------------------------------------------
+
+TEST(PlayerMagazine, APullSpendsOneRoundWhateverItMeetsAndOnlyOnce) {
+    Range range;
+    range.aimAt(Vec3(20.0f, 3.0f, 0.0f));  // nothing there
+    range.pull();
+    EXPECT_EQ(range.p->ammo, 6);
+    EXPECT_TRUE(range.p->SingleFrameShot);
+    EXPECT_TRUE(range.p->shotbool);
+
+    // A pull held pending over several updates still spends one round.
+    range.p->shot = 1.0f;
+    range.p->shotbool = false;
+    range.harness.step(5);
+    EXPECT_EQ(range.p->ammo, 5);
+    range.p->shot = 0.0f;
+    range.harness.step();
+    EXPECT_FALSE(range.p->shotbool);
+}
+
+TEST(PlayerMagazine, APullOnAnEmptyMagazineReloadsAndFiresLeavingSix) {
+    Range range;
+    range.p->ammo = 0;
+    range.p->clips = 1;
+    range.aimAt(Vec3(20.0f, 3.0f, 0.0f));
+    range.pull();
+    EXPECT_EQ(range.p->clips, 0);
+    EXPECT_EQ(range.p->ammo, 6);
+    EXPECT_FALSE(range.p->doReload);
+    EXPECT_EQ(range.plays("reload"), 1);
+    range.harness.step();
+    EXPECT_EQ(range.ammoText->text, "\u204D \u204D \u204D \u204D \u204D \u204D ");
+    EXPECT_EQ(range.clipText->text, "");
+}
+
+TEST(PlayerMagazine, AnEmptyPistolWithoutMagazinesClicksAndFlashesItsSign) {
+    Range range;
+    range.p->ammo = 0;
+    range.p->clips = 0;
+    range.aimAt(Vec3(20.0f, 3.0f, 0.0f));
+    range.p->startSequence(range.p->FireShotCoRo());
+    EXPECT_EQ(range.p->shot, 0.0f);
+    EXPECT_EQ(range.sign->color, Vec4(1.0f)) << "white at once";
+    EXPECT_EQ(range.plays("emptyClick"), 1);
+    const Vec4 red(1.0f, 0.0f, 0.0f, 1.0f);
+    for (int frame = 1; frame <= 19; ++frame) {
+        range.harness.step();
+        EXPECT_EQ(range.sign->color, frame % 2 == 1 ? red : Vec4(1.0f)) << "frame " << frame;
+    }
+    range.harness.step();
+    EXPECT_EQ(range.sign->color.a, 0.0f);
+    EXPECT_EQ(range.p->ammo, 0);
+    EXPECT_FALSE(range.p->SingleFrameShot);
+}
+
+TEST(PlayerMagazine, TheFireButtonNeedsTheAimButTheTwoFingerShotDoesNot) {
+    Range range;
+    range.aimAt(range.p->object().position() + Vec3(0.3f, 3.0f, 0.0f));  // inside 0.65
+    range.pull();
+    EXPECT_EQ(range.p->ammo, 7) << "the fire button does nothing";
+
+    range.p->startSequence(range.p->ShotOverrider());
+    range.harness.step(8);  // 0.1 s of real time, then the update that serves it
+    EXPECT_EQ(range.p->ammo, 6);
+    EXPECT_FALSE(range.p->UIPressed);
+
+    range.p->UIPressed = true;  // a grab button took the touch
+    range.p->startSequence(range.p->ShotOverrider());
+    range.harness.step(8);
+    EXPECT_EQ(range.p->ammo, 6);
+    EXPECT_FALSE(range.p->UIPressed);
+}
+
+TEST(PlayerMagazine, CountersShowRoundsAndSpareMagazines) {
+    Range range;
+    const std::pair<int, const char*> rounds[] = {{0, ""}, {1, "\u204D "}, {3, "\u204D \u204D \u204D "}};
+    for (auto [n, text] : rounds) {
+        range.p->ammo = n;
+        range.harness.step();
+        EXPECT_EQ(range.ammoText->text, text) << n << " rounds";
+    }
+    const std::pair<int, const char*> spares[] = {{0, ""}, {1, " I"}, {2, " I  I"}};
+    for (auto [n, text] : spares) {
+        range.p->clips = n;
+        range.harness.step();
+        EXPECT_EQ(range.clipText->text, text) << n << " magazines";
+    }
+}
+
+// ---- The muzzle phase and the gun's sound --------------------------------------------------------------
+
+TEST(PlayerMuzzle, FireLastsATenthAndTheFlashComesAtItsEndOutsideFocusAtTheShotInFocus) {
+    for (bool focus : {false, true}) {
+        SCOPED_TRACE(focus ? "in focus" : "outside focus");
+        Range range;
+        range.p->UnlimitedFocus = true;
+        range.p->focusOn = focus;
+        range.aimAt(Vec3(20.0f, 3.0f, 0.0f));
+        range.harness.engine().service<AudioModule>()->clearPlayed();
+        range.pull();
+        EXPECT_EQ(range.p->muzzle->isAlive(), focus);
+        range.harness.step();
+        EXPECT_TRUE(range.p->fire);
+        int frames = 0;
+        while (range.p->fire && frames < 60) {
+            range.harness.step();
+            ++frames;
+        }
+        EXPECT_GE(frames, 5) << "0.1 s of scaled time";
+        EXPECT_FALSE(range.p->fire);
+        if (!focus) {
+            EXPECT_TRUE(range.p->muzzle->isAlive()) << "the flash at the end of the muzzle phase";
+        }
+
+        int shots = 0;
+        float pitch = 0.0f;
+        for (const PlayRecord& r : range.harness.engine().service<AudioModule>()->played()) {
+            if (r.clip.rfind("shot", 0) == 0) {
+                ++shots;
+                pitch = r.pitch;
+            }
+        }
+        EXPECT_EQ(shots, 1) << "one pull sounds once";
+        EXPECT_FLOAT_EQ(pitch, focus ? 0.4f : 1.0f);
+    }
+}
