@@ -65,7 +65,7 @@ void GestureKeys::swipe(float dx, float dy) {
     auto* input = engine().service<platform::InputModule>();
     if (input == nullptr) return;
     const float w = float(input->screenWidth());
-    const platform::Vec2 from(kStartX * w, kStartY * float(input->screenHeight()));
+    const platform::Vec2 from((dx < 0.0f ? kStartXLeftward : kStartXRightward) * w, kStartY * float(input->screenHeight()));
     const platform::Vec2 to = from + platform::Vec2(dx, dy) * w;
     // Down and up together: the touch shows its start next frame and its end the frame after.
     platform::ScriptedInput gesture;

@@ -20,8 +20,10 @@ class GestureKeys : public platform::ComponentOf<GestureKeys> {
 public:
     // The finger number the synthetic swipes use (no real device has it).
     static constexpr int64_t kGestureFinger = 0x6e57;
-    // Where the swipes start, in screen fractions from the bottom-left: above the button cluster.
-    static constexpr float kStartX = 0.62f;
+    // Where the swipes start, in screen fractions from the bottom-left: above the button
+    // cluster, far enough right that a long swipe to the left still ends on the right half.
+    static constexpr float kStartXRightward = 0.6f;
+    static constexpr float kStartXLeftward = 0.9f;
     static constexpr float kStartY = 0.75f;
     // Swipe lengths in screen widths: a walk and a stop lie between the shortest swipe and the
     // long-swipe limit, a sprint well beyond it.
