@@ -3,6 +3,7 @@
 #include "match/MasterScript.h"
 #include "platform/anim/animator.h"
 #include "platform/core/object.h"
+#include "platform/physics/ragdoll.h"
 #include "platform/physics/rigidbody.h"
 #include "player/Player1Controls.h"
 
@@ -31,6 +32,10 @@ platform::Animator* P1PhysicsScript::animator() const {
 
 void P1PhysicsScript::onUpdate() {
     // Only changes are passed on: the bodies and the animation keep their state otherwise.
+    if (platform::Object* root = ROOT.get()) {
+        auto* ragdoll = root->getComponentInChildren<platform::Ragdoll>();
+        if (ragdoll != nullptr && ragdoll->isKinematic() != RDKinematic) ragdoll->setKinematic(RDKinematic);
+    }
     for (const auto& body : ragdollbodies) {
         if (body && body->isKinematic() != RDKinematic) body->setKinematic(RDKinematic);
     }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/anim/animator.h"
+#include "platform/physics/rigidbody.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/slider.h"
@@ -159,6 +160,8 @@ TEST(PlayerFocus, ADeadHitmanFallsAndStopsMovingButKeepsCounting) {
     level.step(2);
     EXPECT_FLOAT_EQ(p.control, 0.0f);
     EXPECT_FALSE(p.object().getComponent<Animator>()->enabled()) << "the ragdoll takes over from the animation";
+    ASSERT_FALSE(p.P1Physics->ragdollbodies.empty());
+    for (const auto& bone : p.P1Physics->ragdollbodies) EXPECT_FALSE(bone->isKinematic());
     p.TurnOnFocus();
     EXPECT_FALSE(p.focusOn) << "no focus for the dead";
 }

@@ -212,3 +212,27 @@ TEST(PlayerInput, BoundButtonsPressTheHudButtonsOnlyWhileTheyTakePresses) {
     press();
     EXPECT_FALSE(level.p->focusOn) << "the focus button is dead while the meter refills";
 }
+
+TEST(PlayerInput, APadsLeftStickAimsThroughTheJoystick) {
+    Level level;
+    level.inject(ScriptedInput{}.padAdded(7));
+    level.step();
+    level.inject(ScriptedInput{}.padAxis(7, PadAxis::LeftX, -1.0f));
+    level.step(3);
+    EXPECT_FLOAT_EQ(level.p->aimH, -4.0f);
+    EXPECT_TRUE(level.p->faceleft);
+    level.inject(ScriptedInput{}.padAxis(7, PadAxis::LeftX, 0.0f));
+    level.step(3);
+    EXPECT_FLOAT_EQ(level.p->aimH, -4.0f) << "letting go keeps the aim";
+}
+
+TEST(PlayerInput, WithMouseAimTheMouseAimsFromTheHitman) {
+    Level level([](Settings& s) { s.set("input", "mouseAim", true); });
+    const Vec2 size = level.input->screenSize();
+    // Far up and to the left of the hitman, who stands in the middle of the screen.
+    level.inject(ScriptedInput{}.mouseMove(Vec2(0.05f * size.x, 0.95f * size.y)));
+    level.step(2);
+    EXPECT_LT(level.p->aimH, -1.0f);
+    EXPECT_GT(level.p->aimV, 0.1f);
+    EXPECT_TRUE(level.p->faceleft);
+}
