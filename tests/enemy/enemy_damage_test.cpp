@@ -1,0 +1,308 @@
+// The gunman's body under fire: hit reactions, hit boxes on the shot plane, the tall head box of
+// an upper-floor gunman, a kill's ragdoll, loose gun and removal, a grab's ammunition gift, and
+// the loose gun's pick-up rules.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "content/character_layers.h"
+#include "content/gunman.h"
+#include "content/hitman.h"
+#include "enemy/EnemyControls.h"
+#include "enemy/EnemyPhysicsScript.h"
+#include "enemy/GunmanBehaviour.h"
+#include "enemy/PistolItemScript.h"
+#include "match/MasterScript.h"
+#include "platform/anim/animator.h"
+#include "platform/audio/audio_module.h"
+#include "platform/core/log.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/physics_world.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/runtime/harness.h"
+#include "player/Player1Controls.h"
+#include "player/ShootingGear.h"
+
+using namespace platform;
+using enemy::EnemyControls;
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+// A floor, the real hitman at x = 0 (held in place) with his gear, a director that places no
+// one, and the real gunman template with its loose gun.
+struct Yard {
+    Harness harness;
+    player::Player1Controls* player = nullptr;
+    match::MasterScript* master = nullptr;
+    Object* hitman = nullptr;
+    content::Gunman gunman;
+
+    Yard() {
+        setLogToStderr(false);
+        harness.buildScene([this](Scene& scene) { build(scene); }, "Yard");
+        player = harness.find<player::Player1Controls>();
+        master = harness.find<match::MasterScript>();
+        harness.step();
+    }
+
+    void build(Scene& scene) {
+        content::nameCharacterLayers();
+        content::configureCharacterCollisions(*scene.engine().service<PhysicsWorld>());
+        Object& floor = scene.createObject("Floor");
+        floor.setTag("Floor");
+        floor.setLayer(10);
+        floor.setPosition(Vec3(0.0f, -0.5f, 0.0f));
+        floor.addComponent<BoxCollider>(Vec3(200.0f, 1.0f, 10.0f));
+
+        content::Hitman h = content::buildHitman(scene, Vec3(0.0f));
+        hitman = h.player;
+        hitman->getComponent<Rigidbody>()->setKinematic(true);
+        auto& controls = hitman->addComponent<player::Player1Controls>();
+        controls.player1chest = h.skeleton.chest;
+        player::attachShootingGear(controls, h);
+
+        Object& director = scene.createObject("MasterScript");
+        director.setTag("MasterScript");
+        auto& m = director.addComponent<match::MasterScript>();
+        m.Player1 = *hitman;
+        m.DEV_spawn_Enabled = false;
+        controls.MScript = director;
+
+        gunman = content::buildGunmanTemplate(scene);
+        enemy::attachGunmanBehaviour(*gunman.enemy, gunman);
+    }
+
+    EnemyControls& place(float x) {
+        Object& copy = harness.scene().instantiate(*gunman.enemy, Vec3(x, 0.0f, 0.0f), eulerToQuat({0.0f, 90.0f, 0.0f}));
+        return *copy.getComponent<EnemyControls>();
+    }
+
+    // What the hitman's shot does at a kill, without the shot.
+    void kill(EnemyControls& g) {
+        g.isdead = true;
+        g.object().getComponent<enemy::EnemyPhysicsScript>()->RDKinematic = false;
+        g.object().getComponent<Rigidbody>()->setUseGravity(false);
+        g.object().getComponent<CapsuleCollider>()->setTrigger(true);
+    }
+
+    int plays(const std::string& clip) {
+        int n = 0;
+        for (const PlayRecord& r : harness.engine().service<AudioModule>()->played()) n += r.clip == clip ? 1 : 0;
+        return n;
+    }
+
+    std::vector<enemy::PistolItemScript*> looseGuns() {
+        return harness.scene().findObjectsOfType<enemy::PistolItemScript>();
+    }
+};
+
+Object* liveObject(const Ref<Object>& o) { return o.get(); }
+
+}  // namespace
+
+// ---- Hit reactions -----------------------------------------------------------------------------------
+
+TEST(GunmanHit, AHitFlagsOneFrameThenLocksReadinessForEightTenthsOfASecond) {
+    for (bool limb : {true, false}) {
+        SCOPED_TRACE(limb ? "limb" : "body");
+        Yard yard;
+        EnemyControls& g = yard.place(5.0f);
+        yard.harness.step();
+        // Started on the hitman's controller, as his shot does.
+        yard.player->startSequence(limb ? g.GotHitInLimb() : g.GotHitInBody());
+        EXPECT_TRUE(limb ? g.weGotHitInLimb : g.weGotHitInBody);
+        EXPECT_FALSE(g.lockEnemyReady);
+        yard.harness.step();
+        EXPECT_FALSE(limb ? g.weGotHitInLimb : g.weGotHitInBody);
+        EXPECT_TRUE(g.lockEnemyReady);
+        int frames = 0;
+        while (g.lockEnemyReady && frames < 100) {
+            yard.harness.step();
+            ++frames;
+        }
+        EXPECT_NEAR(float(frames) * kFrame, EnemyControls::kHitLockSeconds, 1.5f * kFrame);
+    }
+}
+
+TEST(GunmanHit, AGunmanRemovedDuringItsHitReactionLeavesTheSequenceHarmless) {
+    Yard yard;
+    EnemyControls& g = yard.place(5.0f);
+    yard.harness.step();
+    yard.player->startSequence(g.GotHitInBody());
+    yard.harness.scene().destroy(g.object());
+    yard.harness.step(60);  // the reaction's waits end after its gunman is gone
+    EXPECT_EQ(yard.harness.scene().findObjectOfType<EnemyControls>(), nullptr);
+}
+
+// ---- Hit boxes ---------------------------------------------------------------------------------------
+
+TEST(GunmanHitBoxes, FollowTheirPartsOnTheShotPlane) {
+    Yard yard;
+    EnemyControls& g = yard.place(5.0f);
+    yard.harness.step(30);
+    const auto centre = [](const Ref<Object>& part) { return part->getComponent<Collider>()->bounds().center(); };
+    // Placed from the parts' pose when the gunman's update ran, before this frame's animation.
+    const Vec3 head = g.headC->position();
+    EXPECT_NEAR(head.z, 0.0f, 1e-4f);
+    EXPECT_NEAR(head.x, centre(g.head).x, 0.2f);
+    EXPECT_NEAR(head.y, centre(g.head).y, 0.2f);
+    EXPECT_NEAR(g.chestC->position().z, 0.0f, 1e-4f);
+    EXPECT_NEAR(g.betweenupperlegs, (centre(g.leftupperleg).x + centre(g.rightupperleg).x) * 0.5f, 0.2f);
+    EXPECT_FLOAT_EQ(g.upperlegC->position().x, g.betweenupperlegs);
+    EXPECT_FLOAT_EQ(g.lowerlegC->position().x, g.betweenlowerlegs);
+    EXPECT_NEAR(g.lowerlegC->position().z, 0.0f, 1e-4f);
+}
+
+TEST(GunmanHitBoxes, AnUpperFloorGunmanNearAHitmanBelowShowsOneTallHeadBox) {
+    struct Case {
+        float distance;
+        bool tall;
+    };
+    // From 4 (tall) to 6 (normal) and back to 4; at exactly 5 the last shape stays.
+    const Case steps[] = {{6.0f, false}, {5.0f, false}, {4.0f, true}, {5.0f, true}, {6.0f, false}};
+    Yard yard;
+    EnemyControls& g = yard.place(0.0f);
+    g.object().getComponent<Rigidbody>()->setKinematic(true);
+    Object& mark = yard.harness.scene().createObject("chestMark");
+    yard.harness.step();
+    g.playerchest = mark;  // the distance is measured to this point
+    g.Verticality = 2;
+    auto* head = g.headC->getComponent<BoxCollider>();
+    for (const Case& c : steps) {
+        SCOPED_TRACE(c.distance);
+        mark.setPosition(Vec3(g.object().position().x - c.distance, 2.0f, 0.0f));
+        yard.harness.step();
+        ASSERT_FLOAT_EQ(g.distance, c.distance);
+        EXPECT_FLOAT_EQ(head->center().y, c.tall ? -1.6f : 0.0f);
+        EXPECT_FLOAT_EQ(head->size().x, c.tall ? 1.3f : 0.65f);
+        EXPECT_FLOAT_EQ(head->size().y, c.tall ? 3.0f : 0.58f);
+        EXPECT_EQ(g.chestC->activeSelf(), !c.tall);
+        EXPECT_EQ(g.lowerlegC->activeSelf(), !c.tall);
+    }
+}
+
+// ---- Death -------------------------------------------------------------------------------------------
+
+TEST(GunmanDeath, AKillFallsAsARagdollDropsOneGunAndIsRemovedThreeSecondsLater) {
+    Yard yard;
+    EnemyControls& g = yard.place(5.0f);
+    yard.harness.step(20);
+    const Ref<Object> body(g.object());
+    const Ref<Object> gun = g.EnemysGun;
+    yard.kill(g);
+    yard.harness.step();
+
+    // The ragdoll: animation off, every skeleton body simulated at 5 units of mass.
+    auto* physics = g.object().getComponent<enemy::EnemyPhysicsScript>();
+    ASSERT_FALSE(physics->ragdollbodies.empty());
+    EXPECT_FALSE(g.object().getComponent<Animator>()->enabled());
+    for (const Ref<Rigidbody>& part : physics->ragdollbodies) {
+        EXPECT_FALSE(part->isKinematic());
+        EXPECT_FLOAT_EQ(part->mass(), enemy::EnemyPhysicsScript::kRagdollPartMass);
+    }
+    // Hit boxes off, forearms on, body parts tagged, the capsule out of the way, all motion held.
+    for (const Ref<Object>* box : {&g.headC, &g.chestC, &g.crotchC, &g.upperlegC, &g.lowerlegC}) {
+        EXPECT_FALSE((*box)->activeSelf());
+    }
+    EXPECT_TRUE(g.leftlowerarm->getComponent<CapsuleCollider>()->enabled());
+    EXPECT_TRUE(g.rightlowerarm->getComponent<CapsuleCollider>()->enabled());
+    EXPECT_EQ(g.leftupperleg->tag(), "LeftUpperleg");
+    EXPECT_FALSE(g.object().getComponent<CapsuleCollider>()->enabled());
+    EXPECT_EQ(g.object().getComponent<Rigidbody>()->constraints(), uint32_t(kFreezeAll));
+
+    // One loose gun at depth 0, and the held one gone.
+    EXPECT_FALSE(liveObject(gun));
+    const auto guns = yard.looseGuns();
+    ASSERT_EQ(guns.size(), 1u);
+    // The shot's push, as the hitman's kill gives it, throws the body down.
+    const float hipsBefore = g.crotch->position().y;
+    g.chest->getComponent<Rigidbody>()->addImpulse(Vec3(250.0f, 0.0f, 0.0f));
+    yard.harness.step(60);
+    EXPECT_EQ(yard.looseGuns().size(), 1u) << "exactly one gun per death";
+    EXPECT_NEAR(yard.looseGuns()[0]->object().position().z, 0.0f, 1e-3f);
+    EXPECT_LT(g.crotch->position().y, hipsBefore - 0.5f) << "the body falls";
+
+    // Removed 3 s after death: the gun after 3 s of its own, the body when its clock reaches 3.
+    yard.harness.step(60 + 50);
+    EXPECT_TRUE(liveObject(body)) << "still there before 3 s";
+    yard.harness.step(20);
+    EXPECT_FALSE(liveObject(body));
+    EXPECT_TRUE(yard.looseGuns().empty()) << "a gun nobody takes is gone after 3 s";
+}
+
+TEST(GunmanDeath, AGrabbedGunmanGivesAFullMagazineOnceDropsNoGunAndStaysWhileHeld) {
+    Yard yard;
+    EnemyControls& g = yard.place(5.0f);
+    yard.harness.step();
+    yard.player->ammo = 2;
+    g.inMelee = true;
+    yard.harness.step();
+    EXPECT_EQ(yard.player->ammo, 7);
+    EXPECT_EQ(yard.plays("pickup"), 1);
+    EXPECT_FALSE(g.meleeAmmoBoolSwitch);
+    yard.player->ammo = 3;
+    yard.harness.step(3);
+    EXPECT_EQ(yard.player->ammo, 3) << "once per gunman";
+
+    // Killed while held: no loose gun, no removal clock until he is let go.
+    const Ref<Object> body(g.object());
+    yard.kill(g);
+    yard.harness.step(60 * 4);
+    EXPECT_TRUE(yard.looseGuns().empty());
+    EXPECT_TRUE(liveObject(body));
+    EXPECT_FLOAT_EQ(g.d, 0.0f);
+    g.inMelee = false;
+    yard.harness.step(60 * 3 + 2);
+    EXPECT_FALSE(liveObject(body));
+}
+
+// ---- The loose gun -----------------------------------------------------------------------------------
+
+TEST(LooseGun, PickUpByMagazinesAndTheAmmunitionUpgrade) {
+    struct Case {
+        int clipsBefore;
+        bool ammoUp;
+        int clipsAfter;
+        int sounds;
+        bool taken;
+    };
+    const Case cases[] = {
+        {0, false, 1, 1, true},  {1, false, 1, 0, false}, {2, false, 2, 0, false},
+        {0, true, 2, 2, true},   {1, true, 2, 1, true},   {2, true, 2, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.clipsBefore) + " magazines" + (c.ammoUp ? ", Ammo Up" : ""));
+        Yard yard;
+        yard.player->clips = c.clipsBefore;
+        yard.player->ammoUnlocked = c.ammoUp;
+        // Dropped onto the hitman's shoulders.
+        Object& item = yard.harness.scene().instantiate(*yard.gunman.gunItem, Vec3(0.0f, 4.2f, 0.0f), kQuatIdentity);
+        const Ref<Object> gun(item);
+        int frames = 0;
+        while (gun && frames < 60 && yard.player->clips == c.clipsBefore) {
+            yard.harness.step();
+            ++frames;
+        }
+        yard.harness.step(10);
+        EXPECT_EQ(yard.player->clips, c.clipsAfter);
+        EXPECT_EQ(yard.plays("pickup"), c.sounds);
+        EXPECT_EQ(!gun, c.taken);
+    }
+}
+
+TEST(LooseGun, FlashesRedOnACopyOfItsMaterial) {
+    Yard yard;
+    Object& item = yard.harness.scene().instantiate(*yard.gunman.gunItem, Vec3(8.0f, 0.5f, 0.0f), kQuatIdentity);
+    auto& loose = *item.getComponent<enemy::PistolItemScript>();
+    const MaterialPtr templateMaterial = yard.gunman.gunItem->getComponent<enemy::PistolItemScript>()->mat;
+    ASSERT_TRUE(loose.mat);
+    EXPECT_NE(loose.mat, templateMaterial);
+    const Vec4 before = templateMaterial->color;
+    yard.harness.step(10);
+    EXPECT_GT(loose.mat->color.r, 0.0f);
+    EXPECT_EQ(loose.mat->color.g, 0.0f);
+    EXPECT_EQ(templateMaterial->color, before) << "other guns keep their look";
+}
