@@ -49,7 +49,10 @@ void P1PhysicsScript::onPhysicsStep() {
     const Player1Controls* controls = PlayerScript.get();
     if (body == nullptr || controls == nullptr) return;
     const platform::Vec3 v = body->velocity();
-    body->setVelocity(platform::Vec3(controls->control * movespeed, v.y, v.z));
+    // Fallen as a ragdoll, the body no longer walks: the speed command of his last step would
+    // carry it (and the camera that follows it) away from where he lies.
+    const float walk = RDKinematic ? controls->control * movespeed : 0.0f;
+    body->setVelocity(platform::Vec3(walk, v.y, v.z));
 }
 
 }  // namespace player

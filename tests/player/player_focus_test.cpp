@@ -166,6 +166,19 @@ TEST(PlayerFocus, ADeadHitmanFallsAndStopsMovingButKeepsCounting) {
     EXPECT_FALSE(p.focusOn) << "no focus for the dead";
 }
 
+TEST(PlayerFocus, AHitmanKilledWhileRunningStaysWhereHeFell) {
+    Level level;
+    player::Player1Controls& p = *level.p;
+    p.Movement = 1.0f;
+    level.step(10);
+    ASSERT_FLOAT_EQ(p.control, 0.11f);
+    p.Health = 0.0f;
+    level.step(2);
+    const float x = p.object().position().x;
+    level.step(60);
+    EXPECT_NEAR(p.object().position().x, x, 0.05f) << "the body (and the camera on it) does not run on without him";
+}
+
 TEST(PlayerFocus, GodModeKeepsHealthAtTen) {
     Level level([](Settings& s) { s.set("development", "GodMode", true); });
     player::Player1Controls& p = *level.p;
