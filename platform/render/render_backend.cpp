@@ -382,11 +382,12 @@ void RenderBackend::setMeshUniforms(GLuint program, bool shadowed) {
 
 void RenderBackend::drawMeshGroups(const std::vector<Group>& groups, bool blended, FrameStats& stats) {
     struct Locations {
-        GLint uv, emission, pull;
+        GLint uv, emission, pull, textured;
     };
-    const Locations lit{uniform(meshProgram_, "u_uvTransform"), uniform(meshProgram_, "u_emission"), uniform(meshProgram_, "u_depthPull")};
+    const Locations lit{uniform(meshProgram_, "u_uvTransform"), uniform(meshProgram_, "u_emission"), uniform(meshProgram_, "u_depthPull"),
+                        uniform(meshProgram_, "u_textured")};
     const Locations unlit{uniform(unlitProgram_, "u_uvTransform"), uniform(unlitProgram_, "u_emission"),
-                          uniform(unlitProgram_, "u_depthPull")};
+                          uniform(unlitProgram_, "u_depthPull"), uniform(unlitProgram_, "u_textured")};
     GLuint current = 0;
     glActiveTexture(GL_TEXTURE0);
     for (const Group& g : groups) {
@@ -400,6 +401,7 @@ void RenderBackend::drawMeshGroups(const std::vector<Group>& groups, bool blende
         glUniform4f(loc.uv, m.textureScale.x, m.textureScale.y, m.textureOffset.x, m.textureOffset.y);
         glUniform1f(loc.emission, m.emission);
         glUniform1f(loc.pull, m.decal ? 0.0004f : 0.0f);
+        glUniform1i(loc.textured, g.texture != resources_->whiteTexture() ? 1 : 0);
         if (m.twoSided || blended) glDisable(GL_CULL_FACE);
         else glEnable(GL_CULL_FACE);
         if (blended) applyBlend(m.blend);

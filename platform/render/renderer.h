@@ -25,7 +25,7 @@ struct RendererOptions {
     int width = 1280;
     int height = 720;
     std::string title = "Ostrel";
-    int shadowMapSize = 1536;
+    int shadowMapSize = 1024;
     // The "window" section (declareWindowSettings) sizes the window and keeps fullscreen.
     Settings* settings = nullptr;
 };

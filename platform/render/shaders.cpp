@@ -29,9 +29,14 @@ out vec3 v_normal;
 out vec2 v_uv;
 out vec4 v_color;
 out vec4 v_shadowPos;
+out float v_fog;
+uniform vec3 u_cameraPos;
+uniform float u_fogDensity;
 void main() {
     mat4 model = mat4(a_model0, a_model1, a_model2, a_model3);
     vec4 world = model * vec4(a_position, 1.0);
+    // Fog changes slowly with distance: per vertex is enough and saves the per-pixel exp.
+    v_fog = clamp(1.0 - exp(-u_fogDensity * distance(world.xyz, u_cameraPos)), 0.0, 1.0);
     mat3 m = mat3(model);
     // Inverse-transpose of rotation times scale, without an inverse.
     vec3 s2 = vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2]));
@@ -61,9 +66,9 @@ uniform vec3 u_fillColor;
 uniform int u_pointCount;
 uniform vec4 u_pointPosRange[8];
 uniform vec3 u_pointColor[8];
-uniform vec3 u_cameraPos;
 uniform vec3 u_fogColor;
-uniform float u_fogDensity;
+uniform int u_textured;
+in float v_fog;
 in vec3 v_worldPos;
 in vec3 v_normal;
 in vec2 v_uv;
@@ -84,30 +89,37 @@ float sunVisibility(vec3 n) {
 #endif
 
 void main() {
-    vec4 albedo = texture(u_texture, v_uv) * v_color;
+    // Branches on uniforms and on whole blocks of pixels skip work the software rasteriser
+    // would otherwise do for every pixel.
+    vec4 albedo = v_color;
+    if (u_textured != 0) albedo *= texture(u_texture, v_uv);
     vec3 color = albedo.rgb;
 #ifdef LIT
     {
         vec3 n = normalize(v_normal);
         if (!gl_FrontFacing) n = -n;
         vec3 light = mix(u_ambientGround, u_ambientSky, n.y * 0.5 + 0.5);
-        light += u_sunColor * max(dot(n, u_sunDirection), 0.0) * sunVisibility(n);
+        float facing = dot(n, u_sunDirection);
+        if (facing > 0.0) light += u_sunColor * facing * sunVisibility(n);
         light += u_fillColor * max(dot(n, u_fillDirection), 0.0);
         for (int i = 0; i < 8; ++i) {
             if (i >= u_pointCount) break;
             vec3 toLight = u_pointPosRange[i].xyz - v_worldPos;
-            float d = length(toLight);
-            float k = clamp(1.0 - d / u_pointPosRange[i].w, 0.0, 1.0);
-            // Wrapped diffuse keeps lamp light soft on low-poly facets.
-            float wrap = max((dot(n, toLight / max(d, 1e-4)) + 0.35) / 1.35, 0.0);
-            light += u_pointColor[i] * (k * k) * wrap;
+            float d2 = dot(toLight, toLight);
+            float range = u_pointPosRange[i].w;
+            if (d2 < range * range) {
+                float d = sqrt(d2);
+                float k = 1.0 - d / range;
+                // Wrapped diffuse keeps lamp light soft on low-poly facets.
+                float wrap = max((dot(n, toLight / max(d, 1e-4)) + 0.35) / 1.35, 0.0);
+                light += u_pointColor[i] * (k * k) * wrap;
+            }
         }
         color = albedo.rgb * light;
     }
 #endif
     color += albedo.rgb * u_emission;
-    float fog = 1.0 - exp(-u_fogDensity * distance(v_worldPos, u_cameraPos));
-    color = mix(color, u_fogColor, clamp(fog, 0.0, 1.0));
+    color = mix(color, u_fogColor, v_fog);
     fragColor = vec4(color, albedo.a);
 }
 )";
@@ -203,12 +215,13 @@ void main() {
     } else {
         color = texture(u_scene, uv).rgb;
     }
-    if (u_frost.a > 0.0) {
+    vec2 e = min(uv, 1.0 - uv) * vec2(1.0, 1.0 / u_aspect) * 2.0;
+    float edge = min(e.x * u_aspect, e.y * u_aspect) * 0.5;
+    float reach = u_frost.a * 0.45;
+    // The middle of the screen never frosts: skip the lookups there.
+    if (u_frost.a > 0.0 && edge < reach * 1.6) {
         float noise = texture(u_noise, uv * vec2(u_aspect, 1.0) * 2.3).r;
         float fine = texture(u_noise, uv * vec2(u_aspect, 1.0) * 9.0).r;
-        vec2 e = min(uv, 1.0 - uv) * vec2(1.0, 1.0 / u_aspect) * 2.0;
-        float edge = min(e.x * u_aspect, e.y * u_aspect) * 0.5;
-        float reach = u_frost.a * 0.45;
         // Ice grows in from the borders in feathery tongues; crystals glint in the fine noise.
         float ice = smoothstep(reach, reach * 0.2, edge + (noise - 0.5) * reach * 1.1);
         float crystal = smoothstep(0.55, 0.9, fine) * ice;

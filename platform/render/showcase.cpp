@@ -158,7 +158,7 @@ void buildRoom(Scene& scene, Dice& dice) {
     floorObject.getComponent<MeshRenderer>()->castShadows = false;  // nothing lies below it
     // The building cut open below the floor: a dark slab with a warm edge line.
     box(scene, "FloorEdge", {0.0f, -0.12f, -3.03f}, {44.0f, 0.24f, 0.06f}, paint({0.75f, 0.5f, 0.22f, 1.0f}, 0.35f));
-    box(scene, "Foundation", {0.0f, -2.4f, 1.0f}, {44.0f, 4.0f, 8.1f}, paint({0.08f, 0.075f, 0.09f, 1.0f}))
+    box(scene, "Foundation", {0.0f, -2.4f, 1.0f}, {44.0f, 4.0f, 8.1f}, paint({0.17f, 0.13f, 0.13f, 1.0f}))
         .getComponent<MeshRenderer>()->castShadows = false;
 
     // The back wall with four tall windows.
@@ -352,8 +352,8 @@ ShowcaseScene buildShowcase(Scene& scene, const ShowcaseOptions& options) {
 
     Object& cam = scene.createObject("Main Camera");
     cam.setTag("MainCamera");
-    cam.setPosition({0.0f, 3.1f, -13.5f});
-    cam.setEulerAngles({6.0f, 0.0f, 0.0f});
+    cam.setPosition({0.0f, 2.9f, -13.5f});
+    cam.setEulerAngles({3.5f, 0.0f, 0.0f});
     Camera& camera = cam.addComponent<Camera>();
     camera.fieldOfView = 50.0f;
     camera.farClip = 120.0f;
