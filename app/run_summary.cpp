@@ -31,6 +31,13 @@ std::string runSummaryJson(platform::Engine& engine, uint64_t frames) {
     const player::Player1Controls* player = scene.findObjectOfType<player::Player1Controls>(true);
     summary["wave"] = master != nullptr ? master->WAVE_COUNT : 0;
     summary["enemies_placed"] = master != nullptr ? master->enemiesPlaced() : 0;
+    summary["score"] = master != nullptr ? double(master->score) : 0.0;
+    summary["kills"] = master != nullptr ? master->TotalKillsMade : 0;
+    summary["headshots"] = master != nullptr ? master->TotalHeadshotsMade : 0;
+    summary["bodyshots"] = master != nullptr ? master->TotalBodyShotsMade : 0;
+    summary["limbshots"] = master != nullptr ? master->TotalLimbShotsMade : 0;
+    summary["executions"] = master != nullptr ? master->TotalExecutionsMade : 0;
+    summary["longshots"] = master != nullptr ? master->TotalLongShotsMade : 0;
     summary["player_hits"] = master != nullptr ? master->PLAYER_GOT_HIT_AMOUNT : 0;
     summary["health"] = player != nullptr ? double(player->Health) : 0.0;
     summary["coins"] = master != nullptr ? master->coins : 0;

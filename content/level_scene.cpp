@@ -10,12 +10,17 @@
 #include "enemy/EnemyControls.h"
 #include "enemy/EnemyPhysicsScript.h"
 #include "enemy/GunmanBehaviour.h"
+#include "match/CameraBackToNormal.h"
 #include "match/MasterScript.h"
+#include "match/SmoothFollow.h"
+#include "match/twoActionCameras.h"
 #include "platform/physics/physics_world.h"
 #include "platform/render/camera.h"
 #include "platform/render/screen_effects.h"
 #include "platform/settings/settings.h"
 #include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/image.h"
 #include "platform/ui/joystick.h"
 #include "platform/ui/slider.h"
@@ -135,6 +140,75 @@ void buildGunman(Scene& scene, LevelParts& parts) {
     }
 }
 
+// The camera's placements ride with the hitman (his root never turns), so they frame him
+// wherever he stands. All lie in front of the floor's walls (z < -3) and above the floor.
+struct PlacementPair {
+    const char* name;
+    Vec3 right;  // facing right, or the held gunman on the right
+    Vec3 left;
+};
+
+void buildCameraPlacements(Scene& scene, LevelParts& parts, match::MasterScript& master) {
+    Object& player = *parts.hitman.player;
+    const Vec3 chest(0.0f, 1.3f, 0.0f);
+    const PlacementPair pairs[] = {
+        // Action mode: low over the shoulder, looking past him along the line of fire.
+        {"ActionCams", {-4.5f, 1.8f, -4.0f}, {4.5f, 1.8f, -4.0f}},
+        // Executions at judo stage 1: low and close on the side of the held gunman.
+        {"ExecuteStage1Cams", {2.4f, 1.1f, -3.2f}, {-2.4f, 1.1f, -3.2f}},
+        // Judo stage 2 without a special grab: in front of the pair, on the side he faces.
+        {"Stage2Cams", {3.2f, 1.6f, -3.6f}, {-3.2f, 1.6f, -3.6f}},
+        // Judo stage 2 with a special grab: high behind him, looking down onto the throw.
+        {"Stage2GrabCams", {-1.6f, 3.4f, -3.4f}, {1.6f, 3.4f, -3.4f}},
+        // Executions at judo stage 2: close and low, turned onto his chest.
+        {"ExecuteStage2Cams", {1.8f, 1.0f, -3.1f}, {-1.8f, 1.0f, -3.1f}},
+    };
+    for (size_t i = 0; i < master.cameras.size(); ++i) {
+        Object& pair = scene.createObject(pairs[i].name, &player);
+        auto& two = pair.addComponent<match::twoActionCameras>();
+        for (const bool right : {true, false}) {
+            Object& place = scene.createObject(right ? "rightActionCam" : "leftActionCam", &pair);
+            const Vec3 at = right ? pairs[i].right : pairs[i].left;
+            place.setLocalPosition(at);
+            place.setLocalRotation(platform::lookRotation(glm::normalize(chest - at)));
+            (right ? two.rightActionCam : two.leftActionCam) = place;
+        }
+        master.cameras[i] = pair;
+    }
+    // Home: where the camera stands at the start, kept at the hitman's x like the follow.
+    Object& home = scene.createObject("cameraLoc", &player);
+    home.setPosition(parts.cameraHome->position());
+    home.setRotation(parts.cameraHome->rotation());
+    master.cameraLoc = home;
+
+    // The point the hitman aims at, trailed for the cameras and effects.
+    Object& follow = scene.createObject("SmoothFollow");
+    auto& trail = follow.addComponent<match::SmoothFollow>();
+    trail.p1Script = player.getComponent<player::Player1Controls>();
+    trail.master = master;
+    match::registerCameraStateBehaviours();
+}
+
+// Score pop-ups stand in the world in front of the hit. Each copy is mirrored on x, so their
+// canvas is mirrored on x too: the two cancel and the text reads left to right on screen.
+void buildScorePopUps(Scene& scene, match::MasterScript& master) {
+    Object& canvas = scene.createObject("FlyScoreCanvas");
+    canvas.addComponent<platform::Canvas>().space = platform::CanvasSpace::World;
+    canvas.addComponent<platform::RectTransform>().sizeDelta = {100.0f, 100.0f};
+    canvas.setLocalScale({-0.01f, 0.01f, 0.01f});  // a canvas unit is a hundredth of a world unit
+    master.FlyScoreCanvas = canvas;
+
+    Object& popUp = scene.createTemplate("FlyingScore");
+    popUp.addComponent<platform::RectTransform>().sizeDelta = {360.0f, 110.0f};
+    auto& text = popUp.addComponent<platform::Text>();
+    text.text = "+0";
+    text.font = platform::FontStyle::Bold;
+    text.fontSize = 80.0f;
+    text.horizontal = platform::HorizontalAlign::Center;
+    text.vertical = platform::VerticalAlign::Middle;
+    master.flyingScore = popUp;
+}
+
 void buildDirector(Scene& scene, LevelParts& parts) {
     // On a root of its own, which no rigid body shares: leaving the level destroys the roots of
     // all rigid bodies.
@@ -147,6 +221,9 @@ void buildDirector(Scene& scene, LevelParts& parts) {
     master.Player1 = parts.hitman.player;
     master.Mcamera = parts.camera;
     master.waveText = parts.hud.waveText;
+    master.scoreText = parts.hud.scoreText;
+    buildCameraPlacements(scene, parts, master);
+    buildScorePopUps(scene, master);
     master.StandardEnemy = parts.gunman.enemy;
 
     struct Point {

@@ -88,6 +88,7 @@ void MasterScript::onStart() {
 
 void MasterScript::onUpdate() {
     NumbersPerWave();
+    showScore();
     spawnTimerDrawAndPlacement();
     freeDeadSlots();
     // Focus time: slow motion while the hitman's focus is on, normal motion otherwise.
@@ -98,6 +99,7 @@ void MasterScript::onUpdate() {
             clock->DoNormalmotion();
         }
     }
+    cameraFollowBlurAndAction();
 }
 
 void MasterScript::NumbersPerWave() {
@@ -278,7 +280,16 @@ platform::Sequence MasterScript::ShakeyCam(float force, float frames, platform::
         if (clock != nullptr) engine().time().setFixedDeltaTime(clock->originalFixedDeltaTime);
     }
     shakeyCamEnabled = false;
-    if (Object* camera = Mcamera.get()) camera->setLocalPosition(oldCamPos);
+    if (Object* camera = Mcamera.get()) {
+        camera->setLocalPosition(oldCamPos);
+        // Back at rest where the follow keeps it, so no frame shows the camera at the level's
+        // centre while the hitman stands elsewhere.
+        if (P1Script && !P1Script->doActionMode) {
+            platform::Vec3 p = camera->position();
+            p.x = P1Script->object().position().x;
+            camera->setPosition(p);
+        }
+    }
 }
 
 void MasterScript::openCoinTally() { currencyPanelEnabled = true; }

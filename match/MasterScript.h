@@ -96,6 +96,24 @@ public:
     // Rest position of the camera shake.
     platform::Vec3 oldCamPos{0.0f};
 
+    // Score (MasterScript_score.cpp): rounded up every frame; one count-up base for all awards.
+    float score = 0.0f;
+    float addScore = 0.0f;
+    platform::Ref<platform::Text> scoreText;
+    platform::Ref<platform::Object> flyingScore;    // the pop-up text template
+    platform::Ref<platform::Object> FlyScoreCanvas;  // world canvas that holds the pop-ups
+
+    // Action cameras (MasterScript_cameras.cpp). Pairs: 0 action mode; 1 executions at judo
+    // stage 1; 2 stage 2 without a special grab; 3 stage 2 with one; 4 executions at stage 2.
+    std::array<platform::Ref<platform::Object>, 5> cameras;  // each carries a twoActionCameras
+    platform::Ref<platform::Object> cameraLoc;  // home placement, where the glide ends
+    float slerp = 0.0f;
+    bool aexecutecam = false;
+    bool bexecutecam = false;
+    bool cexecutecam = false;
+    bool dexecutecam = false;
+    bool ExecutecamIsOn = false;
+
     // Unlock baselines for the verdict, from the career totals at the level's start.
     int oldBeardUnlockSliderValue = 0;
     int oldSuitUnlockSliderValue = 0;
@@ -121,6 +139,14 @@ public:
     void SpawnUpTopRight();
     void SpawnUpTopLeft();
 
+    // A count-up of the score by one point per frame, and the rising "+n" at a hit.
+    platform::Sequence AddScore(int scoreRetrieved);
+    platform::Sequence SpawnFlyingScore(int flyScore, platform::Vec3 scorePosition);
+
+    // Every frame while the hitman is in action mode; the glide back home when it ends.
+    void ActionSystem();
+    platform::Sequence ResetActionSystem(platform::Vec3 currentVelocity, float speed);
+
     // The camera shake of a hit: started by the gunman whose shot hit, outside action mode.
     platform::Sequence ShakeyCam(float force, float frames, platform::Vec3 dir, bool hitFrame, bool explosion);
     bool shakeyCamEnabled = false;
@@ -131,6 +157,11 @@ public:
     int enemiesPlaced() const { return enemiesPlaced_; }
 
 private:
+    void showScore();
+    void cameraFollowBlurAndAction();
+    void moveCameraTo(const platform::Ref<platform::Object>& placement);
+    void aimCamera();
+    void executionTurn(const platform::Ref<platform::Object>& placement);
     void spawnTimerDrawAndPlacement();
     void freeDeadSlots();
     void placeBottom(const platform::Ref<platform::Object>& spawnPoint,

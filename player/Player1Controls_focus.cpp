@@ -40,9 +40,12 @@ void Player1Controls::doactionmode() {
     if (doActionMode) {
         focusOn = false;
         if (actionPoints <= 0) disableActionButton();
-        // The director's camera glide back is not part of the level yet; the mode itself ends
-        // here, as the glide's first step would end it.
-        doActionMode = false;
+        // The director's glide home ends the mode at its first step.
+        if (match::MasterScript* master = Masterscript.get()) {
+            master->startSequence(master->ResetActionSystem(platform::Vec3(0.0f), 0.001f));
+        } else {
+            doActionMode = false;
+        }
         return;
     }
     doActionMode = true;

@@ -52,6 +52,14 @@ Zone zoneOf(const Object& struck) {
     return Zone::None;
 }
 
+// An award: the director's score counts up by the amount, and with pop-ups on a "+n" rises in
+// front of the point struck.
+void awardScore(match::MasterScript* master, int amount, const Vec3& struckPoint) {
+    if (master == nullptr) return;
+    master->startSequence(master->AddScore(amount));
+    if (master->scorePopUps) master->startSequence(master->SpawnFlyingScore(amount, struckPoint + Vec3(0.0f, 0.0f, -1.0f)));
+}
+
 void play(const Ref<platform::ParticleSystem>& effect) {
     if (platform::ParticleSystem* ps = effect.get()) ps->play();
 }
@@ -193,6 +201,7 @@ void Player1Controls::reloadAndShotRay() {
                 gunman->limbHealth -= 1;
                 startSequence(gunman->GotHitInLimb());
                 placeEffect(scene(), PinkMist, hit.point, hit.normal, struck);
+                if (!gunman->isdead) awardScore(master, 5, hit.point);
                 if (master != nullptr) {
                     ++master->limbShotsMade;
                     ++master->TotalLimbShotsMade;
@@ -201,6 +210,7 @@ void Player1Controls::reloadAndShotRay() {
                 gunman->bodyHealth -= 1;
                 startSequence(gunman->GotHitInBody());
                 placeEffect(scene(), bullethole, hit.point, hit.normal, struck);
+                if (!gunman->isdead) awardScore(master, 15, hit.point);
                 if (master != nullptr) {
                     ++master->bodyShotsMade;
                     ++master->TotalBodyShotsMade;
@@ -208,6 +218,7 @@ void Player1Controls::reloadAndShotRay() {
             }
             const bool killing = gunman->limbHealth < 1 || gunman->bodyHealth < 1 || zone == Zone::Head;
             if (killing && !gunman->isdead) {
+                if (zone == Zone::Head) awardScore(master, 50, hit.point);
                 if (!lockdoll) {
                     if (auto* body = root.getComponent<enemy::EnemyPhysicsScript>()) body->RDKinematic = false;
                 }
@@ -256,8 +267,14 @@ void Player1Controls::spendShot() {
         play(SmokeEffectBarrel);
         play(SmokeEffectCartridge);
     }
-    // The execution's score pop-up (100, 150 or 200) shows with this shot once the score
-    // count-up is in; the request is used up either way.
+    // The execution's score pop-up (100, 150 or 200) shows with this shot, in front of the point
+    // the execution ray struck.
+    static constexpr int kExecutionPopUps[] = {100, 150, 200};
+    match::MasterScript* master = Masterscript.get();
+    if (master != nullptr && doScorePopMelee >= 1 && doScorePopMelee <= 3) {
+        master->startSequence(master->SpawnFlyingScore(kExecutionPopUps[doScorePopMelee - 1],
+                                                       pistolhit.point + Vec3(0.0f, 0.0f, -1.0f)));
+    }
     doScorePopMelee = 0;
     shotbool = true;
 }
