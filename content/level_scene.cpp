@@ -7,6 +7,7 @@
 #include "content/hitman.h"
 #include "content/level_geometry.h"
 #include "content/level_hud.h"
+#include "content/level_panels.h"
 #include "enemy/EnemyControls.h"
 #include "enemy/EnemyPhysicsScript.h"
 #include "enemy/GunmanBehaviour.h"
@@ -50,6 +51,7 @@ struct LevelParts {
     Hitman hitman;
     Gunman gunman;
     LevelHud hud;
+    LevelPanels panels;
     Object* camera = nullptr;
     Object* cameraHome = nullptr;
 };
@@ -112,6 +114,7 @@ void buildPlayer(Scene& scene, LevelParts& parts) {
     controls.Suitjacket = h.suitJacket;
     controls.torso = h.torso;
     controls.beard = h.beard;
+    controls.suitShirt = h.suitShirt;
     player::attachShootingGear(controls, h);
 
     // The hitman's body, feet, animation driver, health bar and two-finger shot.
@@ -285,6 +288,8 @@ void buildDirector(Scene& scene, LevelParts& parts) {
     keys.actionButton = hud.actionButton;
     keys.grabButton = hud.grabButton;
     keys.executeButton = hud.executeButton;
+
+    wireLevelPanels(parts.panels, master, *controls, hud);
 }
 
 }  // namespace
@@ -302,6 +307,7 @@ std::vector<platform::SceneBuildStep> levelBuildSteps() {
         [parts](Scene& scene) { buildPlayer(scene, *parts); },
         [parts](Scene& scene) { buildGunman(scene, *parts); },
         [parts](Scene& scene) { parts->hud = buildLevelHud(scene); },
+        [parts](Scene& scene) { parts->panels = buildLevelPanels(scene); },
         [parts](Scene& scene) {
             buildDirector(scene, *parts);
             *parts = LevelParts{};  // the scene holds everything now

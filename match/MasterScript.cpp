@@ -11,6 +11,8 @@
 #include "platform/ui/text.h"
 #include "player/Player1Controls.h"
 #include "player/TimeManager.h"
+#include "screens/CurrencyMenuScript.h"
+#include "screens/VerdictSystemScript.h"
 
 namespace match {
 
@@ -100,6 +102,7 @@ void MasterScript::onUpdate() {
         }
     }
     cameraFollowBlurAndAction();
+    panelFreeze();
 }
 
 void MasterScript::NumbersPerWave() {
@@ -292,10 +295,14 @@ platform::Sequence MasterScript::ShakeyCam(float force, float frames, platform::
     }
 }
 
-void MasterScript::openCoinTally() { currencyPanelEnabled = true; }
+void MasterScript::openCoinTally() {
+    currencyPanelEnabled = true;
+    screens::CurrencyMenuScript* tally = currencyPanel ? currencyPanel->getComponent<screens::CurrencyMenuScript>() : nullptr;
+    if (tally != nullptr) tally->startSequence(tally->CalculateCurrency());
+}
 
 void MasterScript::startWonVerdict() {
-    // The verdict screen runs its sequence from here once it is part of the level.
+    if (screens::VerdictSystemScript* verdict = VerdictSystem.get()) startSequence(verdict->ProcessVerdict(true));
 }
 
 }  // namespace match

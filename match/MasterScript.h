@@ -17,6 +17,9 @@ class Text;
 namespace player {
 class Player1Controls;
 }
+namespace screens {
+class VerdictSystemScript;
+}
 
 namespace match {
 
@@ -30,6 +33,7 @@ public:
     platform::Ref<platform::Text> waveText;
     platform::Ref<platform::Object> currencyPanel;
     platform::Ref<platform::Object> shopPanel;
+    platform::Ref<screens::VerdictSystemScript> VerdictSystem;
     platform::Ref<platform::Object> StandardEnemy;
     platform::Ref<platform::Object> StandardEnemyAbove;
     platform::Ref<platform::Object> SpawnBotLeft;
@@ -170,6 +174,9 @@ private:
                   std::array<platform::Ref<platform::Object>, 2>& slots, bool right);
     void openCoinTally();
     void startWonVerdict();
+    // While a panel is open the level stands still and the hitman is locked
+    // (MasterScript_freeze.cpp).
+    void panelFreeze();
 
     int wavesStarted_ = 0;
     int enemiesPlaced_ = 0;

@@ -65,7 +65,7 @@ void Player1Controls::onUpdate() {
     }
     mouseToVector();
     walkButton();
-    // Purchased upgrades apply here once the shop sells them.
+    UpgradeSystemValues();
     aimProbes();
     applyTestSwitches();
     releaseLocks();

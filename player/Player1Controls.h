@@ -22,9 +22,13 @@ class ParticleSystem;
 class Rigidbody;
 class Collider;
 struct UiMaterial;
+class Mesh;
 }  // namespace platform
 namespace match {
 class MasterScript;
+}
+namespace screens {
+class ShopMenuScript;
 }
 
 namespace player {
@@ -229,6 +233,8 @@ public:
     platform::Ref<platform::Object> Suitjacket;
     platform::Ref<platform::Object> torso;
     platform::Ref<platform::Object> beard;
+    std::shared_ptr<platform::Mesh> suitShirt;  // the torso wears it once the suit is bought
+    platform::Ref<screens::ShopMenuScript> shopScript;
     // Sounds by clip name: 0 pick-up, 1 reload, 2 empty click.
     std::array<std::string, 3> audioclips{"pickup", "reload", "emptyClick"};
     // Copied at hit points.
@@ -287,6 +293,19 @@ public:
     void fireshot();
     void fireend();
     void addforceonlimb();
+
+    // Purchases from the shop (Player1Controls_upgrades.cpp): refills, and gear for the rest of
+    // the run, which every update then applies to the hitman's looks.
+    void BuySyringe();
+    void BuyAmmo();
+    void BuyFocus();
+    void UnlockSuit();
+    void UnlockLaser();
+    void UnlockAmmo();
+    void UnlockFocus();
+    void UnlockFocusMoreSpeed();
+    void UnlockBeard();
+    void UpgradeSystemValues();
 
 private:
     // Update steps, each in the file of its concern.

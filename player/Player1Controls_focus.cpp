@@ -9,6 +9,7 @@
 #include "platform/ui/text.h"
 #include "player/P1PhysicsScript.h"
 #include "player/Player1Controls.h"
+#include "screens/VerdictSystemScript.h"
 
 namespace player {
 
@@ -128,7 +129,8 @@ void Player1Controls::deathCheck() {
     match::MasterScript* master = Masterscript.get();
     if (master != nullptr) master->verdictPanelEnabled = true;
     if (!verdictOneFrame) {
-        // The lost verdict starts here once the verdict screen is part of the level.
+        screens::VerdictSystemScript* verdict = master != nullptr ? master->VerdictSystem.get() : nullptr;
+        if (verdict != nullptr) startSequence(verdict->ProcessVerdict(false));
         verdictOneFrame = true;
     }
 }

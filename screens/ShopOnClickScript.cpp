@@ -1,0 +1,35 @@
+#include "screens/ShopOnClickScript.h"
+
+#include "platform/core/scene.h"
+#include "player/Player1Controls.h"
+
+namespace screens {
+
+void ShopOnClickScript::onStart() { player = scene().findObjectOfType<player::Player1Controls>(); }
+
+bool ShopOnClickScript::invokeMethod(std::string_view name) {
+    using Purchase = void (player::Player1Controls::*)();
+    struct Handler {
+        std::string_view name;
+        Purchase purchase;
+    };
+    static const Handler kHandlers[] = {
+        {"BuySyringe", &player::Player1Controls::BuySyringe},
+        {"BuyAmmo", &player::Player1Controls::BuyAmmo},
+        {"BuyFocus", &player::Player1Controls::BuyFocus},
+        {"UnlockSuit", &player::Player1Controls::UnlockSuit},
+        {"UnlockLaser", &player::Player1Controls::UnlockLaser},
+        {"UnlockAmmo", &player::Player1Controls::UnlockAmmo},
+        {"UnlockFocus", &player::Player1Controls::UnlockFocus},
+        {"UnlockFocusMoreSpeed", &player::Player1Controls::UnlockFocusMoreSpeed},
+        {"UnlockBeard", &player::Player1Controls::UnlockBeard},
+    };
+    for (const Handler& handler : kHandlers) {
+        if (handler.name != name) continue;
+        if (player::Player1Controls* p = player.get()) (p->*handler.purchase)();
+        return true;
+    }
+    return false;
+}
+
+}  // namespace screens
