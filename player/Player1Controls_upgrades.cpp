@@ -85,7 +85,8 @@ void Player1Controls::UnlockFocusMoreSpeed() {
 void Player1Controls::UnlockBeard() {
     beardUnlocked = true;
     match::MasterScript* master = Masterscript.get();
-    if (master != nullptr) setCoins(master, master->coins + 2);
+    // Two more, then the usual coin: one more in all, and a full purse stays full.
+    if (master != nullptr) master->coins += 2;
     payOneCoin(master);
     if (screens::ShopMenuScript* shop = shopScript.get()) shop->RemoveItems("Beard-Up");
 }

@@ -26,6 +26,8 @@ bool ShopOnClickScript::invokeMethod(std::string_view name) {
     };
     for (const Handler& handler : kHandlers) {
         if (handler.name != name) continue;
+        // A press in the frame the item was placed comes before its first frame: look now.
+        if (!player) player = scene().findObjectOfType<player::Player1Controls>();
         if (player::Player1Controls* p = player.get()) (p->*handler.purchase)();
         return true;
     }
