@@ -62,7 +62,13 @@ struct RenderBackend::MeshItem {
 RenderBackend::~RenderBackend() {
     quads_.reset();
     resources_.reset();
-    for (GLuint p : {meshProgram_, unlitProgram_, shadowProgram_, quadProgram_, postProgram_}) {
+    for (GLuint p : postPrograms_) {
+        if (p != 0) glDeleteProgram(p);
+    }
+    for (GLuint p : meshPrograms_) {
+        if (p != 0) glDeleteProgram(p);
+    }
+    for (GLuint p : {shadowProgram_, quadProgram_}) {
         if (p != 0) glDeleteProgram(p);
     }
     glDeleteBuffers(1, &instanceBuffer_);
@@ -80,9 +86,10 @@ std::optional<std::string> RenderBackend::start(int shadowMapSize) {
     const GlCapabilities caps = queryCapabilities();
     if (auto missing = missingFeature(caps, shadowMapSize)) return "the GL lacks " + *missing;
     shadowSize_ = shadowMapSize;
-    for (auto [source, program] : {std::pair{meshShader(true), &meshProgram_}, std::pair{meshShader(false), &unlitProgram_},
+    for (auto [source, program] : {std::pair{meshShader(false, false), &meshPrograms_[0]}, std::pair{meshShader(false, true), &meshPrograms_[1]},
+                                   std::pair{meshShader(true, false), &meshPrograms_[2]}, std::pair{meshShader(true, true), &meshPrograms_[3]},
                                    std::pair{shadowShader(), &shadowProgram_},
-                                   std::pair{quadShader(), &quadProgram_}, std::pair{postShader(), &postProgram_}}) {
+                                   std::pair{quadShader(), &quadProgram_}}) {
         if (auto error = buildProgram(source, program)) return error;
     }
     resources_ = std::make_unique<GpuResources>();
@@ -112,18 +119,37 @@ std::optional<std::string> RenderBackend::start(int shadowMapSize) {
     noiseTexture_ = makeNoiseTexture(128, 8, 7);
 
     // Samplers keep fixed units: 0 the main texture, 1 the shadow map / the noise.
-    for (GLuint p : {meshProgram_, unlitProgram_}) {
+    for (GLuint p : meshPrograms_) {
         glUseProgram(p);
         glUniform1i(uniform(p, "u_texture"), 0);
         glUniform1i(uniform(p, "u_shadowMap"), 1);
     }
     glUseProgram(quadProgram_);
     glUniform1i(uniform(quadProgram_, "u_texture"), 0);
-    glUseProgram(postProgram_);
-    glUniform1i(uniform(postProgram_, "u_scene"), 0);
-    glUniform1i(uniform(postProgram_, "u_noise"), 1);
+    // Every effect at once builds here, so a broken effect shows at start-up; the other sets
+    // are built when first needed.
+    for (unsigned effects : {kPostVariants - 1, 0u}) {
+        GLuint program = 0;
+        if (auto error = buildProgram(postShader(effects), &program)) return error;
+        postPrograms_[effects] = program;
+        glUseProgram(program);
+        glUniform1i(uniform(program, "u_scene"), 0);
+        glUniform1i(uniform(program, "u_noise"), 1);
+    }
     glUseProgram(0);
     return std::nullopt;
+}
+
+GLuint RenderBackend::postProgram(unsigned effects) {
+    if (postPrograms_[effects] == 0) {
+        GLuint program = 0;
+        if (buildProgram(postShader(effects), &program)) return postPrograms_[kPostVariants - 1];
+        postPrograms_[effects] = program;
+        glUseProgram(program);
+        glUniform1i(uniform(program, "u_scene"), 0);
+        glUniform1i(uniform(program, "u_noise"), 1);
+    }
+    return postPrograms_[effects];
 }
 
 void RenderBackend::ensureTargets(int width, int height) {
@@ -382,26 +408,26 @@ void RenderBackend::setMeshUniforms(GLuint program, bool shadowed) {
 
 void RenderBackend::drawMeshGroups(const std::vector<Group>& groups, bool blended, FrameStats& stats) {
     struct Locations {
-        GLint uv, emission, pull, textured;
+        GLint uv, emission, pull;
     };
-    const Locations lit{uniform(meshProgram_, "u_uvTransform"), uniform(meshProgram_, "u_emission"), uniform(meshProgram_, "u_depthPull"),
-                        uniform(meshProgram_, "u_textured")};
-    const Locations unlit{uniform(unlitProgram_, "u_uvTransform"), uniform(unlitProgram_, "u_emission"),
-                          uniform(unlitProgram_, "u_depthPull"), uniform(unlitProgram_, "u_textured")};
+    Locations locations[4];
+    for (int i = 0; i < 4; ++i)
+        locations[i] = {uniform(meshPrograms_[i], "u_uvTransform"), uniform(meshPrograms_[i], "u_emission"),
+                        uniform(meshPrograms_[i], "u_depthPull")};
     GLuint current = 0;
     glActiveTexture(GL_TEXTURE0);
     for (const Group& g : groups) {
         const Material& m = *g.material;
-        const GLuint program = m.lit ? meshProgram_ : unlitProgram_;
+        const int variant = (m.lit ? 2 : 0) + (g.texture != resources_->whiteTexture() ? 1 : 0);
+        const GLuint program = meshPrograms_[variant];
         if (program != current) {
             glUseProgram(program);
             current = program;
         }
-        const Locations& loc = m.lit ? lit : unlit;
+        const Locations& loc = locations[variant];
         glUniform4f(loc.uv, m.textureScale.x, m.textureScale.y, m.textureOffset.x, m.textureOffset.y);
         glUniform1f(loc.emission, m.emission);
         glUniform1f(loc.pull, m.decal ? 0.0004f : 0.0f);
-        glUniform1i(loc.textured, g.texture != resources_->whiteTexture() ? 1 : 0);
         if (m.twoSided || blended) glDisable(GL_CULL_FACE);
         else glEnable(GL_CULL_FACE);
         if (blended) applyBlend(m.blend);
@@ -573,26 +599,38 @@ void RenderBackend::drawPost(const Camera* camera, int width, int height, FrameS
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
-    glUseProgram(postProgram_);
-    glUniform1f(uniform(postProgram_, "u_aspect"), static_cast<float>(width) / std::max(1, height));
     Vec4 vignette(0.0f), photo(0.0f), frost(0.0f);
     Vec3 vignetteColor(0.0f);
     Vec2 lens(0.0f);
+    unsigned effects = 0;
     if (camera != nullptr) {
         const Object& o = camera->object();
         if (const auto* v = o.getComponent<Vignette>(); v != nullptr && v->enabled()) {
             vignette = Vec4(clamp01(v->intensity), clampf(v->smoothness, 0.01f, 1.0f), 1.0f, 0.0f);
             vignetteColor = v->color;
+            effects |= kPostVignette;
         }
-        if (const auto* p = o.getComponent<PhotoFilter>(); p != nullptr && p->enabled()) photo = Vec4(p->color, clamp01(p->density));
-        if (const auto* f = o.getComponent<Frost>(); f != nullptr && f->enabled()) frost = Vec4(f->color, clamp01(f->amount));
-        if (const auto* l = o.getComponent<LensDistortionBlur>(); l != nullptr && l->enabled()) lens = Vec2(l->distortion, clamp01(l->blur));
+        if (const auto* p = o.getComponent<PhotoFilter>(); p != nullptr && p->enabled()) {
+            photo = Vec4(p->color, clamp01(p->density));
+            effects |= kPostPhotoFilter;
+        }
+        if (const auto* f = o.getComponent<Frost>(); f != nullptr && f->enabled()) {
+            frost = Vec4(f->color, clamp01(f->amount));
+            effects |= kPostFrost;
+        }
+        if (const auto* l = o.getComponent<LensDistortionBlur>(); l != nullptr && l->enabled()) {
+            lens = Vec2(l->distortion, clamp01(l->blur));
+            effects |= kPostLens;
+        }
     }
-    glUniform4fv(uniform(postProgram_, "u_vignette"), 1, glm::value_ptr(vignette));
-    glUniform3fv(uniform(postProgram_, "u_vignetteColor"), 1, glm::value_ptr(vignetteColor));
-    glUniform4fv(uniform(postProgram_, "u_photoFilter"), 1, glm::value_ptr(photo));
-    glUniform4fv(uniform(postProgram_, "u_frost"), 1, glm::value_ptr(frost));
-    glUniform2fv(uniform(postProgram_, "u_lens"), 1, glm::value_ptr(lens));
+    const GLuint program = postProgram(effects);
+    glUseProgram(program);
+    glUniform1f(uniform(program, "u_aspect"), static_cast<float>(width) / std::max(1, height));
+    glUniform4fv(uniform(program, "u_vignette"), 1, glm::value_ptr(vignette));
+    glUniform3fv(uniform(program, "u_vignetteColor"), 1, glm::value_ptr(vignetteColor));
+    glUniform4fv(uniform(program, "u_photoFilter"), 1, glm::value_ptr(photo));
+    glUniform4fv(uniform(program, "u_frost"), 1, glm::value_ptr(frost));
+    glUniform2fv(uniform(program, "u_lens"), 1, glm::value_ptr(lens));
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, resources_->texture(noiseTexture_));
     glActiveTexture(GL_TEXTURE0);
@@ -650,8 +688,7 @@ FrameStats RenderBackend::drawFrame(const FrameInput& input) {
         glFrontFace(GL_CW);  // left-handed world: fronts wind clockwise on screen
         glCullFace(GL_BACK);
         glDisable(GL_BLEND);
-        setMeshUniforms(unlitProgram_, false);
-        setMeshUniforms(meshProgram_, stats.shadowPass);
+        for (int i = 0; i < 4; ++i) setMeshUniforms(meshPrograms_[i], i >= 2 && stats.shadowPass);
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, shadowDepth_);
         drawMeshGroups(opaqueGroups_, false, stats);

@@ -69,7 +69,10 @@ private:
 
     std::unique_ptr<GpuResources> resources_;
     std::unique_ptr<QuadBatch> quads_;
-    GLuint meshProgram_ = 0, unlitProgram_ = 0, shadowProgram_ = 0, quadProgram_ = 0, postProgram_ = 0;
+    GLuint meshPrograms_[4] = {};  // index: lit * 2 + textured
+    GLuint shadowProgram_ = 0, quadProgram_ = 0;
+    GLuint postPrograms_[16] = {};
+    GLuint postProgram(unsigned effects);
     GLuint instanceBuffer_ = 0;
     GLuint emptyVao_ = 0;
     GLuint sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0;

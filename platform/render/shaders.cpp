@@ -16,9 +16,9 @@ layout(location = 7) in vec4 a_color;
 
 }  // namespace
 
-ShaderSource meshShader(bool lit) {
+ShaderSource meshShader(bool lit, bool textured) {
     ShaderSource s;
-    s.name = lit ? "mesh" : "mesh_unlit";
+    s.name = std::string(lit ? "mesh" : "mesh_unlit") + (textured ? "_textured" : "");
     s.vertex = std::string("#version 300 es\n") + kInstanceInputs + R"(
 uniform mat4 u_viewProj;
 uniform mat4 u_lightViewProj;
@@ -49,7 +49,7 @@ void main() {
     gl_Position.z -= u_depthPull * gl_Position.w;
 }
 )";
-    s.fragment = std::string("#version 300 es\n") + (lit ? "#define LIT 1\n" : "") + R"(
+    s.fragment = std::string("#version 300 es\n") + (lit ? "#define LIT 1\n" : "") + (textured ? "#define TEXTURED 1\n" : "") + R"(
 precision highp float;
 precision highp sampler2DShadow;
 uniform sampler2D u_texture;
@@ -67,7 +67,6 @@ uniform int u_pointCount;
 uniform vec4 u_pointPosRange[8];
 uniform vec3 u_pointColor[8];
 uniform vec3 u_fogColor;
-uniform int u_textured;
 in float v_fog;
 in vec3 v_worldPos;
 in vec3 v_normal;
@@ -89,10 +88,10 @@ float sunVisibility(vec3 n) {
 #endif
 
 void main() {
-    // Branches on uniforms and on whole blocks of pixels skip work the software rasteriser
-    // would otherwise do for every pixel.
     vec4 albedo = v_color;
-    if (u_textured != 0) albedo *= texture(u_texture, v_uv);
+#ifdef TEXTURED
+    albedo *= texture(u_texture, v_uv);
+#endif
     vec3 color = albedo.rgb;
 #ifdef LIT
     {
@@ -172,7 +171,7 @@ void main() {
     return s;
 }
 
-ShaderSource postShader() {
+ShaderSource postShader(unsigned effects) {
     ShaderSource s;
     s.name = "post";
     s.vertex = R"(#version 300 es
@@ -184,7 +183,12 @@ void main() {
     gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
-    s.fragment = R"(#version 300 es
+    std::string defines = "#version 300 es\n";
+    if (effects & kPostLens) defines += "#define LENS 1\n";
+    if (effects & kPostFrost) defines += "#define FROST 1\n";
+    if (effects & kPostPhotoFilter) defines += "#define PHOTO 1\n";
+    if (effects & kPostVignette) defines += "#define VIGNETTE 1\n";
+    s.fragment = defines + R"(
 precision highp float;
 uniform sampler2D u_scene;
 uniform sampler2D u_noise;
@@ -204,7 +208,8 @@ void main() {
     vec2 centred = uv - 0.5;
     float r2 = dot(centred * vec2(u_aspect, 1.0), centred * vec2(u_aspect, 1.0));
     vec3 color;
-    if (u_lens.x != 0.0 || u_lens.y != 0.0) {
+#ifdef LENS
+    {
         // Barrel distortion, scaled so the corners stay on screen, then a radial blur.
         float k = u_lens.x;
         vec2 d = centred * (1.0 + k * r2) / (1.0 + k * 0.5);
@@ -212,14 +217,16 @@ void main() {
         color = vec3(0.0);
         for (int i = 0; i < 6; ++i) color += texture(u_scene, 0.5 + d - step * float(i)).rgb;
         color /= 6.0;
-    } else {
-        color = texture(u_scene, uv).rgb;
     }
+#else
+    color = texture(u_scene, uv).rgb;
+#endif
+#ifdef FROST
     vec2 e = min(uv, 1.0 - uv) * vec2(1.0, 1.0 / u_aspect) * 2.0;
     float edge = min(e.x * u_aspect, e.y * u_aspect) * 0.5;
     float reach = u_frost.a * 0.45;
     // The middle of the screen never frosts: skip the lookups there.
-    if (u_frost.a > 0.0 && edge < reach * 1.6) {
+    if (edge < reach * 1.6) {
         float noise = texture(u_noise, uv * vec2(u_aspect, 1.0) * 2.3).r;
         float fine = texture(u_noise, uv * vec2(u_aspect, 1.0) * 9.0).r;
         // Ice grows in from the borders in feathery tongues; crystals glint in the fine noise.
@@ -228,16 +235,21 @@ void main() {
         vec3 frosted = mix(color, u_frost.rgb, 0.35 + 0.25 * fine) + crystal * 0.25;
         color = mix(color, frosted, ice * 0.85);
     }
-    if (u_photoFilter.a > 0.0) {
+#endif
+#ifdef PHOTO
+    {
         vec3 filtered = color * u_photoFilter.rgb;
         filtered *= luma(color) / max(luma(filtered), 1e-4);
         color = mix(color, filtered, u_photoFilter.a);
     }
-    if (u_vignette.z > 0.0) {
+#endif
+#ifdef VIGNETTE
+    {
         float d = sqrt(r2) / (0.5 * length(vec2(u_aspect, 1.0)));
         float v = smoothstep(1.0 - u_vignette.y, 1.0, d);
         color = mix(color, u_vignetteColor, v * u_vignette.x);
     }
+#endif
     fragColor = vec4(clamp(color, 0.0, 1.0), 1.0);
 }
 )";

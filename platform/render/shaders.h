@@ -6,14 +6,17 @@ namespace platform {
 
 inline constexpr int kMaxPointLights = 8;
 
-// Lit or unlit meshes, instanced: per instance a model matrix and a colour. Two programs, so
-// unlit surfaces (glows, the sky, light beams) pay nothing for lights.
-ShaderSource meshShader(bool lit);
+// Lit or unlit meshes, instanced: per instance a model matrix and a colour. One program per
+// kind, so unlit surfaces (glows, the sky, beams) pay nothing for lights and plain colours
+// nothing for texture lookups (the software rasteriser runs both sides of a branch).
+ShaderSource meshShader(bool lit, bool textured);
 // Depth only, for the sun's shadow map.
 ShaderSource shadowShader();
 // Textured, tinted quads: sprites, lines, particles, rain, debug lines, the interface.
 ShaderSource quadShader();
-// The finished picture with the screen effects.
-ShaderSource postShader();
+// The finished picture with the screen effects: one program per set of effects that are on, so
+// the software rasteriser never pays for an effect that is off.
+inline constexpr unsigned kPostLens = 1, kPostFrost = 2, kPostPhotoFilter = 4, kPostVignette = 8, kPostVariants = 16;
+ShaderSource postShader(unsigned effects);
 
 }  // namespace platform

@@ -39,6 +39,12 @@ std::unique_ptr<Window> Window::open(const WindowOptions& givenOptions, std::str
     if (options.offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     SDL_SetHint(SDL_HINT_ORIENTATIONS, "LandscapeLeft LandscapeRight");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("cannot start the video system");
+    if (options.offscreen) {
+        // Hold the GL library for the whole process: SDL would otherwise unload the driver with
+        // the last window, and the next engine (the next test) would load it all again.
+        static bool held = false;
+        if (!held && SDL_GL_LoadLibrary(nullptr) == 0) held = true;
+    }
 
     std::unique_ptr<Window> window(new Window());
     window->offscreen_ = options.offscreen;
