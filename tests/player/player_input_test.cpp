@@ -236,3 +236,11 @@ TEST(PlayerInput, WithMouseAimTheMouseAimsFromTheHitman) {
     EXPECT_GT(level.p->aimV, 0.1f);
     EXPECT_TRUE(level.p->faceleft);
 }
+
+TEST(PlayerInput, TheFireKeyShootsThroughTheFireButton) {
+    Level level;
+    ASSERT_EQ(level.p->ammo, 7);
+    level.inject(ScriptedInput{}.button("Fire"));
+    level.step(10);
+    EXPECT_EQ(level.p->ammo, 6);
+}
