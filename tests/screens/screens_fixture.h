@@ -14,11 +14,12 @@
 #include "screens/VerdictSystemScript.h"
 
 struct LevelWithPanels {
-    platform::Harness harness{[] {
+    static platform::HarnessOptions defaultOptions() {
         platform::HarnessOptions options;
         options.schema = content::gameSettingsSchema;
         return options;
-    }()};
+    }
+    platform::Harness harness;
     match::MasterScript* master = nullptr;
     player::Player1Controls* player = nullptr;
     screens::CurrencyMenuScript* tally = nullptr;
@@ -26,7 +27,9 @@ struct LevelWithPanels {
     screens::VerdictSystemScript* verdict = nullptr;
 
     // `beforeLoad` runs before the level is built (profile keys the level reads on creation).
-    explicit LevelWithPanels(const std::function<void(platform::Harness&)>& beforeLoad = {}) {
+    explicit LevelWithPanels(const std::function<void(platform::Harness&)>& beforeLoad = {},
+                             platform::HarnessOptions (*options)(platform::HarnessOptions) = nullptr)
+        : harness(options != nullptr ? options(defaultOptions()) : defaultOptions()) {
         platform::setLogToStderr(false);
         harness.settings().set("development", "GodMode", true);
         harness.settings().set("level", "spawnEnabled", false);  // the tests bring the waves to an end

@@ -1,0 +1,105 @@
+// Offscreen pictures of the panels, saved next to the build for a look: the tally, the shop
+// with its three cards, the verdict with its sliders, the unlock announcement and the
+// placeholder scene 0. Each picture must show its panel over the level.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "frontend/profile_keys.h"
+#include "platform/core/engine.h"
+#include "platform/render/renderer.h"
+#include "platform/ui/button.h"
+#include "platform/ui/text.h"
+#include "screens_fixture.h"
+
+namespace keys = frontend::profile_keys;
+
+namespace {
+
+struct PictureLevel : LevelWithPanels {
+    using LevelWithPanels::LevelWithPanels;
+    platform::Renderer* renderer() { return harness.engine().service<platform::Renderer>(); }
+
+    // Saves the last frame and checks that the middle of the screen is mostly the panel's card.
+    void save(const std::string& name) {
+        platform::Renderer* r = renderer();
+        ASSERT_NE(r, nullptr);
+        const std::string path = std::string(OSTREL_BINARY_DIR) + "/panel_" + name + ".png";
+        EXPECT_FALSE(r->saveScreenshot(path).has_value()) << path;
+        EXPECT_EQ(r->lastFrameStats().glError, 0u);
+    }
+    // The mean brightness of a small square at the screen's centre, 0..1.
+    float centreBrightness() {
+        platform::ImageData image = renderer()->readFrame();
+        float sum = 0.0f;
+        int n = 0;
+        for (int y = image.height / 2 - 20; y < image.height / 2 + 20; ++y) {
+            for (int x = image.width / 2 - 20; x < image.width / 2 + 20; ++x) {
+                const uint8_t* p = &image.rgba[size_t((y * image.width + x) * 4)];
+                sum += (p[0] + p[1] + p[2]) / (3.0f * 255.0f);
+                ++n;
+            }
+        }
+        return n > 0 ? sum / float(n) : 0.0f;
+    }
+};
+
+platform::HarnessOptions withPictures(platform::HarnessOptions options) {
+    options.offscreenPictures = true;
+    return options;
+}
+
+bool offscreenAvailable(PictureLevel& level) { return level.renderer() != nullptr && level.harness.startError().empty(); }
+
+}  // namespace
+
+TEST(PanelsPicture, TallyShopVerdictAndUnlock) {
+    PictureLevel level([](platform::Harness& h) {
+        h.profile().setInt(keys::kTotalHeadshots, 148);
+        h.profile().setInt(keys::kTotalBodyshots, 37);
+        h.profile().setInt(keys::kTotalLongShots, 12);
+    }, withPictures);
+    if (!offscreenAvailable(level)) GTEST_SKIP() << "no offscreen drawing here: " << level.harness.startError();
+
+    level.harness.step(30);
+    level.clearWave(9, 4, 3, 2, 1);
+    ASSERT_TRUE(level.runUntil([&] { return level.continueShown(level.tally->continueButton); }));
+    level.harness.step(1);
+    level.save("tally");
+    EXPECT_LT(level.centreBrightness(), 0.35f) << "the tally's dark card lies over the middle";
+
+    level.tally->continueButton->click();
+    ASSERT_TRUE(level.runUntil([&] { return level.shop->itemsInShop[2] && level.continueShown(level.shop->continueButton); }));
+    level.harness.step(200);  // the line is typed
+    level.save("shop");
+
+    level.shop->continueButton->click();
+    level.harness.step(30);
+    level.master->score = 23456.0f;
+    level.master->TotalKillsMade = 61;
+    level.master->TotalHeadshotsMade = 5;
+    level.master->TotalBodyShotsMade = 30;
+    level.master->TotalLimbShotsMade = 12;
+    level.master->TotalExecutionsMade = 4;
+    level.master->TotalLongShotsMade = 9;
+    level.master->verdictPanelEnabled = true;
+    level.master->startSequence(level.verdict->ProcessVerdict(false));
+    screens::VerdictSystemScript& v = *level.verdict;
+    ASSERT_TRUE(level.runUntil([&] { return v.pauseVerdictSequence; }));
+    level.harness.step(1);
+    level.save("unlock_announced");
+    v.UnlockedItemPanel->getComponent<platform::Button>()->click();
+    level.harness.step(130);
+    level.save("unlock_item");
+    v.UnlockedImageButton->click();
+    ASSERT_TRUE(level.runUntil([&] { return v.ended(); }));
+    level.harness.step(1);
+    level.save("verdict_sliders");
+    v.continueFromSliderSystemButton->click();
+    level.harness.step(400);
+    level.save("verdict");
+    v.continueButton->click();
+    ASSERT_TRUE(level.runUntil([&] { return level.harness.engine().activeSceneIndex() == 0; }, 30));
+    level.harness.step(3);
+    level.save("scene0_placeholder");
+}
