@@ -2,6 +2,10 @@
 // the joystick aim, the walk button and the key and pad gestures.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include "enemy/EnemyControls.h"
+#include "platform/render/camera.h"
 #include "platform/ui/button.h"
 #include "platform/ui/joystick.h"
 #include "player/GestureKeys.h"
@@ -243,4 +247,61 @@ TEST(PlayerInput, TheFireKeyShootsThroughTheFireButton) {
     level.inject(ScriptedInput{}.button("Fire"));
     level.step(10);
     EXPECT_EQ(level.p->ammo, 6);
+}
+
+namespace {
+
+// The side (-1, 0 or 1) of the nearest standing gunman.
+float nearestGunmanSide(const Level& level) {
+    float side = 0.0f;
+    float nearest = 1e9f;
+    for (const auto& gunman : level.master->EnemiesInCurrentWave) {
+        const auto* e = gunman ? gunman->getComponent<enemy::EnemyControls>() : nullptr;
+        if (e == nullptr || e->isdead) continue;
+        const float dx = gunman->position().x - level.p->object().position().x;
+        if (std::fabs(dx) < nearest) {
+            nearest = std::fabs(dx);
+            side = dx > 0.0f ? 1.0f : -1.0f;
+        }
+    }
+    return side;
+}
+
+// Plays wave 1 with one control scheme: each round aims at the nearest gunman and fires once.
+int killsInWaveOne(bool mouseAndKeys) {
+    Level level([mouseAndKeys](Settings& s) {
+        s.set("level", "spawnEnabled", true);
+        s.set("development", "GodMode", true);
+        s.set("input", "mouseAim", mouseAndKeys);
+    });
+    const Vec2 size = level.input->screenSize();
+    const auto* lens = level.master->Mcamera->getComponent<Camera>();
+    level.inject(ScriptedInput{}.padAdded(5));
+    level.step();
+    for (int round = 0; round < 300 && level.master->TotalKillsMade < 3; ++round) {
+        const float side = nearestGunmanSide(level);
+        if (mouseAndKeys) {
+            // The mouse level with the aim origin, off to that side; it must move to aim.
+            const Vec3 origin = lens->worldToScreenPoint(level.p->AimOrigin, size);
+            const Vec2 mouse(0.5f * size.x + side * 0.4f * size.x + float(round % 2), size.y - origin.y);
+            level.inject(ScriptedInput{}.mouseMove(mouse));
+            level.step();
+            if (side != 0.0f) level.inject(ScriptedInput{}.keyDown("j"));
+            level.step(5);
+            level.inject(ScriptedInput{}.keyUp("j"));
+        } else {
+            level.inject(ScriptedInput{}.padAxis(5, PadAxis::LeftX, side).padAxis(5, PadAxis::RightTrigger, side != 0.0f ? 1.0f : 0.0f));
+            level.step(6);
+            level.inject(ScriptedInput{}.padAxis(5, PadAxis::RightTrigger, 0.0f));
+        }
+        level.step(6);
+    }
+    return level.master->TotalKillsMade;
+}
+
+}  // namespace
+
+TEST(PlayerInput, AGamepadAloneOrTheMouseAndKeysClearTheFirstWave) {
+    EXPECT_EQ(killsInWaveOne(false), 3) << "with a gamepad";
+    EXPECT_EQ(killsInWaveOne(true), 3) << "with the mouse aiming and the fire key";
 }
