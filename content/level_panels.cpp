@@ -35,6 +35,7 @@ const Vec4 kBrass{0.96f, 0.74f, 0.28f, 1.0f};
 const Vec4 kButton{0.78f, 0.16f, 0.12f, 1.0f};
 const Vec4 kQuietButton{0.24f, 0.24f, 0.28f, 1.0f};
 const Vec4 kItemCard{0.14f, 0.14f, 0.17f, 1.0f};
+const Vec4 kShade{0.0f, 0.0f, 0.0f, 0.5f};  // dims the frozen level behind a card
 
 Object& element(Scene& scene, Object& parent, const char* name, Vec2 anchor, Vec2 position, Vec2 size) {
     Object& o = scene.createObject(name, &parent);
@@ -116,6 +117,7 @@ screens::CurrencyMenuScript& buildTally(Scene& scene, Object& canvas) {
     tally.speedCount = 1;
     tally.totalSpeedCount = 5;
 
+    fillImage(panel, kShade);
     Object& c = card(scene, panel, "Card", {0.0f, 0.0f}, {1080.0f, 860.0f});
     label(scene, c, "Title", {0.5f, 1.0f}, {-150.0f, -80.0f}, {700.0f, 90.0f}, "WAVE CLEARED", 64.0f,
           HorizontalAlign::Left);
@@ -182,16 +184,16 @@ struct ItemInfo {
 
 const ItemInfo kOnSale[] = {
     {"Syringe", "BuySyringe", "SYRINGE", "Back to full health"},
-    {"Ammo", "BuyAmmo", "AMMUNITION", "A full pistol and both spare magazines"},
-    {"Focus", "BuyFocus", "FOCUS", "Full focus and all three action points"},
-    {"Ammo Up", "UnlockAmmo", "AMMO UP", "Picked-up pistols bring a spare magazine"},
-    {"Focus Up", "UnlockFocus", "FOCUS UP", "Focus lasts twice as long"},
-    {"Refocus Up", "UnlockFocusMoreSpeed", "REFOCUS UP", "Focus refills twice as fast"},
+    {"Ammo", "BuyAmmo", "AMMUNITION", "A full pistol and\nboth spare magazines"},
+    {"Focus", "BuyFocus", "FOCUS", "Full focus and\nall three action points"},
+    {"Ammo Up", "UnlockAmmo", "AMMO UP", "Picked-up pistols bring\na spare magazine"},
+    {"Focus Up", "UnlockFocus", "FOCUS UP", "Focus lasts\ntwice as long"},
+    {"Refocus Up", "UnlockFocusMoreSpeed", "REFOCUS UP", "Focus refills\ntwice as fast"},
 };
 // In the order the shop keeps them: suit, laser, beard.
 const ItemInfo kUnlockable[] = {
-    {"Suit-Up", "UnlockSuit", "SUIT-UP", "A sharp suit: hits hurt less"},
-    {"Laser", "UnlockLaser", "LASER", "A laser sight on the pistol"},
+    {"Suit-Up", "UnlockSuit", "SUIT-UP", "A sharp suit:\nhits hurt less"},
+    {"Laser", "UnlockLaser", "LASER", "A laser sight\non the pistol"},
     {"Beard-Up", "UnlockBeard", "BEARD-UP", "A fine beard"},
 };
 
@@ -208,9 +210,9 @@ Object& buildItemTemplate(Scene& scene, const ItemInfo& info, const std::shared_
     fillImage(plate, Vec4(1.0f, 1.0f, 1.0f, 0.06f));
     icon(scene, item, "Picture", {0.5f, 1.0f}, {0.0f, -140.0f}, 210.0f, itemPicture(info.name));
     label(scene, item, "Name", {0.5f, 1.0f}, {0.0f, -295.0f}, {380.0f, 60.0f}, info.caption, 42.0f);
-    Text& blurb = label(scene, item, "Blurb", {0.5f, 1.0f}, {0.0f, -368.0f}, {360.0f, 84.0f}, info.blurb, 27.0f,
-                        HorizontalAlign::Center, kDim, FontStyle::Regular);
-    blurb.wrap = true;
+    // Blurbs carry their own line breaks: two short lines read better on a small card.
+    label(scene, item, "Blurb", {0.5f, 1.0f}, {0.0f, -368.0f}, {380.0f, 84.0f}, info.blurb, 27.0f,
+          HorizontalAlign::Center, kDim, FontStyle::Regular);
     Object& price = element(scene, item, "Price", {0.5f, 0.0f}, {0.0f, 40.0f}, {400.0f, 64.0f});
     fillImage(price, Vec4(0.0f, 0.0f, 0.0f, 0.35f));
     icon(scene, price, "Coin", {0.5f, 0.5f}, {-60.0f, 0.0f}, 48.0f, coinPicture());
@@ -227,6 +229,7 @@ screens::ShopMenuScript& buildShop(Scene& scene, Object& canvas) {
     auto& shop = panel.addComponent<screens::ShopMenuScript>();
     shop.fadeInAndOut = clearWhite();
 
+    fillImage(panel, kShade);
     Object& c = card(scene, panel, "Card", {0.0f, 0.0f}, {1560.0f, 960.0f});
     label(scene, c, "Title", {0.0f, 1.0f}, {260.0f, -80.0f}, {420.0f, 90.0f}, "SHOP", 68.0f, HorizontalAlign::Left);
     icon(scene, c, "Coin", {1.0f, 1.0f}, {-230.0f, -80.0f}, 84.0f, coinPicture());
@@ -283,7 +286,7 @@ screens::VerdictSystemScript& buildVerdict(Scene& scene, Object& canvas) {
     verdict.fadeInAndOut = clearWhite();
     verdict.speedCount = 1.0f;
     verdict.sliderSpeedCount = 1.0f;
-    fillImage(screen, Vec4(0.02f, 0.02f, 0.03f, 0.93f));
+    fillImage(screen, Vec4(0.02f, 0.02f, 0.03f, 0.96f));
 
     Object& bar = element(scene, screen, "TopRule", {0.5f, 1.0f}, {0.0f, -6.0f}, {4000.0f, 12.0f});
     fillImage(bar, kCardEdge);
@@ -300,15 +303,15 @@ screens::VerdictSystemScript& buildVerdict(Scene& scene, Object& canvas) {
     const char* const names[] = {"Kills", "Headshots", "BodyShots", "LimbShots", "Executions"};
     float y = -220.0f;
     for (int i = 0; i < 5; ++i) {
-        *stats[i] = label(scene, screen, names[i], {0.0f, 1.0f}, {600.0f, y}, {1040.0f, 56.0f}, "", 24.0f,
+        *stats[i] = label(scene, screen, names[i], {0.0f, 1.0f}, {620.0f, y}, {1080.0f, 60.0f}, "", 31.0f,
                           HorizontalAlign::Left, kInk, FontStyle::Regular);
-        y -= 62.0f;
+        y -= 66.0f;
     }
 
     // The verdict line, typed along the bottom.
-    Object& lineBox = element(scene, screen, "VerdictBox", {0.0f, 0.0f}, {800.0f, 200.0f}, {1440.0f, 280.0f});
+    Object& lineBox = element(scene, screen, "VerdictBox", {0.0f, 0.0f}, {760.0f, 180.0f}, {1360.0f, 240.0f});
     fillImage(lineBox, Vec4(1.0f, 1.0f, 1.0f, 0.05f));
-    Text& line = label(scene, lineBox, "VerdictText", {0.5f, 0.5f}, {0.0f, 0.0f}, {1380.0f, 250.0f}, "", 34.0f,
+    Text& line = label(scene, lineBox, "VerdictText", {0.5f, 0.5f}, {0.0f, 0.0f}, {1300.0f, 210.0f}, "", 34.0f,
                        HorizontalAlign::Left, Vec4(0.98f, 0.9f, 0.72f, 1.0f), FontStyle::Regular);
     line.wrap = true;
     line.vertical = VerticalAlign::Upper;
@@ -321,7 +324,7 @@ screens::VerdictSystemScript& buildVerdict(Scene& scene, Object& canvas) {
     verdict.continueButton = leave;
 
     // The unlock sliders on the right.
-    Object& sliders = element(scene, screen, "UnlockSliderPanel", {1.0f, 1.0f}, {-400.0f, -560.0f}, {700.0f, 500.0f});
+    Object& sliders = element(scene, screen, "UnlockSliderPanel", {1.0f, 1.0f}, {-400.0f, -500.0f}, {700.0f, 480.0f});
     fillImage(sliders, Vec4(1.0f, 1.0f, 1.0f, 0.06f));
     label(scene, sliders, "Title", {0.5f, 1.0f}, {0.0f, -45.0f}, {640.0f, 60.0f}, "UNLOCKS", 40.0f);
     struct MeterRow {

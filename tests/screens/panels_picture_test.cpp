@@ -70,7 +70,7 @@ TEST(PanelsPicture, TallyShopVerdictAndUnlock) {
 
     level.tally->continueButton->click();
     ASSERT_TRUE(level.runUntil([&] { return level.shop->itemsInShop[2] && level.continueShown(level.shop->continueButton); }));
-    level.harness.step(200);  // the line is typed
+    level.harness.step(150);  // the line is typed
     level.save("shop");
 
     level.shop->continueButton->click();
@@ -85,6 +85,8 @@ TEST(PanelsPicture, TallyShopVerdictAndUnlock) {
     level.master->verdictPanelEnabled = true;
     level.master->startSequence(level.verdict->ProcessVerdict(false));
     screens::VerdictSystemScript& v = *level.verdict;
+    v.speedCount = 8.0f;  // quicker counting keeps the offscreen frames few
+    v.sliderSpeedCount = 8.0f;
     ASSERT_TRUE(level.runUntil([&] { return v.pauseVerdictSequence; }));
     level.harness.step(1);
     level.save("unlock_announced");
@@ -96,7 +98,7 @@ TEST(PanelsPicture, TallyShopVerdictAndUnlock) {
     level.harness.step(1);
     level.save("verdict_sliders");
     v.continueFromSliderSystemButton->click();
-    level.harness.step(400);
+    level.harness.step(600);  // the line is typed
     level.save("verdict");
     v.continueButton->click();
     ASSERT_TRUE(level.runUntil([&] { return level.harness.engine().activeSceneIndex() == 0; }, 30));
