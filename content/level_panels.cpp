@@ -118,7 +118,7 @@ screens::CurrencyMenuScript& buildTally(Scene& scene, Object& canvas) {
     tally.totalSpeedCount = 5;
 
     fillImage(panel, kShade);
-    Object& c = card(scene, panel, "Card", {0.0f, 0.0f}, {1080.0f, 860.0f});
+    Object& c = card(scene, panel, "Card", {0.0f, 0.0f}, {1080.0f, 940.0f});
     label(scene, c, "Title", {0.5f, 1.0f}, {-150.0f, -80.0f}, {700.0f, 90.0f}, "WAVE CLEARED", 64.0f,
           HorizontalAlign::Left);
     icon(scene, c, "Coin", {1.0f, 1.0f}, {-250.0f, -80.0f}, 84.0f, coinPicture());
@@ -138,7 +138,7 @@ screens::CurrencyMenuScript& buildTally(Scene& scene, Object& canvas) {
         {"LimbShots", "LIMB SHOTS", "x 5", &tally.limbShots},
         {"Executions", "EXECUTIONS", "x 100", &tally.executions},
     };
-    float y = 230.0f;
+    float y = 250.0f;
     for (const Row& row : rows) {
         Object& line = element(scene, c, row.name, {0.5f, 0.5f}, {0.0f, y}, {920.0f, 76.0f});
         fillImage(line, Vec4(1.0f, 1.0f, 1.0f, 0.04f));
@@ -150,11 +150,11 @@ screens::CurrencyMenuScript& buildTally(Scene& scene, Object& canvas) {
                            HorizontalAlign::Right);
         y -= 88.0f;
     }
-    Object& rule = element(scene, c, "Divider", {0.5f, 0.5f}, {0.0f, -210.0f}, {920.0f, 4.0f});
+    Object& rule = element(scene, c, "Divider", {0.5f, 0.5f}, {0.0f, -190.0f}, {920.0f, 4.0f});
     fillImage(rule, Vec4(1.0f, 1.0f, 1.0f, 0.25f));
-    label(scene, c, "PointsLabel", {0.5f, 0.5f}, {-220.0f, -270.0f}, {480.0f, 90.0f}, "POINTS", 52.0f,
+    label(scene, c, "PointsLabel", {0.5f, 0.5f}, {-220.0f, -250.0f}, {480.0f, 90.0f}, "POINTS", 52.0f,
           HorizontalAlign::Left, kBrass);
-    tally.addUp = label(scene, c, "AddUp", {0.5f, 0.5f}, {220.0f, -270.0f}, {480.0f, 90.0f}, "", 64.0f,
+    tally.addUp = label(scene, c, "AddUp", {0.5f, 0.5f}, {220.0f, -250.0f}, {480.0f, 90.0f}, "", 64.0f,
                         HorizontalAlign::Right, kBrass);
 
     Button& faster = textButton(scene, c, "SpeedUpCountButton", {0.0f, 0.0f}, {210.0f, 70.0f}, {340.0f, 100.0f},
