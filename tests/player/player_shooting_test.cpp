@@ -7,11 +7,14 @@
 #include <string>
 
 #include "content/character_layers.h"
+#include "content/game_scenes.h"
+#include "content/game_settings.h"
 #include "content/gunman.h"
 #include "content/hitman.h"
 #include "enemy/EnemyControls.h"
 #include "enemy/EnemyPhysicsScript.h"
 #include "enemy/GunmanBehaviour.h"
+#include "enemy/PistolItemScript.h"
 #include "match/MasterScript.h"
 #include "platform/audio/audio_module.h"
 #include "platform/core/log.h"
@@ -243,12 +246,17 @@ TEST(PlayerShotZones, ShotsAtAGunmansHeadHeightBringHimDown) {
     int pulls = 0;
     while (!g.isdead && pulls < 4) {
         range.pull();
-        range.harness.step(3);
+        if (!g.isdead) range.harness.step(3);
         ++pulls;
     }
     ASSERT_TRUE(g.isdead) << "four shots at the head's height do not kill";
     EXPECT_EQ(range.master->killsMade, 1);
-    EXPECT_TRUE(range.p->savedlimb) << "the struck part is pushed";
+    ASSERT_TRUE(range.p->savedlimb) << "the struck part is pushed";
+    range.harness.step(2);  // the push comes 0.001 s after the kill, on the falling body
+    EXPECT_GE(range.p->shotForce, 50.0f);
+    EXPECT_LE(range.p->shotForce, 350.0f);
+    EXPECT_FALSE(range.p->savedlimb->isKinematic());
+    EXPECT_GT(range.p->savedlimb->velocity().x, 1.0f) << "pushed along the aim, away from the hitman";
 }
 
 // ---- The magazine -------------------------------------------------------------------------------------
@@ -376,4 +384,48 @@ TEST(PlayerMuzzle, FireLastsATenthAndTheFlashComesAtItsEndOutsideFocusAtTheShotI
         EXPECT_EQ(shots, 1) << "one pull sounds once";
         EXPECT_FLOAT_EQ(pitch, focus ? 0.4f : 1.0f);
     }
+}
+
+// ---- In the level -------------------------------------------------------------------------------------
+
+TEST(PlayerInTheLevel, TheFirstWavesGunmanFallsToTheHitmansShots) {
+    Harness harness([] {
+        HarnessOptions options;
+        options.schema = content::gameSettingsSchema;
+        return options;
+    }());
+    setLogToStderr(false);
+    harness.settings().set("development", "GodMode", true);
+    content::registerGameScenes(harness.engine());
+    harness.loadScene(content::kLevelScene);
+    auto* p = harness.find<Player1Controls>();
+    auto* master = harness.find<match::MasterScript>();
+    harness.step();
+    ASSERT_TRUE(p->audioS && p->bullethole && p->PinkMist && p->TargetSpark && p->muzzle && p->Cartridge);
+
+    // The first gunman to stop in front of the hitman.
+    EnemyControls* target = nullptr;
+    for (int frame = 0; frame < 60 * 20 && target == nullptr; ++frame) {
+        harness.step();
+        for (EnemyControls* g : harness.scene().findObjectsOfType<EnemyControls>()) {
+            if (g->z == 0.0f && g->enemyready) target = g;
+        }
+    }
+    ASSERT_NE(target, nullptr) << "no gunman came in";
+    int pulls = 0;
+    while (!target->isdead && pulls < 6) {
+        const Vec3 chest = target->chest->getComponent<Collider>()->bounds().center();
+        const Vec3 dir = chest - (p->object().position() + Vec3(0.0f, 3.0f, 0.0f));
+        p->aimH = dir.x;
+        p->aimV = dir.y;
+        harness.step(2);
+        p->startSequence(p->FireShotCoRo());
+        harness.step(10);
+        ++pulls;
+    }
+    EXPECT_TRUE(target->isdead);
+    EXPECT_EQ(master->killsMade, 1);
+    EXPECT_EQ(master->ENEMIES_KILLED_IN_WAVE, 1);
+    EXPECT_EQ(p->ammo, 7 - pulls);
+    EXPECT_EQ(harness.scene().findObjectsOfType<enemy::PistolItemScript>().size(), 1u) << "his gun lies on the floor";
 }
