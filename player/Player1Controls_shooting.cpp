@@ -268,10 +268,10 @@ void Player1Controls::spendShot() {
         play(SmokeEffectCartridge);
     }
     // The execution's score pop-up (100, 150 or 200) shows with this shot, in front of the point
-    // the execution ray struck.
+    // the execution ray struck, when pop-ups are on like every other.
     static constexpr int kExecutionPopUps[] = {100, 150, 200};
     match::MasterScript* master = Masterscript.get();
-    if (master != nullptr && doScorePopMelee >= 1 && doScorePopMelee <= 3) {
+    if (master != nullptr && master->scorePopUps && doScorePopMelee >= 1 && doScorePopMelee <= 3) {
         master->startSequence(master->SpawnFlyingScore(kExecutionPopUps[doScorePopMelee - 1],
                                                        pistolhit.point + Vec3(0.0f, 0.0f, -1.0f)));
     }

@@ -140,18 +140,19 @@ TEST(PlayerShotZones, EachZoneTakesItsHealthAndCountsItsHitAndKill) {
         int bodyShots;
         int headshots;
         int kills;
+        float score;
     };
     const Case cases[] = {
-        {"LeftUpperarm", 2, 1, false, 1, 1, false, 1, 0, 0, 0},
-        {"RightLowerleg", 1, 1, false, 0, 1, true, 1, 0, 0, 1},  // the second limb shot kills
-        {"Chest", 2, 1, false, 2, 0, true, 0, 1, 0, 1},
-        {"Abdomen", 2, 1, false, 2, 0, true, 0, 1, 0, 1},
-        {"Crotch", 2, 1, false, 2, 0, true, 0, 1, 0, 1},
-        {"Head", 2, 1, false, 2, 1, true, 0, 0, 1, 1},
-        {"Bone", 2, 1, false, 2, 1, false, 0, 0, 0, 0},  // a hit on that gunman and nothing else
-        {"Bone", 0, 1, false, 0, 1, true, 0, 0, 0, 1},   // finishes a gunman already below 1
-        {"Chest", 2, 1, true, 2, 0, true, 0, 1, 0, 0},   // a dead gunman: health and hit count only
-        {"Head", 2, 1, true, 2, 1, true, 0, 0, 0, 0},
+        {"LeftUpperarm", 2, 1, false, 1, 1, false, 1, 0, 0, 0, 5.0f},
+        {"RightLowerleg", 1, 1, false, 0, 1, true, 1, 0, 0, 1, 5.0f},  // the second limb shot kills
+        {"Chest", 2, 1, false, 2, 0, true, 0, 1, 0, 1, 15.0f},
+        {"Abdomen", 2, 1, false, 2, 0, true, 0, 1, 0, 1, 15.0f},
+        {"Crotch", 2, 1, false, 2, 0, true, 0, 1, 0, 1, 15.0f},
+        {"Head", 2, 1, false, 2, 1, true, 0, 0, 1, 1, 50.0f},
+        {"Bone", 2, 1, false, 2, 1, false, 0, 0, 0, 0, 0.0f},  // a hit on that gunman and nothing else
+        {"Bone", 0, 1, false, 0, 1, true, 0, 0, 0, 1, 0.0f},   // finishes a gunman already below 1
+        {"Chest", 2, 1, true, 2, 0, true, 0, 1, 0, 0, 0.0f},   // a dead gunman: health and hit count only
+        {"Head", 2, 1, true, 2, 1, true, 0, 0, 0, 0, 0.0f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.tag) + " at limb " + std::to_string(c.limbBefore) + (c.deadBefore ? ", dead" : ""));
@@ -185,6 +186,8 @@ TEST(PlayerShotZones, EachZoneTakesItsHealthAndCountsItsHitAndKill) {
         EXPECT_EQ(!g.object().getComponent<enemy::EnemyPhysicsScript>()->RDKinematic, killedNow);
         EXPECT_EQ(g.object().getComponent<CapsuleCollider>()->isTrigger(), killedNow);
         EXPECT_EQ(g.object().getComponent<Rigidbody>()->useGravity(), !killedNow);
+        range.harness.step(60);  // the count-up runs one point per frame
+        EXPECT_FLOAT_EQ(m.score, c.score);
     }
 }
 
