@@ -309,7 +309,8 @@ screens::VerdictSystemScript& buildVerdict(Scene& scene, Object& canvas) {
     }
 
     // The verdict line, typed along the bottom.
-    Object& lineBox = element(scene, screen, "VerdictBox", {0.0f, 0.0f}, {760.0f, 180.0f}, {1360.0f, 240.0f});
+    // Centred with the continue button beside it, so wider screens keep the pair together.
+    Object& lineBox = element(scene, screen, "VerdictBox", {0.5f, 0.0f}, {-190.0f, 180.0f}, {1360.0f, 240.0f});
     fillImage(lineBox, Vec4(1.0f, 1.0f, 1.0f, 0.05f));
     Text& line = label(scene, lineBox, "VerdictText", {0.5f, 0.5f}, {0.0f, 0.0f}, {1300.0f, 210.0f}, "", 34.0f,
                        HorizontalAlign::Left, Vec4(0.98f, 0.9f, 0.72f, 1.0f), FontStyle::Regular);
@@ -317,7 +318,7 @@ screens::VerdictSystemScript& buildVerdict(Scene& scene, Object& canvas) {
     line.vertical = VerticalAlign::Upper;
     verdict.verdictText = line;
 
-    Button& leave = textButton(scene, screen, "ContinueButton", {1.0f, 0.0f}, {-230.0f, 200.0f}, {340.0f, 110.0f},
+    Button& leave = textButton(scene, screen, "ContinueButton", {0.5f, 0.0f}, {710.0f, 180.0f}, {340.0f, 110.0f},
                                "CONTINUE", kButton);
     leave.onClick.add(verdict, "ToMainMenu");
     leave.object().setActive(false);

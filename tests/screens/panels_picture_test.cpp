@@ -8,6 +8,7 @@
 #include "frontend/profile_keys.h"
 #include "platform/core/engine.h"
 #include "platform/render/renderer.h"
+#include "platform/runtime/services.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
 #include "screens_fixture.h"
@@ -104,4 +105,68 @@ TEST(PanelsPicture, TallyShopVerdictAndUnlock) {
     ASSERT_TRUE(level.runUntil([&] { return level.harness.engine().activeSceneIndex() == 0; }, 30));
     level.harness.step(3);
     level.save("scene0_placeholder");
+}
+
+// The same panels on a phone held sideways (2340 x 1080): the canvas keeps its height, so the
+// extra width must leave every panel whole and centred.
+TEST(PanelsPicture, OnAPhoneShapedScreen) {
+    platform::Settings settings(content::gameSettingsSchema());
+    settings.set("development", "GodMode", true);
+    settings.set("level", "spawnEnabled", false);
+    std::unique_ptr<platform::ProfileStore> profile = platform::ProfileStore::inMemory();
+    profile->setInt(keys::kTotalHeadshots, 120);
+    platform::Engine engine(platform::EngineOptions{});
+    std::string error = platform::installEngineServices(engine, settings, *profile, platform::ServiceOptions{});
+    ASSERT_TRUE(error.empty()) << error;
+    platform::RendererOptions pictures;
+    pictures.offscreen = true;
+    pictures.width = 2340;
+    pictures.height = 1080;
+    error = platform::installRenderer(engine, pictures);
+    if (!error.empty()) GTEST_SKIP() << "no offscreen drawing here: " << error;
+    content::registerGameScenes(engine);
+    engine.replaceSceneNow(content::kLevelScene);
+    auto* master = engine.scene().findObjectOfType<match::MasterScript>(true);
+    auto* tally = engine.scene().findObjectOfType<screens::CurrencyMenuScript>(true);
+    auto* shop = engine.scene().findObjectOfType<screens::ShopMenuScript>(true);
+    auto* verdict = engine.scene().findObjectOfType<screens::VerdictSystemScript>(true);
+    ASSERT_TRUE(master && tally && shop && verdict);
+    auto runUntil = [&](const std::function<bool()>& done) {
+        for (int i = 0; i < 5000 && !done(); ++i) engine.runFrame();
+        return done();
+    };
+    auto save = [&](const std::string& name) {
+        platform::Renderer* r = engine.service<platform::Renderer>();
+        ASSERT_NE(r, nullptr);
+        const platform::ImageData frame = r->readFrame();
+        EXPECT_EQ(frame.width, 2340);
+        EXPECT_EQ(frame.height, 1080);
+        EXPECT_FALSE(r->saveScreenshot(std::string(OSTREL_BINARY_DIR) + "/panel_phone_" + name + ".png").has_value());
+    };
+    engine.runFrames(5);
+    tally->totalSpeedCount = 50;  // few frames: every offscreen frame costs
+    master->killsMade = 12;
+    master->headshotsMade = 3;
+    master->ENEMIES_KILLED_IN_WAVE = master->ENEMIES_IN_WAVE;
+    master->WaveSystem();
+    ASSERT_TRUE(runUntil([&] { return tally->continueButton->object().activeInHierarchy(); }));
+    engine.runFrame();
+    save("tally");
+    tally->continueButton->click();
+    ASSERT_TRUE(runUntil([&] { return shop->itemsInShop[2] && shop->continueButton->object().activeInHierarchy(); }));
+    engine.runFrames(60);
+    save("shop");
+    shop->continueButton->click();
+    engine.runFrames(25);
+    master->score = 14234.0f;
+    master->TotalKillsMade = 80;
+    master->TotalHeadshotsMade = 20;
+    master->verdictPanelEnabled = true;
+    verdict->speedCount = 8.0f;
+    verdict->sliderSpeedCount = 8.0f;
+    master->startSequence(verdict->ProcessVerdict(false));
+    ASSERT_TRUE(runUntil([&] { return verdict->ended(); }));
+    verdict->continueFromSliderSystemButton->click();
+    engine.runFrames(150);
+    save("verdict");
 }
