@@ -107,18 +107,21 @@ struct Gunfire : ComponentOf<Gunfire> {
     }
 };
 
-// Keeps the fallen bodies tumbling: one ragdoll a step gets a shot's push.
+// Shots push the fallen bodies: every `everySteps` steps the next ragdoll in turn gets a push
+// (1: one a step, which keeps all of them tumbling).
 struct Tumbler : ComponentOf<Tumbler> {
     std::vector<Ragdoll*> ragdolls;
     size_t next = 0;
+    int everySteps = 1;
+    int step = 0;
     void onPhysicsStep() override {
-        if (ragdolls.empty()) return;
+        if (ragdolls.empty() || step++ % everySteps != 0) return;
         Ragdoll& r = *ragdolls[next++ % ragdolls.size()];
         r.part(RagdollPart::Chest)->addImpulse(Vec3(0.0f, 3.0f, 1.0f), ImpulseMode::VelocityChange);
     }
 };
 
-void buildLevel(Scene& s, PhysicsWorld& physics, int rays, bool walkersCarryRagdolls) {
+void buildLevel(Scene& s, PhysicsWorld& physics, int rays, bool walkersCarryRagdolls, int pushEverySteps) {
     Object& ground = s.createObject("Ground");
     ground.setLayer(kEnvironment);
     ground.setPosition(Vec3(0, -0.5f, 0));
@@ -164,6 +167,7 @@ void buildLevel(Scene& s, PhysicsWorld& physics, int rays, bool walkersCarryRagd
 
     // The dead, fallen where they were shot.
     Tumbler& tumbler = s.createObject("Tumbler").addComponent<Tumbler>();
+    tumbler.everySteps = pushEverySteps;
     for (int i = 0; i < 30; ++i) {
         Skeleton k = makeSkeleton(s, "DeadEnemy", Vec3(-24.0f + 1.6f * float(i), 0.3f, 0), kEnemyBodies, kBodyParts);
         Ragdoll* ragdoll = RagdollBuilder::buildHumanoid(*k.root, k.bones, RagdollOptions{50.0f, false, true});
@@ -204,25 +208,32 @@ void BM_PhysicsWorstMoment(benchmark::State& state) {
         physics.setLayersCollide(kLockOn, layer, false);
         if (layer != kEnemyBodies) physics.setLayersCollide(kIndicator, layer, false);
     }
-    engine.replaceSceneNow(1, "Level", {[&](Scene& s) { buildLevel(s, physics, int(state.range(0)), state.range(1) != 0); }});
-    engine.runFrames(50);  // the dead have fallen, the living walk
+    engine.replaceSceneNow(1, "Level", {[&](Scene& s) { buildLevel(s, physics, int(state.range(0)), state.range(1) != 0, int(state.range(2))); }});
+    engine.runFrames(300);  // the dead have fallen and the pushes have reached their steady state
     const int stepsBefore = physics.stepCount();
-    for (auto _ : state) engine.runFrame();
+    long awake = 0;
+    for (auto _ : state) {
+        engine.runFrame();
+        awake += physics.awakeBodyCount();
+    }
     const int steps = physics.stepCount() - stepsBefore;
     state.counters["steps_per_frame"] = double(steps) / double(state.iterations());
     state.counters["simulated_bodies"] = physics.simulatedBodyCount();
+    state.counters["awake_bodies"] = double(awake) / double(state.iterations());
     state.counters["bodies"] = double(physics.rigidbodies().size());
     state.counters["pairs"] = physics.overlappingPairCount();
     state.counters["touching"] = physics.touchingPairCount();
     setLogToStderr(true);
 }
-// Arguments: ray casts per step (400 is the worst moment, 0 shows the simulation's own share),
-// and whether the walking enemies carry their kinematic ragdolls (1, as in the game) or are bare
-// capsules (0).
+// Arguments: ray casts per step (400 is the worst moment, 0 shows the simulation's own share);
+// whether the walking enemies carry their kinematic ragdolls (1, as in the game) or are bare
+// capsules (0); steps between shots' pushes on the dead (12: about four a second, so most lie
+// settled or asleep and a few tumble, as in a level; 1: every step, so all 30 keep tumbling).
 BENCHMARK(BM_PhysicsWorstMoment)
-    ->Args({400, 1})
-    ->Args({0, 1})
-    ->Args({400, 0})
+    ->Args({400, 1, 12})
+    ->Args({0, 1, 12})
+    ->Args({400, 1, 1})
+    ->Args({400, 0, 12})
     ->Unit(benchmark::kMillisecond)
     ->MinTime(3.0);
 

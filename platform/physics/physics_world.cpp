@@ -761,6 +761,12 @@ int PhysicsWorld::simulatedBodyCount() const {
     return n;
 }
 
+int PhysicsWorld::awakeBodyCount() const {
+    int n = 0;
+    for (auto& nb : state_->bodies) n += (nb->inWorld && !nb->kinematic && nb->body->isActive()) ? 1 : 0;
+    return n;
+}
+
 int PhysicsWorld::stepCount() const { return state_->steps; }
 
 int PhysicsWorld::overlappingPairCount() const {

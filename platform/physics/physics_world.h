@@ -61,6 +61,8 @@ public:
 
     // Numbers for tools and benchmarks.
     int simulatedBodyCount() const;
+    // Simulated bodies Bullet has not put to sleep.
+    int awakeBodyCount() const;
     int stepCount() const;
     // Pairs of Bullet objects whose boxes overlap, and pairs of colliders touching after the step.
     int overlappingPairCount() const;

@@ -12,22 +12,24 @@ namespace {
 
 constexpr float kMiss = std::numeric_limits<float>::infinity();
 constexpr int kLeafSize = 2;
+// Between full builds the tree keeps its shape and only its boxes follow the moving shapes; a
+// few steps of walking hardly loosen it, and a full build costs several refits.
+constexpr int kRefitsPerBuild = 15;
+
+// A stand-in for the inverse of a zero direction: huge but finite, so a slab the ray runs
+// along gives huge bounds (or zero on its face) and never a NaN.
+constexpr float kHugeInverse = 1e30f;
 
 // Where the segment from + t * d (t in 0..limit, d's inverse given) enters a box; kMiss when
 // it does not within the limit.
-float entry(const btVector3& lo, const btVector3& hi, const btVector3& from, const btVector3& inverse, float limit) {
-    float enter = 0.0f;
-    float leave = limit;
-    for (int i = 0; i < 3; ++i) {
-        float t0 = (lo[i] - from[i]) * inverse[i];
-        float t1 = (hi[i] - from[i]) * inverse[i];
-        if (std::isnan(t0) || std::isnan(t1)) continue;  // parallel and on a slab's face
-        if (t0 > t1) std::swap(t0, t1);
-        enter = std::max(enter, t0);
-        leave = std::min(leave, t1);
-        if (enter > leave) return kMiss;
-    }
-    return enter;
+inline float entry(const btVector3& lo, const btVector3& hi, const btVector3& from, const btVector3& inverse,
+                   float limit) {
+    const float ax = (lo.x() - from.x()) * inverse.x(), bx = (hi.x() - from.x()) * inverse.x();
+    const float ay = (lo.y() - from.y()) * inverse.y(), by = (hi.y() - from.y()) * inverse.y();
+    const float az = (lo.z() - from.z()) * inverse.z(), bz = (hi.z() - from.z()) * inverse.z();
+    const float enter = std::max(std::max(0.0f, std::min(ax, bx)), std::max(std::min(ay, by), std::min(az, bz)));
+    const float leave = std::min(std::min(limit, std::max(ax, bx)), std::min(std::max(ay, by), std::max(az, bz)));
+    return enter <= leave ? enter : kMiss;
 }
 
 // The exact tests work in the shape's own frame on the segment o + t * d, t in 0..1. A segment
@@ -190,12 +192,11 @@ void RayIndex::addLeaf(const btCollisionShape* shape, const btTransform& transfo
     leaf.object = object;
     leaf.collider = collider;
     leaf.layers = layers;
-    leaves_.push_back(leaf);
+    gathered_.push_back(leaf);
 }
 
 void RayIndex::rebuild(const btCollisionObjectArray& objects) {
-    leaves_.clear();
-    nodes_.clear();
+    gathered_.clear();
     stale_ = false;
     for (int i = 0; i < objects.size(); ++i) {
         const btCollisionObject* object = objects[i];
@@ -220,9 +221,74 @@ void RayIndex::rebuild(const btCollisionObjectArray& objects) {
             }
         }
     }
-    if (!leaves_.empty()) {
-        nodes_.reserve(leaves_.size());
-        buildNode(0, int(leaves_.size()));
+    if (refits_ < kRefitsPerBuild && sameShapes()) {
+        refit();
+        return;
+    }
+    refits_ = 0;
+    nodes_.clear();
+    leaves_.clear();
+    slots_.assign(gathered_.size(), 0);
+    if (gathered_.empty()) return;
+    centres_.clear();
+    for (size_t i = 0; i < gathered_.size(); ++i) {
+        const btVector3 c = (gathered_[i].lo + gathered_[i].hi) * 0.5f;
+        centres_.push_back(Centre{{float(c.x()), float(c.y()), float(c.z())}, int(i)});
+    }
+    // One tree per layer: a ray opens only the trees of its mask's layers.
+    std::stable_sort(centres_.begin(), centres_.end(), [this](const Centre& a, const Centre& b) {
+        return gathered_[size_t(a.leaf)].layers < gathered_[size_t(b.leaf)].layers;
+    });
+    nodes_.reserve(gathered_.size() * 2);
+    roots_.clear();
+    for (size_t first = 0; first < centres_.size();) {
+        const uint32_t layer = gathered_[size_t(centres_[first].leaf)].layers;
+        size_t end = first;
+        while (end < centres_.size() && gathered_[size_t(centres_[end].leaf)].layers == layer) ++end;
+        roots_.push_back(buildNode(int(first), int(end - first)));
+        first = end;
+    }
+    for (const Centre& c : centres_) {
+        slots_[size_t(c.leaf)] = int(leaves_.size());
+        leaves_.push_back(gathered_[size_t(c.leaf)]);
+    }
+}
+
+bool RayIndex::sameShapes() const {
+    if (nodes_.empty() || gathered_.size() != leaves_.size()) return false;
+    for (size_t i = 0; i < gathered_.size(); ++i) {
+        const RayLeaf& now = gathered_[i];
+        const RayLeaf& was = leaves_[size_t(slots_[i])];
+        if (now.shape != was.shape || now.object != was.object || now.collider != was.collider ||
+            now.layers != was.layers) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The same shapes as at the last build: new poses and boxes, the nodes' boxes redrawn from
+// the leaves up (children always come after their parent).
+void RayIndex::refit() {
+    ++refits_;
+    for (size_t i = 0; i < gathered_.size(); ++i) leaves_[size_t(slots_[i])] = gathered_[i];
+    for (size_t n = nodes_.size(); n-- > 0;) {
+        RayNode& node = nodes_[n];
+        if (node.count > 0) {
+            node.lo = leaves_[size_t(node.first)].lo;
+            node.hi = leaves_[size_t(node.first)].hi;
+            for (int i = node.first + 1; i < node.first + node.count; ++i) {
+                node.lo.setMin(leaves_[size_t(i)].lo);
+                node.hi.setMax(leaves_[size_t(i)].hi);
+            }
+        } else {
+            const RayNode& a = nodes_[size_t(node.left)];
+            const RayNode& b = nodes_[size_t(node.right)];
+            node.lo = a.lo;
+            node.hi = a.hi;
+            node.lo.setMin(b.lo);
+            node.hi.setMax(b.hi);
+        }
     }
 }
 
@@ -230,16 +296,19 @@ void RayIndex::rebuild(const btCollisionObjectArray& objects) {
 int RayIndex::buildNode(int first, int count) {
     const int index = int(nodes_.size());
     nodes_.emplace_back();
-    btVector3 lo = leaves_[size_t(first)].lo, hi = leaves_[size_t(first)].hi;
-    btVector3 cmin = (lo + hi) * 0.5f, cmax = cmin;
+    const RayLeaf& start = gathered_[size_t(centres_[size_t(first)].leaf)];
+    btVector3 lo = start.lo, hi = start.hi;
+    float cmin[3] = {kMiss, kMiss, kMiss}, cmax[3] = {-kMiss, -kMiss, -kMiss};
     uint32_t layers = 0;
     for (int i = first; i < first + count; ++i) {
-        const RayLeaf& leaf = leaves_[size_t(i)];
+        const Centre& c = centres_[size_t(i)];
+        const RayLeaf& leaf = gathered_[size_t(c.leaf)];
         lo.setMin(leaf.lo);
         hi.setMax(leaf.hi);
-        const btVector3 c = (leaf.lo + leaf.hi) * 0.5f;
-        cmin.setMin(c);
-        cmax.setMax(c);
+        for (int k = 0; k < 3; ++k) {
+            cmin[k] = std::min(cmin[k], c.at[k]);
+            cmax[k] = std::max(cmax[k], c.at[k]);
+        }
         layers |= leaf.layers;
     }
     {
@@ -249,16 +318,18 @@ int RayIndex::buildNode(int first, int count) {
         node.layers = layers;
     }
     if (count <= kLeafSize) {
-        nodes_[size_t(index)].first = first;
+        nodes_[size_t(index)].first = first;  // the leaves take the centres' order after the build
         nodes_[size_t(index)].count = count;
         return index;
     }
-    const int axis = (cmax - cmin).maxAxis();
+    int axis = 0;
+    for (int k = 1; k < 3; ++k) {
+        if (cmax[k] - cmin[k] > cmax[axis] - cmin[axis]) axis = k;
+    }
     const int half = count / 2;
-    auto begin = leaves_.begin() + first;
-    std::nth_element(begin, begin + half, begin + count, [axis](const RayLeaf& a, const RayLeaf& b) {
-        return a.lo[axis] + a.hi[axis] < b.lo[axis] + b.hi[axis];
-    });
+    auto begin = centres_.begin() + first;
+    std::nth_element(begin, begin + half, begin + count,
+                     [axis](const Centre& a, const Centre& b) { return a.at[axis] < b.at[axis]; });
     const int left = buildNode(first, half);
     const int right = buildNode(first + half, count - half);
     nodes_[size_t(index)].left = left;
@@ -268,11 +339,13 @@ int RayIndex::buildNode(int first, int count) {
 
 RayIndexHit RayIndex::closest(const Vec3& fromV, const Vec3& toV, uint32_t layers, const Vec3& origin) const {
     RayIndexHit best;
-    if (nodes_.empty() || (nodes_[0].layers & layers) == 0) return best;
+    if (nodes_.empty()) return best;
     const btVector3 from = toBt(fromV), to = toBt(toV);
     const btVector3 d = to - from;
     btVector3 inverse;
-    for (int i = 0; i < 3; ++i) inverse[i] = d[i] != 0 ? 1.0f / d[i] : std::numeric_limits<float>::infinity();
+    for (int i = 0; i < 3; ++i) {
+        inverse[i] = std::fabs(d[i]) > 1.0f / kHugeInverse ? 1.0f / d[i] : std::copysign(kHugeInverse, float(d[i]));
+    }
 
     struct Entry {
         int node;
@@ -280,8 +353,12 @@ RayIndexHit RayIndex::closest(const Vec3& fromV, const Vec3& toV, uint32_t layer
     };
     thread_local std::vector<Entry> stack;
     stack.clear();
-    const float t0 = entry(nodes_[0].lo, nodes_[0].hi, from, inverse, 1.0f);
-    if (t0 <= 1.0f) stack.push_back({0, t0});
+    for (const int root : roots_) {
+        const RayNode& node = nodes_[size_t(root)];
+        if ((node.layers & layers) == 0) continue;
+        const float t = entry(node.lo, node.hi, from, inverse, 1.0f);
+        if (t <= 1.0f) stack.push_back({root, t});
+    }
     while (!stack.empty()) {
         const Entry top = stack.back();
         stack.pop_back();

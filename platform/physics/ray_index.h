@@ -1,9 +1,9 @@
 #pragma once
 // The boxes ray casts walk: every collider shape in the world (each part of a compound body on
-// its own), in a box tree whose nodes know the layers below them. It is rebuilt on the first ray
-// cast after the world changed, so a step's hundreds of rays share one build; a ray on a few
-// layers skips whole branches, and boxes, spheres and capsules are met by exact tests instead of
-// Bullet's general convex cast.
+// its own), in a box tree per layer, so a ray opens only the trees of its mask. It is rebuilt
+// on the first ray cast after the world changed (only refitted while the same shapes stay), so
+// a step's hundreds of rays share one build; boxes, spheres and capsules are met by exact tests
+// instead of Bullet's general convex cast.
 #include <cstdint>
 #include <vector>
 
@@ -48,8 +48,20 @@ private:
                  NativeCollider* collider);
     int buildNode(int first, int count);
 
-    std::vector<RayLeaf> leaves_;
+    struct Centre {
+        float at[3];
+        int leaf;
+    };
+    bool sameShapes() const;
+    void refit();
+
+    std::vector<RayLeaf> gathered_;  // this step's shapes, in the world's order
+    std::vector<RayLeaf> leaves_;    // the same in the tree's order
+    std::vector<int> slots_;         // where each gathered shape stands among the leaves
+    std::vector<Centre> centres_;    // the build sorts these, then the leaves take their order
+    int refits_ = 0;
     std::vector<RayNode> nodes_;
+    std::vector<int> roots_;  // a tree per layer
     bool stale_ = true;
 };
 

@@ -103,6 +103,80 @@ TEST_F(RaycastTest, FollowsShapesThatChangeAndObjectsThatMove) {
     EXPECT_FALSE(physics.raycast(Vec3(0, 3, 0), Vec3(1, 0, 0), 100.0f).has_value());
 }
 
+// The exact shape tests: where a ray meets a turned box, a sphere and capsules on each axis
+// (side and cap), and which way the normal faces.
+TEST_F(RaycastTest, MeetsEachShapeWhereItsSurfaceIs) {
+    struct Case {
+        const char* what;
+        Vec3 origin, direction;
+        float distance;
+        Vec3 normal;
+    };
+    build([&](Scene& s) {
+        Object& turned = box(s, "Turned", Vec3(0, 0, 0), Vec3(2, 2, 2));
+        turned.setRotation(eulerToQuat(Vec3(0, 0, 45)));  // a corner points along +x
+        s.createObject("Ball").setPosition(Vec3(0, 10, 0));
+        s.find("Ball")->addComponent<SphereCollider>(0.5f);
+        for (int axis = 0; axis < 3; ++axis) {
+            Object& c = s.createObject("Capsule" + std::to_string(axis));
+            c.setPosition(Vec3(0, 20 + 10 * axis, 0));
+            c.addComponent<CapsuleCollider>(0.5f, 3.0f, axis);
+        }
+    });
+    steps(1);
+    const float corner = std::sqrt(2.0f);
+    const Case cases[] = {
+        {"turned box corner", Vec3(-5, 0, 0), Vec3(1, 0, 0), 5.0f - corner, Vec3(0)},  // either face's normal
+        {"turned box face", Vec3(-5, -4.5f, 0), Vec3(1, 1, 0), 9.5f / corner - 1.0f, glm::normalize(Vec3(-1, -1, 0))},
+        {"sphere", Vec3(0, 10, -5), Vec3(0, 0, 1), 4.5f, Vec3(0, 0, -1)},
+        {"capsule x side", Vec3(1, 25, 0), Vec3(0, -1, 0), 4.5f, Vec3(0, 1, 0)},
+        {"capsule x cap", Vec3(-5, 20, 0), Vec3(1, 0, 0), 3.5f, Vec3(-1, 0, 0)},
+        {"capsule y side", Vec3(-5, 30.9f, 0), Vec3(1, 0, 0), 4.5f, Vec3(-1, 0, 0)},
+        {"capsule y cap", Vec3(0, 35, 0), Vec3(0, -1, 0), 3.5f, Vec3(0, 1, 0)},
+        {"capsule z side", Vec3(0, 45, 1), Vec3(0, -1, 0), 4.5f, Vec3(0, 1, 0)},
+        {"capsule z cap", Vec3(0, 40, -5), Vec3(0, 0, 1), 3.5f, Vec3(0, 0, -1)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RaycastHit hit;
+        ASSERT_TRUE(physics.raycast(c.origin, c.direction, 100.0f, kAllLayers, hit));
+        EXPECT_NEAR(hit.distance, c.distance, 1e-3f);
+        if (c.normal != Vec3(0)) {
+            EXPECT_NEAR(glm::dot(hit.normal, c.normal), 1.0f, 1e-3f);
+        }
+    }
+    // Just past a capsule's cap nothing is met.
+    EXPECT_FALSE(physics.raycast(Vec3(-5, 40, 1.6f), Vec3(1, 0, 0), 100.0f, kAllLayers).has_value());
+}
+
+// Bodies that keep moving for many steps (the ray structure is refitted, then rebuilt) are met
+// where the last step left them, parts of compound bodies included.
+TEST_F(RaycastTest, FollowsMovingBodiesOverManySteps) {
+    Object* mover = nullptr;
+    build([&](Scene& s) {
+        mover = &s.createObject("Mover");
+        mover->setPosition(Vec3(0, 0, 0));
+        Rigidbody& body = mover->addComponent<Rigidbody>();
+        body.setUseGravity(false);
+        body.setVelocity(Vec3(1, 0, 0));
+        mover->addComponent<BoxCollider>(Vec3(1));
+        box(s, "Arm", Vec3(0, 2, 0), Vec3(0.5f), 15, mover);
+    });
+    for (int i = 0; i < 40; ++i) {
+        steps(1);
+        SCOPED_TRACE(i);
+        const float x = mover->position().x;
+        const auto body = physics.raycast(Vec3(x, -5, 0), Vec3(0, 1, 0), 100.0f, layerBit(0));
+        ASSERT_TRUE(body.has_value());
+        EXPECT_NEAR(body->distance, 4.5f, 1e-3f);
+        const auto arm = physics.raycast(Vec3(x - 5, 2, 0), Vec3(1, 0, 0), 100.0f, layerBit(15));
+        ASSERT_TRUE(arm.has_value());
+        EXPECT_EQ(arm->object->name(), "Arm");
+        EXPECT_NEAR(arm->distance, 4.75f, 1e-3f);
+        EXPECT_FALSE(physics.raycast(Vec3(x - 5, 2, 0), Vec3(1, 0, 0), 100.0f, layerBit(0)).has_value());
+    }
+}
+
 TEST_F(RaycastTest, BadRaysLogAndMissWithoutHarm) {
     build([&](Scene& s) { box(s, "Wall", Vec3(5, 0, 0), Vec3(1)); });
     steps(1);
