@@ -27,7 +27,7 @@ using namespace platform;
 namespace {
 
 // The panels' palette: near-black cards, warm white ink, brass for coins and highlights.
-const Vec4 kCard{0.07f, 0.07f, 0.09f, 0.94f};
+const Vec4 kCard{0.07f, 0.07f, 0.09f, 0.97f};
 const Vec4 kCardEdge{0.93f, 0.68f, 0.22f, 1.0f};
 const Vec4 kInk{0.95f, 0.93f, 0.88f, 1.0f};
 const Vec4 kDim{0.62f, 0.6f, 0.56f, 1.0f};
