@@ -9,6 +9,7 @@
 #include "match/MasterScript.h"
 #include "platform/core/log.h"
 #include "platform/runtime/harness.h"
+#include "player/Player1Controls.h"
 
 namespace {
 
@@ -36,8 +37,19 @@ void BM_Wave30AllGunmen(benchmark::State& state) {
         gunman->shortDistanceFromPlayer = i % 4 < 2;
         gunman->longDistanceFromPlayer = i % 4 >= 2;
     }
-    harness.step(60 * 60);  // a minute of play: they walk in, stop and fire
-    for (auto _ : state) harness.step(1);
+    // Sixty gunmen can take more than a full health between two of the hitman's updates; he
+    // must stay standing for the whole measurement, or the verdict would freeze the level.
+    auto* hitman = harness.find<player::Player1Controls>();
+    auto keepStanding = [&] { hitman->Health = 1.0e6f; };
+    for (int frame = 0; frame < 60 * 60; ++frame) {  // a minute of play: they walk in, stop, fire
+        keepStanding();
+        harness.step(1);
+    }
+    for (auto _ : state) {
+        keepStanding();
+        harness.step(1);
+    }
+    if (hitman->isDead || master->verdictPanelEnabled) state.SkipWithError("the hitman fell during the measurement");
     state.counters["gunmen"] = double(master->EnemiesInCurrentWave.size());
     state.counters["live_sequences"] = double(harness.engine().scheduler().liveSequences());
     state.counters["objects"] = double(harness.scene().objectCount());
