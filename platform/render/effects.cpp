@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/core/keep_newest.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_system.h"
 #include "platform/render/rain_volume.h"
@@ -202,6 +203,7 @@ Object& buildPinkMist(Scene& scene, Object* parent) {
 
 Object& buildBulletHole(Scene& scene, Object* parent) {
     Object& root = scene.createObject("BulletHole", parent);
+    root.addComponent<KeepNewest>().group = "BulletHole";
     // The mark: a quad turned so its face looks along +z (away from the surface), a hair off it.
     Object& mark = scene.createObject("Mark", &root);
     mark.setLocalPosition({0.0f, 0.0f, 0.004f});

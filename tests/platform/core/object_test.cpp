@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/engine.h"
+#include "platform/core/keep_newest.h"
 #include "platform/core/log.h"
 
 using namespace platform;
@@ -213,4 +214,19 @@ TEST(Lookups, ByTagTypeAndHierarchy) {
     EXPECT_EQ(root.findDeep("hand"), &hand);
     EXPECT_EQ(scene.findObjectsOfType<Gun>().size(), 1u);
     EXPECT_FALSE(hidden.activeInHierarchy());
+}
+
+TEST(Templates, KeepNewestDestroysTheOldestCopiesPastItsLimit) {
+    Engine engine;
+    Scene& scene = fixtureEngine(engine).scene();
+    Object& mark = scene.createTemplate("Mark");
+    auto& keep = mark.addComponent<KeepNewest>();
+    keep.group = "test-marks";
+    keep.limit = 3;
+    std::vector<Ref<Object>> copies;
+    for (int i = 0; i < 5; ++i) copies.emplace_back(scene.instantiate(mark));
+    engine.runFrame();
+    EXPECT_FALSE(copies[0]);
+    EXPECT_FALSE(copies[1]);
+    for (int i = 2; i < 5; ++i) EXPECT_TRUE(copies[size_t(i)]) << i;
 }
