@@ -312,7 +312,9 @@ void RenderBackend::collect(const FrameInput& input, const Camera& camera, const
         const auto ka = key(a), kb = key(b);
         return ka != kb ? ka < kb : a.depth < b.depth;
     });
-    std::sort(casters.begin(), casters.end(), [](const MeshItem& a, const MeshItem& b) { return a.mesh < b.mesh; });
+    // Casters group by mesh and by whether their back faces may be skipped.
+    auto casterKey = [](const MeshItem& m) { return std::make_pair(m.mesh, m.material->twoSided); };
+    std::sort(casters.begin(), casters.end(), [&](const MeshItem& a, const MeshItem& b) { return casterKey(a) < casterKey(b); });
     std::stable_sort(blended.begin(), blended.end(), [](const MeshItem& a, const MeshItem& b) { return a.depth > b.depth; });
 
     instances_.clear();
@@ -339,7 +341,10 @@ void RenderBackend::collect(const FrameInput& input, const Camera& camera, const
         }
     };
     build(opaque, opaqueGroups_, [&](const MeshItem& a, const MeshItem& b) { return key(a) == key(b); });
-    build(casters, shadowGroups_, [](const MeshItem& a, const MeshItem& b) { return a.mesh == b.mesh; });
+    // The groups themselves go near to far too: figures before the walls and the floor behind
+    // them, so the big surfaces shade only the pixels left uncovered.
+    std::stable_sort(opaqueGroups_.begin(), opaqueGroups_.end(), [](const Group& a, const Group& b) { return a.depth < b.depth; });
+    build(casters, shadowGroups_, [&](const MeshItem& a, const MeshItem& b) { return casterKey(a) == casterKey(b); });
     build(blended, blendedGroups_, [&](const MeshItem& a, const MeshItem& b) {
         return key(a) == key(b) && a.material->blend == b.material->blend;
     });
@@ -370,18 +375,23 @@ void RenderBackend::drawShadowPass(FrameStats& stats) {
     glDepthFunc(GL_LESS);
     glClear(GL_DEPTH_BUFFER_BIT);
     glDisable(GL_BLEND);
-    glDisable(GL_CULL_FACE);
+    // Closed meshes need only their faces towards the sun; two-sided ones keep both.
+    glFrontFace(GL_CW);
+    glCullFace(GL_BACK);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 3.0f);
     glUseProgram(shadowProgram_);
     glUniformMatrix4fv(uniform(shadowProgram_, "u_viewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj_));
     for (const Group& g : shadowGroups_) {
+        if (g.material->twoSided) glDisable(GL_CULL_FACE);
+        else glEnable(GL_CULL_FACE);
         glBindVertexArray(g.mesh->vao);
         bindInstances(instanceBuffer_, g.first);
         glDrawElementsInstanced(GL_TRIANGLES, g.mesh->indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(g.count));
         ++stats.drawCalls;
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
+    glDisable(GL_CULL_FACE);
     glBindVertexArray(0);
     stats.shadowPass = true;
 }
