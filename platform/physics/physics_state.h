@@ -63,6 +63,8 @@ struct PhysicsState {
     };
     std::unordered_map<uint64_t, Approach> approaches;
 
+    std::vector<NativeBody*> moving;  // scratch list of the bodies written back, parents first
+
     // Rebuilt by the first ray cast after anything in the world moved, came or went.
     RayIndex rayIndex;
 

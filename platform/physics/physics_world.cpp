@@ -605,7 +605,8 @@ struct WorldSync {
 
     // ---- after the step ------------------------------------------------------------------
     void writeBack() {
-        std::vector<NativeBody*> moving;
+        std::vector<NativeBody*>& moving = s.moving;  // kept between steps: no allocation per step
+        moving.clear();
         for (auto& owned : s.bodies) {
             NativeBody& nb = *owned;
             if (nb.inWorld && !nb.kinematic) moving.push_back(&nb);
@@ -649,7 +650,8 @@ struct WorldSync {
     }
 
     void interpolate(float alpha) {
-        std::vector<NativeBody*> moving;
+        std::vector<NativeBody*>& moving = s.moving;
+        moving.clear();
         for (auto& owned : s.bodies) {
             NativeBody& nb = *owned;
             if (nb.inWorld && !nb.kinematic && nb.written && nb.component->settings_.interpolate) moving.push_back(&nb);
