@@ -76,12 +76,15 @@ int runGame(const std::vector<std::string>& arguments, std::string& out, std::st
     content::registerGameScenes(engine);
     engine.replaceSceneNow(line.scene);
 
+    RunObserver run;
     uint64_t frames = 0;
     while (!engine.quitRequested()) {
         if (line.frames && frames >= *line.frames) break;
         engine.runFrame();
         ++frames;
-        // Without a frame limit, a headless run that has nothing to wait for would never end.
+        run.observe(engine);
+        if (run.reached(line.until, engine)) break;
+        // Without a frame limit or an event to wait for, a headless run is a short demo.
         if (line.headless && !line.frames && line.until.kind == StopEvent::Kind::None && frames >= 600) break;
     }
     int status = 0;
@@ -95,7 +98,7 @@ int runGame(const std::vector<std::string>& arguments, std::string& out, std::st
             status = kBadInput;
         }
     }
-    if (line.summary) out += runSummaryJson(engine, frames) + "\n";
+    if (line.summary) out += run.summaryJson(engine, frames) + "\n";
     return status;
 }
 

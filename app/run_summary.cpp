@@ -8,6 +8,7 @@
 #include "match/MasterScript.h"
 #include "platform/core/engine.h"
 #include "player/Player1Controls.h"
+#include "screens/VerdictSystemScript.h"
 
 namespace app {
 
@@ -19,28 +20,61 @@ float percentile(std::vector<float> values, float p) {
     return values[rank - 1];
 }
 
-std::string runSummaryJson(platform::Engine& engine, uint64_t frames) {
+void RunObserver::observe(platform::Engine& engine) {
+    platform::Scene& scene = engine.scene();
+    const match::MasterScript* master = scene.findObjectOfType<match::MasterScript>(true);
+    if (master == nullptr) return;
+    LevelFigures& f = level_;
+    f.wave = master->WAVE_COUNT;
+    f.wavesStarted = master->wavesStarted();
+    f.enemiesPlaced = master->enemiesPlaced();
+    f.score = double(master->score);
+    f.kills = master->TotalKillsMade;
+    f.headshots = master->TotalHeadshotsMade;
+    f.bodyshots = master->TotalBodyShotsMade;
+    f.limbshots = master->TotalLimbShotsMade;
+    f.executions = master->TotalExecutionsMade;
+    f.longshots = master->TotalLongShotsMade;
+    f.playerHits = master->PLAYER_GOT_HIT_AMOUNT;
+    f.coins = master->coins;
+    if (const player::Player1Controls* player = master->P1Script.get()) f.health = double(player->Health);
+    if (const screens::VerdictSystemScript* verdict = master->VerdictSystem.get(); verdict != nullptr && verdict->ended()) {
+        verdict_ = verdict->outcome();
+        verdictEnded_ = true;
+    }
+}
+
+bool RunObserver::reached(const StopEvent& until, platform::Engine& engine) const {
+    switch (until.kind) {
+        case StopEvent::Kind::Wave: return level_.wavesStarted >= until.wave;
+        case StopEvent::Kind::Verdict: return verdictEnded_;
+        // The menu takes no splash yet: it is idle once it has run a frame.
+        case StopEvent::Kind::Menu: return engine.activeSceneIndex() == 0 && engine.time().frameCount() > 0;
+        case StopEvent::Kind::None: return false;
+    }
+    return false;
+}
+
+std::string RunObserver::summaryJson(platform::Engine& engine, uint64_t frames) const {
     const std::vector<float>& sim = engine.simulationMilliseconds();
+    const LevelFigures& f = level_;
     nlohmann::ordered_json summary;
     summary["frames"] = frames;
     summary["scene"] = engine.activeSceneIndex();
     summary["scene_name"] = engine.activeSceneName();
-    // The run as the match director and the hitman see it (absent outside the level).
-    platform::Scene& scene = engine.scene();
-    const match::MasterScript* master = scene.findObjectOfType<match::MasterScript>(true);
-    const player::Player1Controls* player = scene.findObjectOfType<player::Player1Controls>(true);
-    summary["wave"] = master != nullptr ? master->WAVE_COUNT : 0;
-    summary["enemies_placed"] = master != nullptr ? master->enemiesPlaced() : 0;
-    summary["score"] = master != nullptr ? double(master->score) : 0.0;
-    summary["kills"] = master != nullptr ? master->TotalKillsMade : 0;
-    summary["headshots"] = master != nullptr ? master->TotalHeadshotsMade : 0;
-    summary["bodyshots"] = master != nullptr ? master->TotalBodyShotsMade : 0;
-    summary["limbshots"] = master != nullptr ? master->TotalLimbShotsMade : 0;
-    summary["executions"] = master != nullptr ? master->TotalExecutionsMade : 0;
-    summary["longshots"] = master != nullptr ? master->TotalLongShotsMade : 0;
-    summary["player_hits"] = master != nullptr ? master->PLAYER_GOT_HIT_AMOUNT : 0;
-    summary["health"] = player != nullptr ? double(player->Health) : 0.0;
-    summary["coins"] = master != nullptr ? master->coins : 0;
+    summary["wave"] = f.wave;
+    summary["enemies_placed"] = f.enemiesPlaced;
+    summary["score"] = f.score;
+    summary["kills"] = f.kills;
+    summary["headshots"] = f.headshots;
+    summary["bodyshots"] = f.bodyshots;
+    summary["limbshots"] = f.limbshots;
+    summary["executions"] = f.executions;
+    summary["longshots"] = f.longshots;
+    summary["player_hits"] = f.playerHits;
+    summary["health"] = f.health;
+    summary["coins"] = f.coins;
+    summary["verdict"] = verdict_;
     auto milliseconds = [](float value) { return std::round(double(value) * 1000.0) / 1000.0; };
     summary["sim_ms_p50"] = milliseconds(percentile(sim, 50.0f));
     summary["sim_ms_p99"] = milliseconds(percentile(sim, 99.0f));

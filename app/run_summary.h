@@ -1,7 +1,10 @@
 #pragma once
-// The one JSON line `--summary` prints at exit.
+// The one JSON line `--summary` prints at exit, and the stop events of `--until`. The run is
+// watched after every frame, so what the level knew survives the return to the menu.
 #include <string>
 #include <vector>
+
+#include "app/command_line.h"
 
 namespace platform {
 class Engine;
@@ -11,6 +14,33 @@ namespace app {
 
 // The p-th percentile (0..100) of the values, nearest rank; 0 for none.
 float percentile(std::vector<float> values, float p);
-std::string runSummaryJson(platform::Engine& engine, uint64_t frames);
+
+class RunObserver {
+public:
+    // After every frame: takes the level's figures while a level runs.
+    void observe(platform::Engine& engine);
+    bool reached(const StopEvent& until, platform::Engine& engine) const;
+    std::string summaryJson(platform::Engine& engine, uint64_t frames) const;
+
+private:
+    struct LevelFigures {
+        int wave = 0;
+        int wavesStarted = 0;
+        int enemiesPlaced = 0;
+        double score = 0.0;
+        int kills = 0;
+        int headshots = 0;
+        int bodyshots = 0;
+        int limbshots = 0;
+        int executions = 0;
+        int longshots = 0;
+        int playerHits = 0;
+        double health = 0.0;
+        int coins = 0;
+    };
+    LevelFigures level_;
+    std::string verdict_ = "none";
+    bool verdictEnded_ = false;
+};
 
 }  // namespace app

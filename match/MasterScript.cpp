@@ -302,6 +302,9 @@ void MasterScript::openCoinTally() {
 }
 
 void MasterScript::startWonVerdict() {
+    // The verdict screen freezes the level after a win as after a death: nothing else raises
+    // the flag for a won run, and the hitman would go on moving and firing under the screen.
+    verdictPanelEnabled = true;
     if (screens::VerdictSystemScript* verdict = VerdictSystem.get()) startSequence(verdict->ProcessVerdict(true));
 }
 

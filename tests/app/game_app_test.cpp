@@ -85,3 +85,25 @@ TEST_F(GameApp, BadInputEndsWithOneLineAndStatusTwo) {
         EXPECT_NE(err_.find(c.mentions), std::string::npos) << err_;
     }
 }
+
+TEST_F(GameApp, UntilStopsAtItsEventAndTheSummaryTellsTheRun) {
+    ASSERT_EQ(run({"--headless", "--scene", "1", "--until", "wave:1", "--frames", "600", "--summary", "--profile",
+                   path("p.db")}),
+              0)
+        << err_;
+    nlohmann::json summary = nlohmann::json::parse(out_);
+    EXPECT_EQ(summary["frames"], 1) << "wave 1 begins in the level's first frame";
+    EXPECT_EQ(summary["scene_name"], "Level");
+    EXPECT_EQ(summary["wave"], 1);
+    EXPECT_EQ(summary["verdict"], "none");
+    for (const char* field : {"enemies_placed", "score", "kills", "headshots", "bodyshots", "limbshots", "executions",
+                              "longshots", "player_hits", "health", "coins"}) {
+        EXPECT_TRUE(summary.contains(field)) << field;
+    }
+
+    // Waiting for a wave that never comes ends at the frame limit.
+    ASSERT_EQ(run({"--headless", "--scene", "1", "--until", "wave:2", "--frames", "90", "--summary", "--profile",
+                   path("p.db")}),
+              0);
+    EXPECT_EQ(nlohmann::json::parse(out_)["frames"], 90);
+}

@@ -204,6 +204,7 @@ TEST(ScoreAwards, TheExecutionShotShowsThePopUpItWasGiven) {
     for (int choice : {1, 2, 3}) {
         SCOPED_TRACE(choice);
         Level level;
+        level.master->scorePopUps = true;  // execution pop-ups show only with pop-ups on
         player::Player1Controls& p = *level.p;
         p.doScorePopMelee = choice;
         p.pistolhit.point = Vec3(1.0f, 1.5f, 0.0f);
