@@ -12,7 +12,7 @@ namespace {
 
 // Points this close count as touching: Bullet keeps points a little apart as well.
 constexpr float kTouching = 0.005f;
-constexpr size_t kMaxPointsPerPair = 4;
+constexpr size_t kMaxPointsPerPair = std::tuple_size<decltype(Contact::points)>::value;
 
 NativeCollider* colliderOf(const ProxyInfo& proxy, int index) {
     if (proxy.collider != nullptr) return proxy.collider;
@@ -53,14 +53,13 @@ void sendTrigger(NativeCollider& self, NativeCollider& other, TriggerCall call) 
 
 Vec3 velocityOf(const NativeCollider& nc) { return nc.body != nullptr ? nc.body->velocityBeforeStep : Vec3(0.0f); }
 
-void sendCollision(PhysicsState& s, NativeCollider& self, NativeCollider& other, const std::vector<ContactPoint>& points,
-                   bool flip) {
+void sendCollision(PhysicsState& s, NativeCollider& self, NativeCollider& other, const Contact& contact, bool flip) {
     if (self.component->object().isBeingDestroyed()) return;
     Collision collision;
     collision.other = other.component;
     collision.otherRigidbody = other.body != nullptr ? other.body->component : nullptr;
     collision.self = self.component;
-    collision.contacts = points;
+    collision.contacts.assign(contact.points.begin(), contact.points.begin() + long(contact.pointCount));
     if (flip) {
         for (ContactPoint& p : collision.contacts) p.normal = -p.normal;
     }
@@ -120,14 +119,14 @@ void collectContacts(PhysicsState& s) {
                 contact.b = cb;
                 contact.trigger = ca->trigger || cb->trigger;
             }
-            if (contact.points.size() >= kMaxPointsPerPair) continue;
+            if (contact.pointCount >= kMaxPointsPerPair) continue;
             // Bullet's normal lies on B and points towards A.
             const Vec3 normal = toVec(pt.m_normalWorldOnB);
             ContactPoint point;
             point.point = (toVec(pt.getPositionWorldOnA()) + toVec(pt.getPositionWorldOnB())) * 0.5f;
             point.normal = contact.a == ca ? normal : -normal;
             point.separation = float(pt.getDistance());
-            contact.points.push_back(point);
+            contact.points[contact.pointCount++] = point;
         }
     }
     for (auto it = s.approaches.begin(); it != s.approaches.end();) {
@@ -168,8 +167,8 @@ void deliverFoundContacts(PhysicsState& s) {
             sendTrigger(*contact.a, *contact.b, call);
             sendTrigger(*contact.b, *contact.a, call);
         } else if (isNew) {
-            sendCollision(s, *contact.a, *contact.b, contact.points, false);
-            sendCollision(s, *contact.b, *contact.a, contact.points, true);
+            sendCollision(s, *contact.a, *contact.b, contact, false);
+            sendCollision(s, *contact.b, *contact.a, contact, true);
         }
     }
     for (Contact& contact : left) {

@@ -19,7 +19,10 @@ struct Contact {
     NativeCollider* a = nullptr;
     NativeCollider* b = nullptr;
     bool trigger = false;
-    std::vector<ContactPoint> points;  // as seen from a: normals point from b towards a
+    // Up to four points, as seen from a: normals point from b towards a. Kept inline, as a
+    // step reads hundreds of pairs afresh.
+    std::array<ContactPoint, 4> points{};
+    size_t pointCount = 0;
 };
 
 // Decides which pairs Bullet looks at: layers that touch, not two parts of one body, and only
