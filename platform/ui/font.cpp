@@ -215,7 +215,8 @@ TextLayout FontLibrary::layout(std::string_view text, const TextStyle& style, Ve
             if (breakAt > 0) {
                 std::vector<Placed> word(line.begin() + long(breakAt), line.end());
                 line.resize(breakAt - 1);  // the space itself is dropped
-                float shift = word.empty() ? 0.0f : word.front().x;
+                // With the space last on the line the new line starts empty, at the left edge.
+                float shift = word.empty() ? pen : word.front().x;
                 for (Placed& p : word) p.x -= shift;
                 widths.back() = 0.0f;
                 for (const Placed& p : line) widths.back() = std::max(widths.back(), p.x + glyph(faceIndex, pixels, p.cp).advance * toUnits);

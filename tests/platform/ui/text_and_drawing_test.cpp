@@ -66,6 +66,14 @@ TEST_F(TextTest, AMultiLineTextWithBulletsAndCyrillicIsMeasured) {
     style.wrap = true;
     EXPECT_EQ(fonts.layout("What privilege do I have to see you in my shop?", style, {300, 0}).lineWidths.size(), 3u);
     EXPECT_EQ(decodeUtf8("a\xff" "b"), (std::vector<char32_t>{U'a', U'\uFFFD', U'b'}));
+    // A line that ends just after a space: the next word starts the next line whole.
+    TextStyle plain = style;
+    plain.wrap = false;
+    const float firstWord = fonts.layout("action ", plain, {}).size.x;
+    const float secondWord = fonts.layout("points", plain, {}).size.x;
+    TextLayout broken = fonts.layout("action points", style, {firstWord + 0.5f, 0});
+    ASSERT_EQ(broken.lineWidths.size(), 2u);
+    EXPECT_NEAR(broken.lineWidths[1], secondWord, 0.5f);
 }
 
 TEST_F(TextTest, TheDrawListHoldsQuadsInCanvasOrderWithTheirColours) {
