@@ -30,10 +30,10 @@ std::string describeJson(const nlohmann::json& json) {
     return text;
 }
 
-std::optional<SettingValue> fromJson(const SettingSpec& spec, const nlohmann::json& json,
+std::optional<SettingValue> fromJson(const SettingSpec& declared, const nlohmann::json& json,
                                      std::string& problem) {
-    problem = "expected " + describeExpected(spec) + ", got " + describeJson(json);
-    switch (spec.type) {
+    problem = "expected " + describeExpected(declared) + ", got " + describeJson(json);
+    switch (declared.type) {
     case SettingType::Bool:
         if (json.is_boolean()) {
             return json.get<bool>();

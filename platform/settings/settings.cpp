@@ -28,8 +28,8 @@ Settings::Settings(SettingsSchema schema)
     : schema_(std::move(schema)), overridesPath_(userSettingsPath()) {
     for (const auto& [name, section] : schema_.sections()) {
         auto& values = values_[name];
-        for (const auto& [key, spec] : section.keys) {
-            values[key] = spec.defaultValue;
+        for (const auto& [key, declared] : section.keys) {
+            values[key] = declared.defaultValue;
         }
         for (const auto& [key, value] : section.defaults) {
             values[key] = value;
@@ -60,12 +60,12 @@ std::optional<std::string> Settings::load(const std::string& path, bool missingI
 const SettingValue* Settings::lookup(const std::string& section, const std::string& key,
                                      SettingType type, const char* getter) const {
     const SectionSpec* sectionSpec = schema_.section(section);
-    const SettingSpec* spec = schema_.find(section, key);
+    const SettingSpec* declared = schema_.find(section, key);
     std::string problem;
-    if (spec == nullptr) {
+    if (declared == nullptr) {
         problem = "no such setting is declared";
-    } else if (spec->type != type) {
-        problem = std::string("it is declared as ") + typeName(spec->type);
+    } else if (declared->type != type) {
+        problem = std::string("it is declared as ") + typeName(declared->type);
     } else {
         const auto& values = values_.at(section);
         const auto it = values.find(key);
@@ -130,14 +130,14 @@ bool Settings::has(const std::string& section, const std::string& key) const {
 std::optional<std::string> Settings::set(const std::string& section, const std::string& key,
                                          SettingValue value) {
     const SectionSpec* sectionSpec = schema_.section(section);
-    const SettingSpec* spec = schema_.find(section, key);
+    const SettingSpec* declared = schema_.find(section, key);
     std::optional<std::string> problem;
-    if (spec == nullptr) {
+    if (declared == nullptr) {
         problem = "no such setting is declared";
     } else if (sectionSpec->open) {
         problem = checkOpenEntry(*sectionSpec, key, value);
     } else {
-        problem = checkValue(*spec, value);
+        problem = checkValue(*declared, value);
     }
     if (problem) {
         const std::string line = "settings: cannot set " + section + "." + key + ": " + *problem;

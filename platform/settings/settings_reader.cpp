@@ -60,28 +60,28 @@ public:
     }
 
 private:
-    std::optional<std::string> checkKey(const SettingSpec& spec, const std::string& section,
+    std::optional<std::string> checkKey(const SettingSpec& declared, const std::string& section,
                                         const std::string& key, const json& raw) {
         std::string problem;
-        std::optional<SettingValue> value = fromJson(spec, raw, problem);
+        std::optional<SettingValue> value = fromJson(declared, raw, problem);
         if (!value) {
             return section + "." + key + ": " + problem;
         }
-        if (auto complaint = checkValue(spec, *value, describeJson(raw))) {
+        if (auto complaint = checkValue(declared, *value, describeJson(raw))) {
             return section + "." + key + ": " + *complaint;
         }
         out_.push_back({section, key, std::move(*value)});
         return std::nullopt;
     }
 
-    std::optional<std::string> checkEntry(const SectionSpec& spec, const std::string& section,
+    std::optional<std::string> checkEntry(const SectionSpec& declared, const std::string& section,
                                           const std::string& key, const json& raw) {
         std::string problem;
-        std::optional<SettingValue> value = fromJson(spec.entry, raw, problem);
+        std::optional<SettingValue> value = fromJson(declared.entry, raw, problem);
         if (!value) {
             return section + "." + key + ": " + problem;
         }
-        if (auto complaint = checkOpenEntry(spec, key, *value, describeJson(raw))) {
+        if (auto complaint = checkOpenEntry(declared, key, *value, describeJson(raw))) {
             return section + "." + key + ": " + *complaint;
         }
         out_.push_back({section, key, std::move(*value)});
@@ -90,7 +90,7 @@ private:
 
     // A declared section, or the parent of one ("input" when only "input.bindings" exists).
     bool holdsSections(const std::string& path) const {
-        for (const auto& [name, spec] : schema_.sections()) {
+        for (const auto& [name, declared] : schema_.sections()) {
             if (name == path || name.rfind(path + ".", 0) == 0) {
                 return true;
             }
@@ -102,12 +102,12 @@ private:
     std::string describeKnown(const std::string& prefix) const {
         std::vector<std::string> names;
         if (const SectionSpec* section = schema_.section(prefix)) {
-            for (const auto& [key, spec] : section->keys) {
+            for (const auto& [key, declared] : section->keys) {
                 names.push_back(key);
             }
         }
         const std::string childPrefix = prefix.empty() ? "" : prefix + ".";
-        for (const auto& [name, spec] : schema_.sections()) {
+        for (const auto& [name, declared] : schema_.sections()) {
             if (name.size() > childPrefix.size() && name.rfind(childPrefix, 0) == 0) {
                 const size_t end = name.find('.', childPrefix.size());
                 const std::string child = name.substr(childPrefix.size(), end - childPrefix.size());

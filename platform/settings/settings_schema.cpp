@@ -18,17 +18,17 @@ std::string formatLimit(double number, SettingType type) {
     return std::string(text, end);
 }
 
-std::string describeRange(const SettingSpec& spec) {
-    const bool hasMin = std::isfinite(spec.min);
-    const bool hasMax = std::isfinite(spec.max);
+std::string describeRange(const SettingSpec& declared) {
+    const bool hasMin = std::isfinite(declared.min);
+    const bool hasMax = std::isfinite(declared.max);
     if (hasMin && hasMax) {
-        return " in " + formatLimit(spec.min, spec.type) + ".." + formatLimit(spec.max, spec.type);
+        return " in " + formatLimit(declared.min, declared.type) + ".." + formatLimit(declared.max, declared.type);
     }
     if (hasMin) {
-        return " of at least " + formatLimit(spec.min, spec.type);
+        return " of at least " + formatLimit(declared.min, declared.type);
     }
     if (hasMax) {
-        return " of at most " + formatLimit(spec.max, spec.type);
+        return " of at most " + formatLimit(declared.max, declared.type);
     }
     return "";
 }
@@ -41,58 +41,58 @@ std::string describeAllowed(const std::vector<std::string>& allowed) {
     return text;
 }
 
-std::optional<std::string> checkText(const SettingSpec& spec, const std::string& text) {
-    if (!spec.allowed.empty() &&
-        std::find(spec.allowed.begin(), spec.allowed.end(), text) == spec.allowed.end()) {
-        return expectedGot(describeAllowed(spec.allowed), text);
+std::optional<std::string> checkText(const SettingSpec& declared, const std::string& text) {
+    if (!declared.allowed.empty() &&
+        std::find(declared.allowed.begin(), declared.allowed.end(), text) == declared.allowed.end()) {
+        return expectedGot(describeAllowed(declared.allowed), text);
     }
-    if (spec.check) {
-        return spec.check(text);
+    if (declared.check) {
+        return declared.check(text);
     }
     return std::nullopt;
 }
 
 }  // namespace
 
-std::string describeExpected(const SettingSpec& spec) {
-    switch (spec.type) {
+std::string describeExpected(const SettingSpec& declared) {
+    switch (declared.type) {
     case SettingType::Bool: return "true or false";
-    case SettingType::Int: return "an integer" + describeRange(spec);
-    case SettingType::Float: return "a number" + describeRange(spec);
+    case SettingType::Int: return "an integer" + describeRange(declared);
+    case SettingType::Float: return "a number" + describeRange(declared);
     case SettingType::String:
-        return spec.allowed.empty() ? "a string" : describeAllowed(spec.allowed);
+        return declared.allowed.empty() ? "a string" : describeAllowed(declared.allowed);
     case SettingType::StringList:
-        return spec.allowed.empty() ? "a list of strings"
-                                    : "a list of strings, each " + describeAllowed(spec.allowed);
+        return declared.allowed.empty() ? "a list of strings"
+                                    : "a list of strings, each " + describeAllowed(declared.allowed);
     }
     return "";
 }
 
-std::optional<std::string> checkValue(const SettingSpec& spec, SettingValue& value,
+std::optional<std::string> checkValue(const SettingSpec& declared, SettingValue& value,
                                       const std::string& shown) {
-    if (spec.type == SettingType::Float && typeOf(value) == SettingType::Int) {
+    if (declared.type == SettingType::Float && typeOf(value) == SettingType::Int) {
         value = static_cast<float>(std::get<int>(value));
     }
     const std::string got = shown.empty() ? describeValue(value) : shown;
-    const std::string complaint = "expected " + describeExpected(spec) + ", got " + got;
-    if (typeOf(value) != spec.type) {
+    const std::string complaint = "expected " + describeExpected(declared) + ", got " + got;
+    if (typeOf(value) != declared.type) {
         return complaint;
     }
-    switch (spec.type) {
+    switch (declared.type) {
     case SettingType::Bool: return std::nullopt;
     case SettingType::Int: {
         const double number = std::get<int>(value);
-        return number < spec.min || number > spec.max ? std::optional(complaint) : std::nullopt;
+        return number < declared.min || number > declared.max ? std::optional(complaint) : std::nullopt;
     }
     case SettingType::Float: {
         const double number = std::get<float>(value);
-        const bool fits = std::isfinite(number) && number >= spec.min && number <= spec.max;
+        const bool fits = std::isfinite(number) && number >= declared.min && number <= declared.max;
         return fits ? std::nullopt : std::optional(complaint);
     }
-    case SettingType::String: return checkText(spec, std::get<std::string>(value));
+    case SettingType::String: return checkText(declared, std::get<std::string>(value));
     case SettingType::StringList:
         for (const std::string& item : std::get<std::vector<std::string>>(value)) {
-            if (auto problem = checkText(spec, item)) {
+            if (auto problem = checkText(declared, item)) {
                 return problem;
             }
         }
@@ -116,7 +116,7 @@ std::optional<std::string> checkOpenEntry(const SectionSpec& section, const std:
 
 void SettingsSchema::addSection(const std::string& section) { sections_[section]; }
 
-void SettingsSchema::add(const std::string& section, const std::string& key, SettingSpec spec) {
+void SettingsSchema::add(const std::string& section, const std::string& key, SettingSpec declared) {
     SectionSpec& target = sections_[section];
     if (target.open) {
         log("settings: cannot declare ", section, ".", key, ": ", section, " is an open section");
@@ -126,68 +126,68 @@ void SettingsSchema::add(const std::string& section, const std::string& key, Set
         log("settings: ", section, ".", key, " is declared twice; keeping the first");
         return;
     }
-    SettingValue defaultValue = spec.defaultValue;
-    if (auto problem = checkValue(spec, defaultValue)) {
+    SettingValue defaultValue = declared.defaultValue;
+    if (auto problem = checkValue(declared, defaultValue)) {
         log("settings: the default of ", section, ".", key, " does not fit: ", *problem);
         return;
     }
-    spec.defaultValue = std::move(defaultValue);
-    target.keys.emplace(key, std::move(spec));
+    declared.defaultValue = std::move(defaultValue);
+    target.keys.emplace(key, std::move(declared));
 }
 
 void SettingsSchema::addBool(const std::string& section, const std::string& key,
                              bool defaultValue) {
-    SettingSpec spec;
-    spec.type = SettingType::Bool;
-    spec.defaultValue = defaultValue;
-    add(section, key, std::move(spec));
+    SettingSpec declared;
+    declared.type = SettingType::Bool;
+    declared.defaultValue = defaultValue;
+    add(section, key, std::move(declared));
 }
 
 void SettingsSchema::addInt(const std::string& section, const std::string& key, int defaultValue,
                             int min, int max) {
-    SettingSpec spec;
-    spec.type = SettingType::Int;
-    spec.defaultValue = defaultValue;
-    spec.min = min;
-    spec.max = max;
-    add(section, key, std::move(spec));
+    SettingSpec declared;
+    declared.type = SettingType::Int;
+    declared.defaultValue = defaultValue;
+    declared.min = min;
+    declared.max = max;
+    add(section, key, std::move(declared));
 }
 
 void SettingsSchema::addFloat(const std::string& section, const std::string& key,
                               float defaultValue, float min, float max) {
-    SettingSpec spec;
-    spec.type = SettingType::Float;
-    spec.defaultValue = defaultValue;
-    spec.min = min;
-    spec.max = max;
-    add(section, key, std::move(spec));
+    SettingSpec declared;
+    declared.type = SettingType::Float;
+    declared.defaultValue = defaultValue;
+    declared.min = min;
+    declared.max = max;
+    add(section, key, std::move(declared));
 }
 
 void SettingsSchema::addString(const std::string& section, const std::string& key,
                                std::string defaultValue, TextCheck check) {
-    SettingSpec spec;
-    spec.type = SettingType::String;
-    spec.defaultValue = std::move(defaultValue);
-    spec.check = std::move(check);
-    add(section, key, std::move(spec));
+    SettingSpec declared;
+    declared.type = SettingType::String;
+    declared.defaultValue = std::move(defaultValue);
+    declared.check = std::move(check);
+    add(section, key, std::move(declared));
 }
 
 void SettingsSchema::addChoice(const std::string& section, const std::string& key,
                                std::string defaultValue, std::vector<std::string> allowed) {
-    SettingSpec spec;
-    spec.type = SettingType::String;
-    spec.defaultValue = std::move(defaultValue);
-    spec.allowed = std::move(allowed);
-    add(section, key, std::move(spec));
+    SettingSpec declared;
+    declared.type = SettingType::String;
+    declared.defaultValue = std::move(defaultValue);
+    declared.allowed = std::move(allowed);
+    add(section, key, std::move(declared));
 }
 
 void SettingsSchema::addStringList(const std::string& section, const std::string& key,
                                    std::vector<std::string> defaultValue, TextCheck itemCheck) {
-    SettingSpec spec;
-    spec.type = SettingType::StringList;
-    spec.defaultValue = std::move(defaultValue);
-    spec.check = std::move(itemCheck);
-    add(section, key, std::move(spec));
+    SettingSpec declared;
+    declared.type = SettingType::StringList;
+    declared.defaultValue = std::move(defaultValue);
+    declared.check = std::move(itemCheck);
+    add(section, key, std::move(declared));
 }
 
 void SettingsSchema::addOpenSection(const std::string& section, SettingType valueType,

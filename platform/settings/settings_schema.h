@@ -59,7 +59,7 @@ public:
 
     // Declaring the same key twice, a default that breaks its own limits, or keys in an open
     // section are programming errors: they are logged and the declaration is dropped.
-    void add(const std::string& section, const std::string& key, SettingSpec spec);
+    void add(const std::string& section, const std::string& key, SettingSpec declared);
 
     const SectionSpec* section(const std::string& name) const;
     const SettingSpec* find(const std::string& section, const std::string& key) const;
@@ -69,13 +69,13 @@ private:
     std::map<std::string, SectionSpec> sections_;
 };
 
-// What a value of `spec` must look like ("an integer in 1..10"), for messages.
-std::string describeExpected(const SettingSpec& spec);
+// What a value of `declared` must look like ("an integer in 1..10"), for messages.
+std::string describeExpected(const SettingSpec& declared);
 
-// Whether `value` fits `spec`: nothing when it does, else "expected ..., got ...". An integer
+// Whether `value` fits `declared`: nothing when it does, else "expected ..., got ...". An integer
 // given for a float setting is taken as that float. `shown` is how the value was written, when
 // it came from a file (so the message repeats the player's "9", not "9.0").
-std::optional<std::string> checkValue(const SettingSpec& spec, SettingValue& value,
+std::optional<std::string> checkValue(const SettingSpec& declared, SettingValue& value,
                                       const std::string& shown = "");
 
 // The same for an entry of an open section, adding its key and entry checks.
