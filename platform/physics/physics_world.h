@@ -1,7 +1,7 @@
 #pragma once
 // The physics service: a Bullet world stepped once per engine physics step with the engine's
 // step length, its layer collision matrix, ray casts, contact call-ins and debug ray lines.
-// See docs/parts/physics.md for where each part runs in the frame.
+// See docs/physics.md for where each part runs in the frame.
 #include <cstdint>
 #include <memory>
 #include <optional>
