@@ -73,6 +73,9 @@ RenderBackend::~RenderBackend() {
     }
     glDeleteBuffers(1, &instanceBuffer_);
     glDeleteVertexArrays(1, &emptyVao_);
+    glDeleteVertexArrays(1, &shadowVao_);
+    glDeleteBuffers(1, &shadowVertexBuffer_);
+    glDeleteBuffers(1, &shadowIndexBuffer_);
     glDeleteFramebuffers(1, &sceneFbo_);
     glDeleteTextures(1, &sceneColor_);
     glDeleteRenderbuffers(1, &sceneDepth_);
@@ -345,6 +348,7 @@ void RenderBackend::collect(const FrameInput& input, const Camera& camera, const
     // them, so the big surfaces shade only the pixels left uncovered.
     std::stable_sort(opaqueGroups_.begin(), opaqueGroups_.end(), [](const Group& a, const Group& b) { return a.depth < b.depth; });
     build(casters, shadowGroups_, [&](const MeshItem& a, const MeshItem& b) { return casterKey(a) == casterKey(b); });
+    buildShadowBatch(casters);
     build(blended, blendedGroups_, [&](const MeshItem& a, const MeshItem& b) {
         return key(a) == key(b) && a.material->blend == b.material->blend;
     });
@@ -367,6 +371,55 @@ void bindInstances(GLuint buffer, size_t first) {
 
 }  // namespace
 
+// The casters moved into world space on the CPU, in one draw: the software rasteriser
+// pays a fixed price per drawn instance, far more than these few vertices cost to transform.
+void RenderBackend::buildShadowBatch(const std::vector<MeshItem>& casters) {
+    shadowVertices_.clear();
+    shadowIndices_.clear();
+    const Vec3 towardSun = lights_.sunDirection;
+    {
+        for (const MeshItem& item : casters) {
+            const bool twoSided = item.material->twoSided;
+            const std::shared_ptr<Mesh> mesh = item.mesh->source.lock();
+            if (!mesh) continue;
+            // A mirroring matrix turns the winding over.
+            const float winding = glm::determinant(glm::mat3(item.model)) < 0.0f ? -1.0f : 1.0f;
+            const uint32_t base = static_cast<uint32_t>(shadowVertices_.size());
+            for (const Vec3& p : mesh->positions) shadowVertices_.push_back(Vec3(item.model * Vec4(p, 1.0f)));
+            const std::vector<uint32_t>& ix = mesh->indices;
+            for (size_t t = 0; t + 2 < ix.size(); t += 3) {
+                // A one-sided face turned away from the sun casts nothing that its front does not:
+                // dropping it here spares the rasteriser's set-up of half the triangles.
+                if (!twoSided) {
+                    const Vec3& a = shadowVertices_[base + ix[t]];
+                    const Vec3 n = glm::cross(shadowVertices_[base + ix[t + 1]] - a, shadowVertices_[base + ix[t + 2]] - a);
+                    if (glm::dot(n, towardSun) * winding <= 0.0f) continue;
+                }
+                shadowIndices_.insert(shadowIndices_.end(), {base + ix[t], base + ix[t + 1], base + ix[t + 2]});
+            }
+        }
+    }
+    if (shadowVao_ == 0) {
+        glGenVertexArrays(1, &shadowVao_);
+        glGenBuffers(1, &shadowVertexBuffer_);
+        glGenBuffers(1, &shadowIndexBuffer_);
+        glBindVertexArray(shadowVao_);
+        glBindBuffer(GL_ARRAY_BUFFER, shadowVertexBuffer_);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vec3), nullptr);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, shadowIndexBuffer_);
+        glBindVertexArray(0);
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, shadowVertexBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(shadowVertices_.size() * sizeof(Vec3)),
+                 shadowVertices_.empty() ? nullptr : shadowVertices_.data(), GL_STREAM_DRAW);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glBindVertexArray(shadowVao_);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(shadowIndices_.size() * sizeof(uint32_t)),
+                 shadowIndices_.empty() ? nullptr : shadowIndices_.data(), GL_STREAM_DRAW);
+    glBindVertexArray(0);
+}
+
 void RenderBackend::drawShadowPass(FrameStats& stats) {
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
     glViewport(0, 0, shadowSize_, shadowSize_);
@@ -375,23 +428,20 @@ void RenderBackend::drawShadowPass(FrameStats& stats) {
     glDepthFunc(GL_LESS);
     glClear(GL_DEPTH_BUFFER_BIT);
     glDisable(GL_BLEND);
-    // Closed meshes need only their faces towards the sun; two-sided ones keep both.
-    glFrontFace(GL_CW);
-    glCullFace(GL_BACK);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 3.0f);
     glUseProgram(shadowProgram_);
     glUniformMatrix4fv(uniform(shadowProgram_, "u_viewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj_));
-    for (const Group& g : shadowGroups_) {
-        if (g.material->twoSided) glDisable(GL_CULL_FACE);
-        else glEnable(GL_CULL_FACE);
-        glBindVertexArray(g.mesh->vao);
-        bindInstances(instanceBuffer_, g.first);
-        glDrawElementsInstanced(GL_TRIANGLES, g.mesh->indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(g.count));
+    // The vertices are already in world space: the model matrix attributes read as identity.
+    for (GLuint i = 0; i < 4; ++i) glVertexAttrib4f(3 + i, i == 0 ? 1.0f : 0.0f, i == 1 ? 1.0f : 0.0f, i == 2 ? 1.0f : 0.0f, i == 3 ? 1.0f : 0.0f);
+    glBindVertexArray(shadowVao_);
+    // Faces turned from the sun are already gone.
+    glDisable(GL_CULL_FACE);
+    if (!shadowIndices_.empty()) {
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(shadowIndices_.size()), GL_UNSIGNED_INT, nullptr);
         ++stats.drawCalls;
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
-    glDisable(GL_CULL_FACE);
     glBindVertexArray(0);
     stats.shadowPass = true;
 }

@@ -59,6 +59,7 @@ private:
 
     void ensureTargets(int width, int height);
     void collect(const FrameInput& input, const Camera& camera, const Mat4& viewProj);
+    void buildShadowBatch(const std::vector<MeshItem>& casters);
     void drawShadowPass(FrameStats& stats);
     void drawMeshGroups(const std::vector<Group>& groups, bool blended, FrameStats& stats);
     void setMeshUniforms(GLuint program, bool shadowed);
@@ -91,6 +92,10 @@ private:
     };
     std::vector<InstanceData> instances_;
     std::vector<Group> opaqueGroups_, shadowGroups_, blendedGroups_;
+    // Shadow casters in world space.
+    std::vector<Vec3> shadowVertices_;
+    std::vector<uint32_t> shadowIndices_;
+    GLuint shadowVao_ = 0, shadowVertexBuffer_ = 0, shadowIndexBuffer_ = 0;
     std::vector<Mat4> views_;
     size_t uiFirstDraw_ = 0;
     bool sunShadows_ = false;
