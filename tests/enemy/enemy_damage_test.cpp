@@ -22,7 +22,7 @@
 #include "platform/physics/rigidbody.h"
 #include "platform/runtime/harness.h"
 #include "player/Player1Controls.h"
-#include "player/ShootingGear.h"
+#include "gunman_range.h"
 
 using namespace platform;
 using enemy::EnemyControls;
@@ -31,54 +31,9 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-// A floor, the real hitman at x = 0 (held in place) with his gear, a director that places no
-// one, and the real gunman template with its loose gun.
-struct Yard {
-    Harness harness;
-    player::Player1Controls* player = nullptr;
-    match::MasterScript* master = nullptr;
-    Object* hitman = nullptr;
-    content::Gunman gunman;
-
-    Yard() {
-        setLogToStderr(false);
-        harness.buildScene([this](Scene& scene) { build(scene); }, "Yard");
-        player = harness.find<player::Player1Controls>();
-        master = harness.find<match::MasterScript>();
-        harness.step();
-    }
-
-    void build(Scene& scene) {
-        content::nameCharacterLayers();
-        content::configureCharacterCollisions(*scene.engine().service<PhysicsWorld>());
-        Object& floor = scene.createObject("Floor");
-        floor.setTag("Floor");
-        floor.setLayer(10);
-        floor.setPosition(Vec3(0.0f, -0.5f, 0.0f));
-        floor.addComponent<BoxCollider>(Vec3(200.0f, 1.0f, 10.0f));
-
-        content::Hitman h = content::buildHitman(scene, Vec3(0.0f));
-        hitman = h.player;
-        hitman->getComponent<Rigidbody>()->setKinematic(true);
-        auto& controls = hitman->addComponent<player::Player1Controls>();
-        controls.player1chest = h.skeleton.chest;
-        player::attachShootingGear(controls, h);
-
-        Object& director = scene.createObject("MasterScript");
-        director.setTag("MasterScript");
-        auto& m = director.addComponent<match::MasterScript>();
-        m.Player1 = *hitman;
-        m.DEV_spawn_Enabled = false;
-        controls.MScript = director;
-
-        gunman = content::buildGunmanTemplate(scene);
-        enemy::attachGunmanBehaviour(*gunman.enemy, gunman);
-    }
-
-    EnemyControls& place(float x) {
-        Object& copy = harness.scene().instantiate(*gunman.enemy, Vec3(x, 0.0f, 0.0f), eulerToQuat({0.0f, 90.0f, 0.0f}));
-        return *copy.getComponent<EnemyControls>();
-    }
+// The range with the hitman's gear, and the ways a test looks at a kill.
+struct Yard : enemy_test::GunmanRange {
+    Yard() : GunmanRange(true) {}
 
     // What the hitman's shot does at a kill, without the shot.
     void kill(EnemyControls& g) {

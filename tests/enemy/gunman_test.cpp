@@ -22,6 +22,7 @@
 #include "platform/physics/rigidbody.h"
 #include "platform/render/particle_system.h"
 #include "platform/runtime/harness.h"
+#include "gunman_range.h"
 #include "player/Player1Controls.h"
 
 using namespace platform;
@@ -31,57 +32,8 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-// A floor on layer 10, the hitman at x = 0 (held in place), a match director that places no one
-// by itself, and the gunman template with its behaviour.
-struct Range {
-    Harness harness;
-    match::MasterScript* master = nullptr;
-    player::Player1Controls* player = nullptr;
-    Object* hitman = nullptr;
-    Object* gunmanTemplate = nullptr;
-
-    Range() {
-        setLogToStderr(false);
-        harness.buildScene([this](Scene& scene) { build(scene); }, "Range");
-        master = harness.find<match::MasterScript>();
-        player = harness.find<player::Player1Controls>();
-        harness.step();  // set-up of the director and the hitman
-    }
-
-    void build(Scene& scene) {
-        content::nameCharacterLayers();
-        content::configureCharacterCollisions(*scene.engine().service<PhysicsWorld>());
-        Object& floor = scene.createObject("Floor");
-        floor.setTag("Floor");
-        floor.setLayer(10);
-        floor.setPosition(Vec3(0.0f, -0.5f, 0.0f));
-        floor.addComponent<BoxCollider>(Vec3(200.0f, 1.0f, 10.0f));
-
-        content::Hitman h = content::buildHitman(scene, Vec3(0.0f));
-        hitman = h.player;
-        hitman->getComponent<Rigidbody>()->setKinematic(true);
-        auto& controls = hitman->addComponent<player::Player1Controls>();
-        controls.player1chest = h.skeleton.chest;
-
-        Object& director = scene.createObject("MasterScript");
-        director.setTag("MasterScript");
-        auto& m = director.addComponent<match::MasterScript>();
-        m.Player1 = *hitman;
-        m.DEV_spawn_Enabled = false;
-        controls.MScript = director;
-
-        content::Gunman g = content::buildGunmanTemplate(scene);
-        enemy::attachGunmanBehaviour(*g.enemy, g);
-        gunmanTemplate = g.enemy;
-    }
-
-    EnemyControls& place(float x, const std::function<void(EnemyControls&)>& flags = {}) {
-        Object& copy = harness.scene().instantiate(*gunmanTemplate, Vec3(x, 0.0f, 0.0f), eulerToQuat({0.0f, 90.0f, 0.0f}));
-        auto& c = *copy.getComponent<EnemyControls>();
-        if (flags) flags(c);
-        return c;
-    }
-
+// The range with the chest to aim at and a way to wait for a condition.
+struct Range : enemy_test::GunmanRange {
     Vec3 chest() const { return player->player1chest->position(); }
 
     // Steps until the condition holds; returns the frames taken, or -1 after `limit` frames.

@@ -1,0 +1,77 @@
+#pragma once
+// The stage of the gunman's tests: a floor on layer 10, the real hitman at x = 0 (held in
+// place), a director that places no one by itself, and the real gunman template with its
+// behaviour.
+#include <functional>
+
+#include "content/character_layers.h"
+#include "content/gunman.h"
+#include "content/hitman.h"
+#include "enemy/EnemyControls.h"
+#include "enemy/GunmanBehaviour.h"
+#include "match/MasterScript.h"
+#include "platform/core/log.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/physics_world.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/runtime/harness.h"
+#include "player/Player1Controls.h"
+#include "player/ShootingGear.h"
+
+namespace enemy_test {
+
+struct GunmanRange {
+    platform::Harness harness;
+    match::MasterScript* master = nullptr;
+    player::Player1Controls* player = nullptr;
+    platform::Object* hitman = nullptr;
+    content::Gunman gunman;
+
+    // With the hitman's gear: his gun sounds and effects, for the tests of his shots.
+    explicit GunmanRange(bool withShootingGear = false) {
+        platform::setLogToStderr(false);
+        harness.buildScene([this, withShootingGear](platform::Scene& scene) { build(scene, withShootingGear); }, "Range");
+        master = harness.find<match::MasterScript>();
+        player = harness.find<player::Player1Controls>();
+        harness.step();  // set-up of the director and the hitman
+    }
+
+    enemy::EnemyControls& place(float x, const std::function<void(enemy::EnemyControls&)>& flags = {}) {
+        platform::Object& copy = harness.scene().instantiate(*gunman.enemy, platform::Vec3(x, 0.0f, 0.0f),
+                                                             platform::eulerToQuat({0.0f, 90.0f, 0.0f}));
+        auto& controls = *copy.getComponent<enemy::EnemyControls>();
+        if (flags) flags(controls);
+        return controls;
+    }
+
+private:
+    void build(platform::Scene& scene, bool withShootingGear) {
+        using namespace platform;
+        content::nameCharacterLayers();
+        content::configureCharacterCollisions(*scene.engine().service<PhysicsWorld>());
+        Object& floor = scene.createObject("Floor");
+        floor.setTag("Floor");
+        floor.setLayer(10);
+        floor.setPosition(Vec3(0.0f, -0.5f, 0.0f));
+        floor.addComponent<BoxCollider>(Vec3(200.0f, 1.0f, 10.0f));
+
+        content::Hitman h = content::buildHitman(scene, Vec3(0.0f));
+        hitman = h.player;
+        hitman->getComponent<Rigidbody>()->setKinematic(true);
+        auto& controls = hitman->addComponent<player::Player1Controls>();
+        controls.player1chest = h.skeleton.chest;
+        if (withShootingGear) player::attachShootingGear(controls, h);
+
+        Object& director = scene.createObject("MasterScript");
+        director.setTag("MasterScript");
+        auto& m = director.addComponent<match::MasterScript>();
+        m.Player1 = *hitman;
+        m.DEV_spawn_Enabled = false;
+        controls.MScript = director;
+
+        gunman = content::buildGunmanTemplate(scene);
+        enemy::attachGunmanBehaviour(*gunman.enemy, gunman);
+    }
+};
+
+}  // namespace enemy_test
