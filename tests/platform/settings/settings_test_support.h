@@ -10,39 +10,15 @@
 #include <vector>
 
 #include "platform/core/log.h"
+#include "tests/support/log_recorder.h"
+#include "tests/support/temp_dir.h"
 #include "platform/settings/development_settings.h"
 #include "platform/settings/settings.h"
 
 namespace settings_test {
 
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "ostrel-settings-XXXXXX");
-        path_ = mkdtemp(pattern.data());
-    }
-    ~TempDir() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    std::string file(const std::string& name) const { return path_ + "/" + name; }
-
-private:
-    std::string path_;
-};
-
-class LogRecorder {
-public:
-    LogRecorder() {
-        platform::setLogToStderr(false);
-        platform::setLogObserver([this](std::string_view line) { lines.emplace_back(line); });
-    }
-    ~LogRecorder() {
-        platform::setLogObserver({});
-        platform::setLogToStderr(true);
-    }
-    std::vector<std::string> lines;
-};
+using test_support::LogRecorder;
+using test_support::TempDir;
 
 inline void writeText(const std::string& path, const std::string& text) {
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());

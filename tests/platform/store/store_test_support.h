@@ -9,39 +9,13 @@
 #include <vector>
 
 #include "platform/core/log.h"
+#include "tests/support/log_recorder.h"
+#include "tests/support/temp_dir.h"
 
 namespace store_test {
 
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "ostrel-store-XXXXXX");
-        path_ = mkdtemp(pattern.data());
-    }
-    ~TempDir() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    std::string file(const std::string& name) const { return path_ + "/" + name; }
-    const std::string& path() const { return path_; }
-
-private:
-    std::string path_;
-};
-
-// Collects log lines for the lifetime of the object and keeps them off stderr.
-class LogRecorder {
-public:
-    LogRecorder() {
-        platform::setLogToStderr(false);
-        platform::setLogObserver([this](std::string_view line) { lines.emplace_back(line); });
-    }
-    ~LogRecorder() {
-        platform::setLogObserver({});
-        platform::setLogToStderr(true);
-    }
-    std::vector<std::string> lines;
-};
+using test_support::LogRecorder;
+using test_support::TempDir;
 
 inline std::string readBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
