@@ -13,6 +13,7 @@
 #include "platform/physics/physics_world.h"
 #include "platform/physics/ragdoll.h"
 #include "platform/physics/rigidbody.h"
+#include "tests/support/humanoid_skeleton.h"
 
 using namespace platform;
 
@@ -27,40 +28,8 @@ constexpr int kEnemyBodies = 16;
 constexpr int kLockOn = 17;
 constexpr int kIndicator = 12;  // the trigger volume that watches enemy bodies only
 
-struct Skeleton {
-    Object* root = nullptr;
-    HumanoidBones bones;
-};
-
-Skeleton makeSkeleton(Scene& s, const char* name, const Vec3& at, int rootLayer, int boneLayer) {
-    Skeleton k;
-    k.root = &s.createObject(name);
-    k.root->setPosition(at);
-    k.root->setLayer(rootLayer);
-    auto bone = [&](const char* n, Object* parent, const Vec3& local) {
-        Object& o = s.createObject(n, parent);
-        o.setLocalPosition(local);
-        o.setLayer(boneLayer);
-        return &o;
-    };
-    HumanoidBones& b = k.bones;
-    b.hips = bone("Hips", k.root, Vec3(0, 1.0f, 0));
-    b.chest = bone("Chest", b.hips, Vec3(0, 0.25f, 0));
-    b.head = bone("Head", b.chest, Vec3(0, 0.4f, 0));
-    b.leftUpperArm = bone("LeftUpperarm", b.chest, Vec3(-0.22f, 0.35f, 0));
-    b.leftLowerArm = bone("LeftLowerarm", b.leftUpperArm, Vec3(0, -0.3f, 0));
-    b.leftHand = bone("LeftHand", b.leftLowerArm, Vec3(0, -0.28f, 0));
-    b.rightUpperArm = bone("RightUpperarm", b.chest, Vec3(0.22f, 0.35f, 0));
-    b.rightLowerArm = bone("RightLowerarm", b.rightUpperArm, Vec3(0, -0.3f, 0));
-    b.rightHand = bone("RightHand", b.rightLowerArm, Vec3(0, -0.28f, 0));
-    b.leftUpperLeg = bone("LeftUpperleg", b.hips, Vec3(-0.1f, -0.05f, 0));
-    b.leftLowerLeg = bone("LeftLowerleg", b.leftUpperLeg, Vec3(0, -0.45f, 0));
-    b.leftFoot = bone("LeftFoot", b.leftLowerLeg, Vec3(0, -0.42f, 0));
-    b.rightUpperLeg = bone("RightUpperleg", b.hips, Vec3(0.1f, -0.05f, 0));
-    b.rightLowerLeg = bone("RightLowerleg", b.rightUpperLeg, Vec3(0, -0.45f, 0));
-    b.rightFoot = bone("RightFoot", b.rightLowerLeg, Vec3(0, -0.42f, 0));
-    return k;
-}
+using Skeleton = test_support::HumanoidSkeleton;
+constexpr auto makeSkeleton = test_support::makeHumanoidSkeleton;
 
 // Walks toward the middle like an enemy: the velocity is set every physics step, the legs and
 // arms swing every frame (so the kinematic parts move every step).

@@ -6,43 +6,15 @@
 
 #include "platform/physics/joint.h"
 #include "platform/physics/ragdoll.h"
+#include "tests/support/humanoid_skeleton.h"
 
 namespace physics_test {
 namespace {
 
-// A standing man about 1.8 units tall, feet on y = 0, facing +z.
-struct Skeleton {
-    Object* root = nullptr;
-    HumanoidBones bones;
-};
+using Skeleton = test_support::HumanoidSkeleton;
 
 Skeleton makeSkeleton(Scene& s, const Vec3& at, int layer) {
-    Skeleton k;
-    k.root = &s.createObject("Gunman");
-    k.root->setPosition(at);
-    auto bone = [&](const char* name, Object* parent, const Vec3& local) {
-        Object& o = s.createObject(name, parent);
-        o.setLocalPosition(local);
-        o.setLayer(layer);
-        return &o;
-    };
-    HumanoidBones& b = k.bones;
-    b.hips = bone("Hips", k.root, Vec3(0, 1.0f, 0));
-    b.chest = bone("Chest", b.hips, Vec3(0, 0.25f, 0));
-    b.head = bone("Head", b.chest, Vec3(0, 0.4f, 0));
-    b.leftUpperArm = bone("LeftUpperarm", b.chest, Vec3(-0.22f, 0.35f, 0));
-    b.leftLowerArm = bone("LeftLowerarm", b.leftUpperArm, Vec3(0, -0.3f, 0));
-    b.leftHand = bone("LeftHand", b.leftLowerArm, Vec3(0, -0.28f, 0));
-    b.rightUpperArm = bone("RightUpperarm", b.chest, Vec3(0.22f, 0.35f, 0));
-    b.rightLowerArm = bone("RightLowerarm", b.rightUpperArm, Vec3(0, -0.3f, 0));
-    b.rightHand = bone("RightHand", b.rightLowerArm, Vec3(0, -0.28f, 0));
-    b.leftUpperLeg = bone("LeftUpperleg", b.hips, Vec3(-0.1f, -0.05f, 0));
-    b.leftLowerLeg = bone("LeftLowerleg", b.leftUpperLeg, Vec3(0, -0.45f, 0));
-    b.leftFoot = bone("LeftFoot", b.leftLowerLeg, Vec3(0, -0.42f, 0));
-    b.rightUpperLeg = bone("RightUpperleg", b.hips, Vec3(0.1f, -0.05f, 0));
-    b.rightLowerLeg = bone("RightLowerleg", b.rightUpperLeg, Vec3(0, -0.45f, 0));
-    b.rightFoot = bone("RightFoot", b.rightLowerLeg, Vec3(0, -0.42f, 0));
-    return k;
+    return test_support::makeHumanoidSkeleton(s, "Gunman", at, 0, layer);
 }
 
 class RagdollTest : public PhysicsTest {
