@@ -73,11 +73,7 @@ Object& Scene::instantiate(const Object& source, Object* parent) {
     }
     for (auto& [from, to] : pairs) to->refreshActiveInHierarchy();
     --deferCreate_;
-    if (deferCreate_ == 0 && !building_) {
-        std::vector<Component*> pending;
-        pending.swap(awaitingCreate_);
-        for (Component* c : pending) runCreate(*c);
-    }
+    if (deferCreate_ == 0 && !building_) runPendingCreates();
     return root;
 }
 
@@ -88,11 +84,7 @@ Object& Scene::instantiate(const Object& source, const Vec3& position, const Qua
     copy.setPosition(position);
     copy.setRotation(rotation);
     --deferCreate_;
-    if (deferCreate_ == 0 && !building_) {
-        std::vector<Component*> pending;
-        pending.swap(awaitingCreate_);
-        for (Component* c : pending) runCreate(*c);
-    }
+    if (deferCreate_ == 0 && !building_) runPendingCreates();
     return copy;
 }
 
@@ -115,6 +107,10 @@ void Scene::runCreate(Component& component) {
 
 void Scene::endBuild() {
     building_ = false;
+    runPendingCreates();
+}
+
+void Scene::runPendingCreates() {
     std::vector<Component*> pending;
     pending.swap(awaitingCreate_);
     for (Component* c : pending) runCreate(*c);

@@ -68,6 +68,7 @@ public:
 private:
     void copyHierarchy(const Object& source, Object* parent, std::vector<std::pair<const Object*, Object*>>& pairs);
     void runCreate(Component& component);
+    void runPendingCreates();
 
     Engine* engine_;
     int index_;
