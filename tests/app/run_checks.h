@@ -1,0 +1,88 @@
+#pragma once
+// What must hold at every frame of any run, whoever plays it: the hitman's and the director's
+// counters stay within their bounds, a wave never counts more kills than it has gunmen, and the
+// scene does not grow from one wave to the next (what a wave leaves behind is cleaned up).
+// Faults are collected as lines, so a failing soak says what went wrong and when.
+#include <algorithm>
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "match/MasterScript.h"
+#include "platform/core/engine.h"
+#include "platform/core/handle.h"
+#include "player/Player1Controls.h"
+
+class RunChecks {
+public:
+    // Objects and sequences a wave may leave over the start of the second wave: the newest
+    // bullet holes, and what the between-waves panels keep while they close.
+    static constexpr size_t kObjectSlack = 150;
+    static constexpr size_t kSequenceSlack = 100;
+
+    void afterFrame(platform::Engine& engine) {
+        ++frame_;
+        // The director is looked up once per level, not every frame: the checks run in long soaks.
+        if (!master_) master_ = engine.scene().findObjectOfType<match::MasterScript>(true);
+        const match::MasterScript* master = master_.get();
+        if (master == nullptr) {
+            wavesSeen_ = 0;  // a new level begins with its own baseline
+            return;
+        }
+        within("coins", master->coins, 0, 999);
+        within("kills in the wave", master->ENEMIES_KILLED_IN_WAVE, 0, std::max(master->ENEMIES_IN_WAVE, 0));
+        within("kills counted for the tally", master->killsMade, 0, std::max(master->ENEMIES_IN_WAVE, 0));
+        if (const player::Player1Controls* hitman = master->P1Script.get()) {
+            within("ammo", hitman->ammo, 0, 7);
+            within("clips", hitman->clips, 0, 2);
+            within("actionPoints", hitman->actionPoints, 0, 3);
+        }
+        if (master->wavesStarted() != wavesSeen_) {
+            wavesSeen_ = master->wavesStarted();
+            waveStarted(engine, wavesSeen_);
+        }
+    }
+
+    const std::vector<std::string>& faults() const { return faults_; }
+    int wavesSeen() const { return wavesSeen_; }
+    uint64_t frames() const { return frame_; }
+
+private:
+    void within(const char* what, int value, int low, int high) {
+        if (value >= low && value <= high) return;
+        // One line per counter is enough to find the frame; the rest would only repeat it.
+        for (const std::string& fault : faults_) {
+            if (fault.rfind(what, 0) == 0) return;
+        }
+        faults_.push_back(std::string(what) + " = " + std::to_string(value) + " outside " + std::to_string(low) + ".." +
+                          std::to_string(high) + " at frame " + std::to_string(frame_));
+    }
+
+    void waveStarted(platform::Engine& engine, int wave) {
+        const size_t objects = engine.scene().objectCount();
+        const size_t sequences = engine.scheduler().liveSequences();
+        if (wave <= 2) {
+            // The first wave starts with the level; from the second the scene is in its stride.
+            baseObjects_ = objects;
+            baseSequences_ = sequences;
+            return;
+        }
+        if (objects > baseObjects_ + kObjectSlack) {
+            faults_.push_back("live objects grew from " + std::to_string(baseObjects_) + " to " + std::to_string(objects) +
+                              " by wave " + std::to_string(wave));
+            baseObjects_ = objects;
+        }
+        if (sequences > baseSequences_ + kSequenceSlack) {
+            faults_.push_back("live sequences grew from " + std::to_string(baseSequences_) + " to " +
+                              std::to_string(sequences) + " by wave " + std::to_string(wave));
+            baseSequences_ = sequences;
+        }
+    }
+
+    platform::Ref<match::MasterScript> master_;
+    uint64_t frame_ = 0;
+    int wavesSeen_ = 0;
+    size_t baseObjects_ = 0;
+    size_t baseSequences_ = 0;
+    std::vector<std::string> faults_;
+};
