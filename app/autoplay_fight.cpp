@@ -1,0 +1,277 @@
+#include "app/autoplay_fight.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/geometric.hpp>
+
+#include "app/autoplay_hand.h"
+#include "app/autoplay_view.h"
+#include "enemy/EnemyControls.h"
+#include "enemy/PistolItemScript.h"
+#include "match/MasterScript.h"
+#include "platform/core/engine.h"
+#include "platform/core/object.h"
+#include "platform/core/scene.h"
+#include "platform/ui/button.h"
+#include "player/GestureKeys.h"
+#include "player/Player1Controls.h"
+
+namespace app {
+
+using platform::Vec2;
+using platform::Vec3;
+
+namespace {
+
+// Gunmen further away than this (units) are off the screen and left alone.
+constexpr float kReach = 14.0f;
+// Standing gunmen closer than this count as a crowd on their side.
+constexpr float kCrowdDistance = 5.0f;
+// The head box's half height less a margin: an aim closer than this to its middle is a hit.
+constexpr float kHeadTolerance = 0.14f;
+// The joystick is pushed this far (of its travel), clear of both dead zones and of the fire
+// gate on the aim's length.
+constexpr float kStickPush = 0.95f;
+// Pulls at one gunman without a kill before he is left for a while (something is in the way).
+constexpr int kPullsBeforeSkip = 5;
+constexpr uint64_t kSkipFrames = 120;
+// A dropped pistol is worth the walk when it is this near and there is time to reach it.
+constexpr float kGunReach = 11.0f;
+constexpr float kSprintSpeed = 10.0f;
+constexpr float kArrived = 0.3f;
+// A step back from a crowd, and the rest before the next one.
+constexpr uint64_t kStepBackFrames = 72;
+constexpr uint64_t kStepBackPause = 240;
+constexpr float kRoomToStepBack = 28.0f;
+// The head box stands this high above a gunman's root when the box itself cannot be read.
+constexpr float kHeadHeight = 3.45f;
+
+int signOf(float x) { return x > 0.0f ? 1 : x < 0.0f ? -1 : 0; }
+
+}  // namespace
+
+void AutoplayFight::play(const AutoplayView& view, AutoplayHand& hand, uint64_t frame) {
+    const player::Player1Controls* p = view.hitman();
+    if (p == nullptr || view.master() == nullptr || p->isDead) return;
+    survey(view);
+    if (hand.busy()) return;
+    if (keepWalking(view, hand, frame)) return;
+    if (pressedByCrowd(view, hand)) return;
+    if (shoot(view, hand, frame)) return;
+    startWalk(view, hand, frame);
+}
+
+void AutoplayFight::survey(const AutoplayView& view) {
+    gunmen_.clear();
+    nearLeft_ = nearRight_ = readyNear_ = 0;
+    const player::Player1Controls* p = view.hitman();
+    hitman_ = p->object().position();
+    for (const platform::Ref<platform::Object>& ref : view.master()->EnemiesInCurrentWave) {
+        platform::Object* root = ref.get();
+        if (root == nullptr) continue;
+        const auto* controls = root->getComponent<enemy::EnemyControls>();
+        if (controls == nullptr || controls->isdead) continue;
+        Gunman g;
+        g.controls = controls;
+        g.root = root;
+        const platform::Object* headBox = controls->headC.get();
+        g.head = headBox != nullptr ? headBox->position() : root->position() + Vec3(0.0f, kHeadHeight, 0.0f);
+        g.dx = root->position().x - hitman_.x;
+        g.standing = controls->standing;
+        g.ready = controls->enemyready && !controls->lockEnemyReady;
+        if (g.standing && std::fabs(g.dx) < kCrowdDistance) ++(g.dx < 0.0f ? nearLeft_ : nearRight_);
+        if (g.ready && std::fabs(g.dx) < kReach) ++readyNear_;
+        gunmen_.push_back(g);
+    }
+}
+
+void AutoplayFight::swipe(const AutoplayView& view, AutoplayHand& hand, int kind) {
+    using player::GestureKeys;
+    const Vec2 screen = view.screenSize();
+    if (screen.x <= 0.0f) return;
+    Vec2 by(0.0f, -GestureKeys::kShortSwipe * screen.x);  // a stop is a short swipe down
+    if (kind != 0) by = Vec2(float(signOf(float(kind))) * (std::abs(kind) > 1 ? GestureKeys::kLongSwipe : GestureKeys::kShortSwipe) * screen.x, 0.0f);
+    const Vec2 from((by.x < 0.0f ? GestureKeys::kStartXLeftward : GestureKeys::kStartXRightward) * screen.x,
+                    GestureKeys::kStartY * screen.y);
+    hand.swipe(from, from + by);
+}
+
+bool AutoplayFight::keepWalking(const AutoplayView& view, AutoplayHand& hand, uint64_t frame) {
+    const player::Player1Controls* p = view.hitman();
+    switch (walk_) {
+        case Walk::None:
+            // A walk nobody planned (the run-out of a shot on the move ends by itself).
+            if (p->Movement != 0.0f && !p->fireMoveStop) {
+                swipe(view, hand, 0);
+                return true;
+            }
+            return false;
+        case Walk::ToGun: {
+            const platform::Object* gun = gun_.get();
+            const float dx = gun != nullptr ? gun->position().x - hitman_.x : 0.0f;
+            if (gun == nullptr || std::fabs(dx) < kArrived || signOf(dx) != walkSide_) {
+                walk_ = Walk::None;
+                if (p->Movement != 0.0f) swipe(view, hand, 0);
+                return true;
+            }
+            if (p->Movement == 0.0f && p->KumiKataStage == 0) {
+                swipe(view, hand, walkSide_ * (std::fabs(dx) > 1.5f ? 2 : 1));
+                return true;
+            }
+            return false;
+        }
+        case Walk::Away:
+            if (frame >= walkUntil_ || std::fabs(hitman_.x) > kRoomToStepBack || p->Movement == 0.0f) {
+                walk_ = Walk::None;
+                if (p->Movement != 0.0f) swipe(view, hand, 0);
+                return p->Movement != 0.0f;
+            }
+            return false;
+    }
+    return false;
+}
+
+bool AutoplayFight::pressedByCrowd(const AutoplayView& view, AutoplayHand& hand) {
+    const player::Player1Controls* p = view.hitman();
+    if (p->doActionMode || p->focusOn || p->focusRefilling || p->lockaim) return false;
+    const bool hurt = p->Health < 4.0f;
+    platform::Button* button = nullptr;
+    if (p->actionPoints > 0 && (readyNear_ >= 3 || (hurt && readyNear_ >= 2)) && view.pressable(view.actionButton())) {
+        button = view.actionButton();
+    } else if ((readyNear_ >= 2 || (hurt && readyNear_ >= 1)) && p->focusMeter >= 1.0f &&
+               view.pressable(view.focusButton())) {
+        button = view.focusButton();
+    }
+    if (button == nullptr) return false;
+    const std::optional<Vec2> at = view.screenCentre(button->object());
+    if (!at) return false;
+    hand.tap(*at);
+    return true;
+}
+
+bool AutoplayFight::skipped(const platform::Object* root, uint64_t frame) const {
+    return std::any_of(skips_.begin(), skips_.end(),
+                       [&](const Skip& s) { return s.root.get() == root && frame < s.until; });
+}
+
+const AutoplayFight::Gunman* AutoplayFight::chooseTarget(uint64_t frame) {
+    const Gunman* best = nullptr;
+    float bestScore = 0.0f;
+    for (const Gunman& g : gunmen_) {
+        if (std::fabs(g.dx) > kReach || skipped(g.root, frame)) continue;
+        // The one about to fire first, then those standing, nearest first; a little loyalty to
+        // the current target so the aim does not flit between two.
+        float score = std::fabs(g.dx) + (g.ready ? 0.0f : g.standing ? 6.0f : 12.0f);
+        if (g.root == target_.get()) score -= 2.0f;
+        if (best == nullptr || score < bestScore) {
+            best = &g;
+            bestScore = score;
+        }
+    }
+    return best;
+}
+
+bool AutoplayFight::shoot(const AutoplayView& view, AutoplayHand& hand, uint64_t frame) {
+    const player::Player1Controls* p = view.hitman();
+    if (p->lockaim || p->actualLockAim || p->inMelee || p->KumiKataStage != 0) return false;
+    if (p->ammo == 0 && p->clips == 0) return false;
+    if (walk_ == Walk::ToGun) return false;
+    const Gunman* target = chooseTarget(frame);
+    if (target == nullptr) return false;
+    if (target->root != target_.get()) {
+        target_ = platform::Ref<platform::Object>(target->root);
+        pullsAtTarget_ = 0;
+        aimJitter_ = std::uniform_real_distribution<float>(-0.08f, 0.08f)(rng_);
+    }
+    skips_.erase(std::remove_if(skips_.begin(), skips_.end(), [&](const Skip& s) { return !s.root || frame >= s.until; }),
+                 skips_.end());
+
+    const Vec3 aimPoint = target->head + Vec3(0.0f, aimJitter_, 0.0f);
+    const Vec2 toHead(aimPoint.x - p->AimOrigin.x, aimPoint.y - p->AimOrigin.y);
+    const float distance = glm::length(toHead);
+    if (distance < 0.5f) return false;
+    const Vec2 aim(p->aimH, p->aimV);
+    const float aimLength = glm::length(aim);
+    const float error = aimLength > 0.0f ? std::acos(std::clamp(glm::dot(aim, toHead) / (aimLength * distance), -1.0f, 1.0f)) : 10.0f;
+    if (aimLength < 0.7f || error > std::atan2(kHeadTolerance, distance)) {
+        // The stick's horizontal counts four times its vertical in the aim.
+        const std::optional<JoystickPlace> stick = view.joystick();
+        if (!stick) return false;
+        const Vec2 push = glm::normalize(Vec2(toHead.x, 4.0f * toHead.y)) * kStickPush;
+        hand.tap(stick->centre + push * stick->travel);
+        return true;
+    }
+    platform::Button* fire = view.fireButton();
+    if (frame < nextPull_ || !view.pressable(fire)) return false;
+    const std::optional<Vec2> at = view.screenCentre(fire->object());
+    if (!at) return false;
+    hand.tap(*at);
+    nextPull_ = frame + 2;
+    if (++pullsAtTarget_ >= kPullsBeforeSkip) {
+        skips_.push_back({target_, frame + kSkipFrames});
+        target_ = {};
+    }
+    return true;
+}
+
+platform::Object* AutoplayFight::nearestLooseGun(const AutoplayView& view, uint64_t frame) {
+    const int kills = view.master()->TotalKillsMade;
+    // Pistols are dropped at kills: the scene is searched then (and now and again), not every frame.
+    if (kills != killsSeen_ || frame >= nextGunSearch_) {
+        killsSeen_ = kills;
+        nextGunSearch_ = frame + 30;
+        looseGuns_.clear();
+        for (enemy::PistolItemScript* item : view.engine().scene().findObjectsOfType<enemy::PistolItemScript>()) {
+            looseGuns_.emplace_back(&item->object());
+        }
+    }
+    platform::Object* best = nullptr;
+    float bestDistance = kGunReach;
+    for (const platform::Ref<platform::Object>& ref : looseGuns_) {
+        platform::Object* gun = ref.get();
+        if (gun == nullptr || !gun->activeInHierarchy()) continue;
+        const auto* item = gun->getComponent<enemy::PistolItemScript>();
+        const Vec3 at = gun->position();
+        const float dx = std::fabs(at.x - hitman_.x);
+        // On his own floor, and not gone before he gets there.
+        if (item == nullptr || std::fabs(at.y - hitman_.y) > 2.0f) continue;
+        if (dx / kSprintSpeed + 0.3f > enemy::PistolItemScript::kLifetime - item->timer) continue;
+        if (dx < bestDistance) {
+            best = gun;
+            bestDistance = dx;
+        }
+    }
+    return best;
+}
+
+bool AutoplayFight::startWalk(const AutoplayView& view, AutoplayHand& hand, uint64_t frame) {
+    const player::Player1Controls* p = view.hitman();
+    if (p->Movement != 0.0f || p->lockmovement || p->KumiKataStage != 0 || frame < nextWalk_) return false;
+    const bool wantsMagazine = p->clips == 0 || (p->ammoUnlocked && p->clips <= 1);
+    if (wantsMagazine) {
+        if (platform::Object* gun = nearestLooseGun(view, frame)) {
+            const float dx = gun->position().x - hitman_.x;
+            if (std::fabs(dx) >= kArrived) {
+                walk_ = Walk::ToGun;
+                gun_ = platform::Ref<platform::Object>(gun);
+                walkSide_ = signOf(dx);
+                swipe(view, hand, walkSide_ * (std::fabs(dx) > 1.5f ? 2 : 1));
+                return true;
+            }
+        }
+    }
+    // Crowded on one side: a few steps the other way leave them standing, unready, out of reach.
+    int away = 0;
+    if (nearLeft_ >= 2 && nearRight_ == 0) away = 1;
+    if (nearRight_ >= 2 && nearLeft_ == 0) away = -1;
+    if (away == 0 || std::fabs(hitman_.x + float(away) * 3.0f) > kRoomToStepBack) return false;
+    walk_ = Walk::Away;
+    walkSide_ = away;
+    walkUntil_ = frame + kStepBackFrames;
+    nextWalk_ = frame + kStepBackPause;
+    swipe(view, hand, away);
+    return true;
+}
+
+}  // namespace app
