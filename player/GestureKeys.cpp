@@ -70,7 +70,7 @@ void GestureKeys::swipe(float dx, float dy) {
     // Down and up together: the touch shows its start next frame and its end the frame after.
     platform::ScriptedInput gesture;
     gesture.touchDown(kGestureFinger, from).touchUp(kGestureFinger, to);
-    input->inject(gesture);
+    input->injectSynthetic(gesture);
 }
 
 void GestureKeys::aimWithMouse() {

@@ -20,6 +20,13 @@ bool hasSection(const Settings* settings, const char* section) {
     return settings != nullptr && settings->schema().section(section) != nullptr;
 }
 
+void addInput(ScriptedInput& into, const ScriptedInput& input) {
+    into.events.insert(into.events.end(), input.events.begin(), input.events.end());
+    for (const auto& [name, held] : input.buttons) into.buttons[name] = held;
+    for (const auto& [name, value] : input.axes) into.axes[name] = value;
+    if (input.screenSize) into.screenSize = input.screenSize;
+}
+
 }  // namespace
 
 InputModule::InputModule(Engine& engine, const InputOptions& options)
@@ -46,35 +53,39 @@ InputModule::InputModule(Engine& engine, const InputOptions& options)
 
 InputModule::~InputModule() = default;
 
-void InputModule::inject(const ScriptedInput& input) {
-    pending_.events.insert(pending_.events.end(), input.events.begin(), input.events.end());
-    for (const auto& [name, held] : input.buttons) pending_.buttons[name] = held;
-    for (const auto& [name, value] : input.axes) pending_.axes[name] = value;
-    if (input.screenSize) pending_.screenSize = input.screenSize;
-}
+void InputModule::inject(const ScriptedInput& input) { addInput(pending_, input); }
+
+void InputModule::injectSynthetic(const ScriptedInput& input) { addInput(pendingSynthetic_, input); }
 
 void InputModule::pollInput() {
     state_.beginFrame();
     recorded_ = ScriptedInput{};
+    ScriptedInput synthetic = std::move(pendingSynthetic_);
+    pendingSynthetic_ = ScriptedInput{};
+    const std::optional<Vec2> givenSize = pending_.screenSize ? pending_.screenSize : synthetic.screenSize;
     if (Window* window = engine_.service<Window>()) {
         screenSize_ = Vec2{float(window->width()), float(window->height())};
-    } else if (pending_.screenSize) {
-        headlessScreenSize_ = *pending_.screenSize;
+    } else if (givenSize) {
+        headlessScreenSize_ = *givenSize;
         screenSize_ = headlessScreenSize_;
     } else {
         screenSize_ = headlessScreenSize_;
     }
+    // The game's own input first: it was made during the last frame, before anything of this one.
+    for (const InputEvent& event : synthetic.events) state_.apply(event);
     if (sdl_ != nullptr) {
         sdl_->poll(engine_, screenSize_, [this](const InputEvent& event) { applyEvent(event); });
         if (Window* window = engine_.service<Window>()) screenSize_ = Vec2{float(window->width()), float(window->height())};
     }
     for (const InputEvent& event : pending_.events) applyEvent(event);
-    forcedButtons_ = std::move(pending_.buttons);
-    forcedAxes_ = std::move(pending_.axes);
-    pending_ = ScriptedInput{};
-    recorded_.buttons = forcedButtons_;
-    recorded_.axes = forcedAxes_;
+    recorded_.buttons = pending_.buttons;
+    recorded_.axes = pending_.axes;
     recorded_.screenSize = screenSize_;
+    forcedButtons_ = std::move(synthetic.buttons);
+    forcedAxes_ = std::move(synthetic.axes);
+    for (const auto& [name, held] : pending_.buttons) forcedButtons_[name] = held;
+    for (const auto& [name, value] : pending_.axes) forcedAxes_[name] = value;
+    pending_ = ScriptedInput{};
     updateNamedInputs();
 }
 

@@ -38,8 +38,14 @@ public:
 
     void pollInput() override;
 
-    // Scripted input for the next frame (several calls add up). Used by the headless harness.
+    // Scripted input for the next frame (several calls add up). Used by the headless harness,
+    // the built-in player and replays; it is part of recordedFrame().
     void inject(const ScriptedInput& input);
+    // Input the game makes from other input (the swipes GestureKeys makes from keys), for the
+    // next frame. It acts like inject() but stays out of recordedFrame(): a replay's recorded
+    // keys make it again, so recording it too would double it. It is applied before the
+    // frame's device and injected events.
+    void injectSynthetic(const ScriptedInput& input);
 
     // Touches of this frame, in the order they began. On desktop the mouse's left button
     // is one more touch.
@@ -112,6 +118,7 @@ private:
     InputState state_;
     std::unique_ptr<SdlInput> sdl_;
     ScriptedInput pending_;
+    ScriptedInput pendingSynthetic_;
     ScriptedInput recorded_;
     std::map<std::string, std::vector<InputBinding>, std::less<>> bindings_;
     std::map<std::string, NamedState, std::less<>> named_;
