@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <thread>
+#include <utility>
 
 #include "platform/core/log.h"
 
@@ -104,16 +105,17 @@ void Engine::applyPendingLoad() {
 }
 
 float Engine::nextRealFrameTime() {
-    if (options_.headless) return options_.fixedFrameTime;
+    const std::optional<float> given = std::exchange(nextFrameTime_, std::nullopt);
+    if (options_.headless) return given.value_or(options_.fixedFrameTime);
     Clock::time_point now = Clock::now();
     if (firstFrame_) {
         firstFrame_ = false;
         lastFrameStart_ = now;
-        return options_.fixedFrameTime;
+        return given.value_or(options_.fixedFrameTime);
     }
     float elapsed = std::chrono::duration<float>(now - lastFrameStart_).count();
     lastFrameStart_ = now;
-    return elapsed;
+    return given.value_or(elapsed);
 }
 
 void Engine::runPhysics() {

@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <typeindex>
 #include <unordered_map>
@@ -78,6 +79,9 @@ public:
 
     void runFrame();
     void runFrames(uint64_t count);
+    // The real frame time of the next frame only, instead of the fixed or measured one (a
+    // replay gives each frame the time it had when it was recorded). Set it before runFrame().
+    void setNextFrameTime(float seconds) { nextFrameTime_ = seconds; }
     void requestQuit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
     // Called at the start of every frame before input is polled (the headless harness injects
@@ -117,6 +121,7 @@ private:
     std::function<void()> afterFrame_;
     std::vector<float> simMs_;
     std::chrono::steady_clock::time_point lastFrameStart_;
+    std::optional<float> nextFrameTime_;
     bool firstFrame_ = true;
     bool quitRequested_ = false;
 };
