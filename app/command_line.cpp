@@ -1,6 +1,7 @@
 #include "app/command_line.h"
 
 #include <charconv>
+#include <utility>
 
 namespace app {
 namespace {
@@ -46,8 +47,9 @@ std::string usageText() {
            "  --settings PATH     use this settings file instead of assets/settings.json\n"
            "  --autoplay          the built-in player plays through the same inputs a person uses\n"
            "  --screenshot PATH   save the last frame as a PNG\n"
-           "  --record PATH       record the input of the run\n"
-           "  --replay PATH       replay a recorded run exactly\n"
+           "  --record PATH       record the input of the run (see docs/replays.md)\n"
+           "  --replay PATH       replay a recorded run exactly, headless; not with --autoplay, --seed,\n"
+           "                      --scene or --settings (the recording holds them)\n"
            "  --dump-profile      print the profile as one JSON object, then exit\n"
            "  --summary           print one JSON line describing the run at exit\n"
            "  --help              show this text\n";
@@ -83,6 +85,7 @@ ParseResult parseCommandLine(const std::vector<std::string>& arguments) {
                 result.error = "ostrel: --scene expects 0 (main menu) or 1 (level), got \"" + text + "\"";
                 return result;
             }
+            line.sceneGiven = true;
         } else if (flag == "--frames") {
             if (!value(text)) return result;
             uint64_t frames = 0;
@@ -121,6 +124,21 @@ ParseResult parseCommandLine(const std::vector<std::string>& arguments) {
     }
     if (!line.recordPath.empty() && !line.replayPath.empty()) {
         result.error = "ostrel: --record and --replay cannot be used together";
+    } else if (!line.replayPath.empty()) {
+        // A replay runs as it was recorded: its seed, scene, settings and input come from the file.
+        const std::pair<bool, const char*> conflicts[] = {
+            {line.autoplay, "--autoplay"},
+            {line.seedGiven, "--seed"},
+            {line.sceneGiven, "--scene"},
+            {!line.settingsPath.empty(), "--settings"},
+        };
+        for (const auto& [given, name] : conflicts) {
+            if (given) {
+                result.error = std::string("ostrel: --replay cannot be used with ") + name +
+                               " (the recording holds the run's own)";
+                break;
+            }
+        }
     }
     return result;
 }

@@ -16,6 +16,7 @@ struct CommandLine {
     bool help = false;
     bool headless = false;
     int scene = 0;
+    bool sceneGiven = false;
     std::optional<uint64_t> frames;
     StopEvent until;
     uint64_t seed = 0;
