@@ -41,9 +41,24 @@ constexpr float kGunReach = 11.0f;
 constexpr float kSprintSpeed = 10.0f;
 constexpr float kArrived = 0.3f;
 // A step back from a crowd, and the rest before the next one.
-constexpr uint64_t kStepBackFrames = 72;
+constexpr float kStepBack = 3.0f;
 constexpr uint64_t kStepBackPause = 240;
-constexpr float kRoomToStepBack = 28.0f;
+// A gunman nearer than this is stepped away from: from on top of the hitman no shot hurts.
+constexpr float kTooClose = 1.2f;
+// He keeps within this of the floor's middle; the gunmen come in at 23 and 26.
+constexpr float kHome = 10.0f;
+// Frames a walk may take beyond its reckoned length before it is given up.
+constexpr uint64_t kWalkSlack = 20;
+
+constexpr float kWalkSpeed = 2.5f;
+constexpr float kFramesPerSecond = 60.0f;
+
+// Real frames a walk of dx units takes (a sprint, or a walk for the last stretch) at this time
+// scale: in focus the game runs slow and walks take more frames.
+uint64_t framesToWalk(float dx, float timeScale) {
+    const float seconds = std::fabs(dx) > 1.5f ? std::fabs(dx) / kSprintSpeed : std::fabs(dx) / kWalkSpeed;
+    return uint64_t(seconds * kFramesPerSecond / std::max(timeScale, 0.05f)) + 1;
+}
 // The head box stands this high above a gunman's root when the box itself cannot be read.
 constexpr float kHeadHeight = 3.45f;
 
@@ -64,7 +79,9 @@ void AutoplayFight::play(const AutoplayView& view, AutoplayHand& hand, uint64_t 
 
 void AutoplayFight::survey(const AutoplayView& view) {
     gunmen_.clear();
-    nearLeft_ = nearRight_ = readyNear_ = 0;
+    nearLeft_ = nearRight_ = readyNear_ = readyClose_ = 0;
+    closest_ = 1e9f;
+    closestSide_ = 0;
     const player::Player1Controls* p = view.hitman();
     hitman_ = p->object().position();
     for (const platform::Ref<platform::Object>& ref : view.master()->EnemiesInCurrentWave) {
@@ -82,6 +99,11 @@ void AutoplayFight::survey(const AutoplayView& view) {
         g.ready = controls->enemyready && !controls->lockEnemyReady;
         if (g.standing && std::fabs(g.dx) < kCrowdDistance) ++(g.dx < 0.0f ? nearLeft_ : nearRight_);
         if (g.ready && std::fabs(g.dx) < kReach) ++readyNear_;
+        if (g.ready && std::fabs(g.dx) < kCrowdDistance * 1.5f) ++readyClose_;
+        if (std::fabs(g.dx) < closest_ && std::fabs(g.head.y - hitman_.y) < kHeadHeight + 1.0f) {
+            closest_ = std::fabs(g.dx);
+            closestSide_ = signOf(g.dx);
+        }
         gunmen_.push_back(g);
     }
 }
@@ -97,37 +119,46 @@ void AutoplayFight::swipe(const AutoplayView& view, AutoplayHand& hand, int kind
     hand.swipe(from, from + by);
 }
 
+void AutoplayFight::walkTo(const AutoplayView& view, AutoplayHand& hand, Walk why, float x, uint64_t until) {
+    walk_ = why;
+    walkToX_ = x;
+    walkUntil_ = until;
+    walkSide_ = signOf(x - hitman_.x);
+    // A sprint covers a long way; the last stretch is walked, so the stop lands close.
+    swipe(view, hand, walkSide_ * (std::fabs(x - hitman_.x) > 1.5f ? 2 : 1));
+}
+
+void AutoplayFight::stopWalking(const AutoplayView& view, AutoplayHand& hand) {
+    walk_ = Walk::None;
+    if (view.hitman()->Movement != 0.0f) swipe(view, hand, 0);
+}
+
 bool AutoplayFight::keepWalking(const AutoplayView& view, AutoplayHand& hand, uint64_t frame) {
     const player::Player1Controls* p = view.hitman();
-    switch (walk_) {
-        case Walk::None:
-            // A walk nobody planned (the run-out of a shot on the move ends by itself).
-            if (p->Movement != 0.0f && !p->fireMoveStop) {
-                swipe(view, hand, 0);
-                return true;
-            }
-            return false;
-        case Walk::ToGun: {
-            const platform::Object* gun = gun_.get();
-            const float dx = gun != nullptr ? gun->position().x - hitman_.x : 0.0f;
-            if (gun == nullptr || std::fabs(dx) < kArrived || signOf(dx) != walkSide_) {
-                walk_ = Walk::None;
-                if (p->Movement != 0.0f) swipe(view, hand, 0);
-                return true;
-            }
-            if (p->Movement == 0.0f && p->KumiKataStage == 0) {
-                swipe(view, hand, walkSide_ * (std::fabs(dx) > 1.5f ? 2 : 1));
-                return true;
-            }
-            return false;
+    if (walk_ == Walk::None) {
+        // A walk nobody planned (the run-out of a shot on the move ends by itself).
+        if (p->Movement != 0.0f && !p->fireMoveStop) {
+            swipe(view, hand, 0);
+            return true;
         }
-        case Walk::Away:
-            if (frame >= walkUntil_ || std::fabs(hitman_.x) > kRoomToStepBack || p->Movement == 0.0f) {
-                walk_ = Walk::None;
-                if (p->Movement != 0.0f) swipe(view, hand, 0);
-                return p->Movement != 0.0f;
-            }
-            return false;
+        return false;
+    }
+    if (walk_ == Walk::ToGun) {
+        const platform::Object* gun = gun_.get();
+        // Gone (picked up or removed), or a gunman is about to fire close by: shooting comes first.
+        if (gun == nullptr || (readyClose_ > 0 && p->ammo > 0)) walkUntil_ = frame;
+        if (gun != nullptr) walkToX_ = gun->position().x;
+    }
+    const float dx = walkToX_ - hitman_.x;
+    if (frame >= walkUntil_ || std::fabs(dx) < kArrived || signOf(dx) != walkSide_) {
+        const bool moving = p->Movement != 0.0f;
+        stopWalking(view, hand);
+        return moving;
+    }
+    // Stopped meanwhile (a shot on the move slows and stops him): set off again.
+    if (p->Movement == 0.0f && p->KumiKataStage == 0 && walk_ != Walk::Away) {
+        walkTo(view, hand, walk_, walkToX_, walkUntil_);
+        return true;
     }
     return false;
 }
@@ -190,7 +221,7 @@ bool AutoplayFight::shoot(const AutoplayView& view, AutoplayHand& hand, uint64_t
     const Vec3 aimPoint = target->head + Vec3(0.0f, aimJitter_, 0.0f);
     const Vec2 toHead(aimPoint.x - p->AimOrigin.x, aimPoint.y - p->AimOrigin.y);
     const float distance = glm::length(toHead);
-    if (distance < 0.5f) return false;
+    if (distance < 0.2f) return false;
     const Vec2 aim(p->aimH, p->aimV);
     const float aimLength = glm::length(aim);
     const float error = aimLength > 0.0f ? std::acos(std::clamp(glm::dot(aim, toHead) / (aimLength * distance), -1.0f, 1.0f)) : 10.0f;
@@ -248,30 +279,35 @@ platform::Object* AutoplayFight::nearestLooseGun(const AutoplayView& view, uint6
 bool AutoplayFight::startWalk(const AutoplayView& view, AutoplayHand& hand, uint64_t frame) {
     const player::Player1Controls* p = view.hitman();
     if (p->Movement != 0.0f || p->lockmovement || p->KumiKataStage != 0 || frame < nextWalk_) return false;
+    const float scale = float(view.engine().time().timeScale());
     const bool wantsMagazine = p->clips == 0 || (p->ammoUnlocked && p->clips <= 1);
-    if (wantsMagazine) {
+    if (wantsMagazine && readyClose_ == 0) {
         if (platform::Object* gun = nearestLooseGun(view, frame)) {
             const float dx = gun->position().x - hitman_.x;
             if (std::fabs(dx) >= kArrived) {
-                walk_ = Walk::ToGun;
                 gun_ = platform::Ref<platform::Object>(gun);
-                walkSide_ = signOf(dx);
-                swipe(view, hand, walkSide_ * (std::fabs(dx) > 1.5f ? 2 : 1));
+                walkTo(view, hand, Walk::ToGun, gun->position().x, frame + framesToWalk(dx, scale) + kWalkSlack);
                 return true;
             }
         }
     }
-    // Crowded on one side: a few steps the other way leave them standing, unready, out of reach.
+    // Crowded on one side: a few steps the other way leave them standing, unready.
     int away = 0;
     if (nearLeft_ >= 2 && nearRight_ == 0) away = 1;
     if (nearRight_ >= 2 && nearLeft_ == 0) away = -1;
-    if (away == 0 || std::fabs(hitman_.x + float(away) * 3.0f) > kRoomToStepBack) return false;
-    walk_ = Walk::Away;
-    walkSide_ = away;
-    walkUntil_ = frame + kStepBackFrames;
-    nextWalk_ = frame + kStepBackPause;
-    swipe(view, hand, away);
-    return true;
+    if (closest_ < kTooClose) away = closestSide_ > 0 ? -1 : 1;
+    if (away != 0 && std::fabs(hitman_.x + float(away) * kStepBack) < kHome) {
+        nextWalk_ = frame + kStepBackPause;
+        walkTo(view, hand, Walk::Away, hitman_.x + float(away) * kStepBack, frame + framesToWalk(kStepBack, scale) + kWalkSlack);
+        return true;
+    }
+    // Far from the middle, with no one about to fire: back toward it, away from the spawn points.
+    if (std::fabs(hitman_.x) > kHome && readyNear_ == 0) {
+        const float x = hitman_.x > 0.0f ? kHome * 0.5f : -kHome * 0.5f;
+        walkTo(view, hand, Walk::Home, x, frame + framesToWalk(x - hitman_.x, scale) + kWalkSlack);
+        return true;
+    }
+    return false;
 }
 
 }  // namespace app

@@ -3,8 +3,8 @@
 // with its one finger, does the most pressing of: stopping a walk that has arrived, switching
 // focus or action mode on when pressed by a crowd, aiming at a head through the joystick and
 // firing through the fire button (an empty magazine is reloaded by firing, as the game wants),
-// walking over a dropped pistol when the spare magazines have run out, and stepping back from
-// a crowd on one side.
+// walking over a dropped pistol when the spare magazines have run out, stepping back from a
+// crowd on one side, and keeping to the middle of the floor, away from where gunmen come in.
 #include <cstdint>
 #include <random>
 #include <vector>
@@ -39,13 +39,15 @@ private:
         bool standing = false;
         bool ready = false;  // standing and about to fire
     };
-    enum class Walk { None, ToGun, Away };
+    enum class Walk { None, ToGun, Away, Home };
 
     void survey(const AutoplayView& view);
     bool keepWalking(const AutoplayView& view, AutoplayHand& hand, uint64_t frame);
     bool pressedByCrowd(const AutoplayView& view, AutoplayHand& hand);
     bool shoot(const AutoplayView& view, AutoplayHand& hand, uint64_t frame);
     bool startWalk(const AutoplayView& view, AutoplayHand& hand, uint64_t frame);
+    void walkTo(const AutoplayView& view, AutoplayHand& hand, Walk why, float x, uint64_t until);
+    void stopWalking(const AutoplayView& view, AutoplayHand& hand);
     const Gunman* chooseTarget(uint64_t frame);
     platform::Object* nearestLooseGun(const AutoplayView& view, uint64_t frame);
     bool skipped(const platform::Object* root, uint64_t frame) const;
@@ -58,6 +60,9 @@ private:
     int nearLeft_ = 0;   // standing gunmen close by on each side
     int nearRight_ = 0;
     int readyNear_ = 0;  // gunmen about to fire within the screen
+    int readyClose_ = 0;  // ... and close by
+    float closest_ = 0.0f;  // the nearest gunman on his floor, and his side
+    int closestSide_ = 0;
 
     // Shooting.
     platform::Ref<platform::Object> target_;
@@ -73,6 +78,7 @@ private:
     // Walking.
     Walk walk_ = Walk::None;
     int walkSide_ = 0;
+    float walkToX_ = 0.0f;
     uint64_t walkUntil_ = 0;
     uint64_t nextWalk_ = 0;
     platform::Ref<platform::Object> gun_;
