@@ -21,8 +21,9 @@ float percentile(std::vector<float> values, float p) {
 }
 
 void RunObserver::observe(platform::Engine& engine) {
-    platform::Scene& scene = engine.scene();
-    const match::MasterScript* master = scene.findObjectOfType<match::MasterScript>(true);
+    // Looked up once per level: a search of the scene every frame would cost more than the rest.
+    if (!master_) master_ = engine.scene().findObjectOfType<match::MasterScript>(true);
+    const match::MasterScript* master = master_.get();
     if (master == nullptr) return;
     LevelFigures& f = level_;
     f.wave = master->WAVE_COUNT;

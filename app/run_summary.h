@@ -6,8 +6,13 @@
 
 #include "app/command_line.h"
 
+#include "platform/core/handle.h"
+
 namespace platform {
 class Engine;
+}
+namespace match {
+class MasterScript;
 }
 
 namespace app {
@@ -38,6 +43,7 @@ private:
         double health = 0.0;
         int coins = 0;
     };
+    platform::Ref<match::MasterScript> master_;
     LevelFigures level_;
     std::string verdict_ = "none";
     bool verdictEnded_ = false;
