@@ -3,6 +3,7 @@
 // with GodMode it wins all thirty waves (Release only: the run is long).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +15,7 @@
 #include "app/autoplayer.h"
 #include "content/game_scenes.h"
 #include "content/game_settings.h"
+#include "enemy/EnemyControls.h"
 #include "match/MasterScript.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -84,25 +86,86 @@ TEST(Autoplay, FromTheMenuItStartsARunAndClearsWaves) {
     EXPECT_GE(m->TotalKillsMade, 3 + 5 + 7);
 }
 
-TEST(Autoplay, DiagnosticRun) {
-    const char* env = std::getenv("OSTREL_AUTOPLAY_DIAG");
-    if (env == nullptr) GTEST_SKIP() << "set OSTREL_AUTOPLAY_DIAG=seed[,god] to watch a run";
-    const uint64_t seed = std::strtoull(env, nullptr, 10);
-    const bool god = std::string(env).find("god") != std::string::npos;
-    AutoplayedRun run(seed, god);
-    int lastWave = 0;
+namespace {
+
+// The figures of one frame that a repeat of the run must match.
+struct FrameFigures {
+    int scene = 0;
+    int wave = 0;
+    float score = 0.0f;
+    int kills = 0;
+    int headshots = 0;
+    float health = 0.0f;
+    int ammo = 0;
+    platform::Vec3 hitman{0.0f};
+    bool operator==(const FrameFigures&) const = default;
+};
+
+std::vector<FrameFigures> playFrames(uint64_t seed, uint64_t frames) {
+    AutoplayedRun run(seed, false);
+    std::vector<FrameFigures> figures;
+    run.runUntil([] { return false; }, frames, [&] {
+        FrameFigures f;
+        f.scene = run.harness.engine().activeSceneIndex();
+        if (const match::MasterScript* m = run.level()) {
+            f.wave = m->WAVE_COUNT;
+            f.score = m->score;
+            f.kills = m->TotalKillsMade;
+            f.headshots = m->TotalHeadshotsMade;
+            if (const player::Player1Controls* p = m->P1Script.get()) {
+                f.health = p->Health;
+                f.ammo = p->ammo;
+                f.hitman = p->object().position();
+            }
+        }
+        figures.push_back(f);
+    });
+    return figures;
+}
+
+}  // namespace
+
+TEST(Autoplay, TheSameSeedPlaysTheSameRunFrameForFrame) {
+    const std::vector<FrameFigures> first = playFrames(3, 3000);
+    const std::vector<FrameFigures> second = playFrames(3, 3000);
+    ASSERT_EQ(first.size(), second.size());
+    for (size_t i = 0; i < first.size(); ++i) {
+        ASSERT_TRUE(first[i] == second[i]) << "the runs part at frame " << i + 1;
+    }
+    EXPECT_GT(first.back().kills, 10) << "the runs compared must have played some of the fight";
+}
+
+TEST(Autoplay, WithGodModeItWinsAllThirtyWaves) {
+#if defined(__SANITIZE_ADDRESS__) || !defined(NDEBUG)
+    GTEST_SKIP() << "a whole thirty-wave run is long: it runs in the Release suite only";
+#endif
+    AutoplayedRun run(5, true);
+    std::vector<double> costs;
+    run.harness.beforeEachFrame([&](uint64_t) {
+        const auto t0 = std::chrono::steady_clock::now();
+        run.player->beforeFrame();
+        costs.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
+    });
     const auto start = std::chrono::steady_clock::now();
-    run.runUntil([&] { return std::string(run.outcome()) != "none"; }, 400000, [&] {
+    bool diedOnce = false;
+    std::string fault;
+    const bool ended = run.runUntil([&] { return std::string(run.outcome()) != "none"; }, 150000, [&] {
         const match::MasterScript* m = run.level();
-        if (m == nullptr) return;
-        if (m->wavesStarted() != lastWave) {
-            lastWave = m->wavesStarted();
-            const player::Player1Controls* p = m->P1Script.get();
-            std::printf("frame %llu wave %d kills %d heads %d health %.1f ammo %d clips %d coins %d t=%.1fs\n",
-                        (unsigned long long)run.frames, lastWave, m->TotalKillsMade, m->TotalHeadshotsMade,
-                        p ? p->Health : -1.0f, p ? p->ammo : -1, p ? p->clips : -1, m->coins,
-                        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        const player::Player1Controls* p = m != nullptr ? m->P1Script.get() : nullptr;
+        if (p == nullptr || !fault.empty()) return;
+        diedOnce = diedOnce || p->isDead;
+        if (p->ammo < 0 || p->ammo > 7 || p->clips < 0 || p->clips > 2 || p->actionPoints < 0 || p->actionPoints > 3 ||
+            m->coins < 0 || m->coins > 999 || m->ENEMIES_KILLED_IN_WAVE > m->ENEMIES_IN_WAVE) {
+            fault = "a counter out of range at frame " + std::to_string(run.frames);
         }
     });
-    std::printf("end: frame %llu outcome %s\n", (unsigned long long)run.frames, run.outcome());
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    ASSERT_TRUE(ended) << "no verdict after " << run.frames << " frames, wave " << run.wavesStarted();
+    EXPECT_STREQ(run.outcome(), "won");
+    EXPECT_EQ(run.wavesStarted(), match::MasterScript::kLastWave);
+    EXPECT_FALSE(diedOnce);
+    EXPECT_EQ(fault, "");
+    std::sort(costs.begin(), costs.end());
+    std::printf("[ figures  ] thirty waves won in %llu frames, %.1f s; the player's own cost per frame: p99 %.1f us\n",
+                (unsigned long long)run.frames, seconds, costs[costs.size() * 99 / 100]);
 }
