@@ -1,6 +1,7 @@
 #pragma once
 // Scene objects: a name, a tag, a physics layer, an active flag, a transform in a hierarchy,
 // and the components that give the object its behaviour.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -97,6 +98,8 @@ public:
     template <typename T>
     std::vector<T*> getComponentsInChildren(bool includeInactive = true) const;
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    // Changes whenever a component is added or removed, so services may keep what they found.
+    uint32_t componentsVersion() const { return componentsVersion_; }
 
     Scene& scene() const { return *scene_; }
     HandleId handleId() const { return handle_; }
@@ -129,6 +132,7 @@ private:
     mutable bool worldDirty_ = true;
 
     std::vector<std::unique_ptr<Component>> components_;
+    uint32_t componentsVersion_ = 0;
 };
 
 }  // namespace platform

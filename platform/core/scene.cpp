@@ -227,7 +227,9 @@ bool Scene::collectDestroyed() {
     for (const auto& o : objects_) {
         if (o->destroyRequested_) continue;
         auto& list = o->components_;
+        const size_t before = list.size();
         list.erase(std::remove_if(list.begin(), list.end(), [](const auto& c) { return c->destroyRequested_; }), list.end());
+        if (list.size() != before) ++o->componentsVersion_;
     }
     for (const auto& o : objects_) {
         if (!o->destroyRequested_) continue;

@@ -34,6 +34,27 @@ Vec4 tintFor(const Selectable& s, SelectableState state) {
 
 void UiModule::layoutNow() { layout(false); }
 
+const UiModule::NodeParts& UiModule::partsOf(Object& node) {
+    NodeParts& parts = parts_[&node];
+    // A freed object's address may come back for a new one: its handle tells them apart.
+    if (parts.object == node.handleId() && parts.version == node.componentsVersion() && parts.version != 0) return parts;
+    parts = NodeParts{};
+    parts.object = node.handleId();
+    parts.version = node.componentsVersion();
+    for (const auto& c : node.components()) {
+        if (parts.rect == nullptr) parts.rect = dynamic_cast<RectTransform*>(c.get());
+        if (auto* selectable = dynamic_cast<Selectable*>(c.get())) parts.selectables.emplace_back(c.get(), selectable);
+        auto* graphic = dynamic_cast<Graphic*>(c.get());
+        auto* group = dynamic_cast<LayoutGroup*>(c.get());
+        if (graphic != nullptr || group != nullptr) parts.drawnOrGrouping.push_back({c.get(), graphic, group});
+    }
+    return parts;
+}
+
+void UiModule::sceneUnloading(Scene& /*scene*/) { parts_.clear(); }
+
+void UiModule::objectDestroyed(Object& object) { parts_.erase(&object); }
+
 void UiModule::layout(bool draw) {
     if (input_ == nullptr) input_ = engine_.service<InputModule>();
     if (input_ != nullptr) screen_ = input_->screenSize();
@@ -94,7 +115,8 @@ void UiModule::layout(bool draw) {
 void UiModule::layoutNode(Object& node, RectTransform* parentRect, Canvas& canvas, bool draw, UiCanvasBatch* batch, const Vec2* placed) {
     if (!node.activeSelf() || node.isBeingDestroyed()) return;
     bool screen = canvas.space == CanvasSpace::Screen;
-    RectTransform* rect = node.getComponent<RectTransform>();
+    const NodeParts& parts = partsOf(node);
+    RectTransform* rect = parts.rect;
     if (rect != nullptr && parentRect != nullptr) {
         if (screen) {
             Vec2 pLo = parentRect->rectMin(), pSize = parentRect->size_;
@@ -126,10 +148,8 @@ void UiModule::layoutNode(Object& node, RectTransform* parentRect, Canvas& canva
     if (area == nullptr) return;
 
     // Widgets first: they set their fills and handles and tint their images before drawing.
-    for (const auto& c : node.components()) {
-        if (!c->enabled()) continue;
-        auto* selectable = dynamic_cast<Selectable*>(c.get());
-        if (selectable == nullptr) continue;
+    for (const auto& [component, selectable] : parts.selectables) {
+        if (!component->enabled()) continue;
         selectable->refreshVisuals();
         if (screen) selectables_.push_back(selectable);
         if (Image* image = selectable->image()) {
@@ -137,10 +157,10 @@ void UiModule::layoutNode(Object& node, RectTransform* parentRect, Canvas& canva
         }
     }
     LayoutGroup* group = nullptr;
-    for (const auto& c : node.components()) {
-        if (!c->enabled()) continue;
-        if (auto* g = dynamic_cast<LayoutGroup*>(c.get())) group = g;
-        auto* graphic = dynamic_cast<Graphic*>(c.get());
+    for (const NodeParts::Piece& piece : parts.drawnOrGrouping) {
+        if (!piece.component->enabled()) continue;
+        if (piece.group != nullptr) group = piece.group;
+        Graphic* graphic = piece.graphic;
         if (graphic == nullptr) continue;
         if (draw) {
             UiDrawContext context;
@@ -160,7 +180,7 @@ void UiModule::layoutNode(Object& node, RectTransform* parentRect, Canvas& canva
     std::vector<RectTransform*> rects;
     for (Object* child : node.children()) {
         if (!child->activeSelf() || child->isBeingDestroyed()) continue;
-        if (RectTransform* r = child->getComponent<RectTransform>()) {
+        if (RectTransform* r = partsOf(*child).rect) {
             placedChildren.push_back(child);
             rects.push_back(r);
         }

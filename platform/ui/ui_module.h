@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/engine_module.h"
@@ -28,6 +29,7 @@ class Canvas;
 class Graphic;
 class RectTransform;
 class Selectable;
+class LayoutGroup;
 class OnScreenJoystick;
 class Object;
 
@@ -44,6 +46,8 @@ public:
     void pollInput() override;
     void render() override;
     void endFrame() override;
+    void sceneUnloading(Scene& scene) override;
+    void objectDestroyed(Object& object) override;
 
     // What the latest render step drew (the renderer's own list when it is installed).
     const UiDrawList& drawList() const { return *target_; }
@@ -90,6 +94,21 @@ private:
         Ref<OnScreenJoystick> joystick;
         bool active = false;
     };
+    // The interface parts of one object, found once and kept until its components change:
+    // laying out runs twice a frame over every node, and searching components by type is slow.
+    struct NodeParts {
+        HandleId object;
+        uint32_t version = 0;
+        RectTransform* rect = nullptr;
+        std::vector<std::pair<Component*, Selectable*>> selectables;
+        struct Piece {
+            Component* component;
+            Graphic* graphic;     // or null
+            LayoutGroup* group;   // or null
+        };
+        std::vector<Piece> drawnOrGrouping;  // graphics and layout groups, in component order
+    };
+    const NodeParts& partsOf(Object& node);
     void layout(bool draw);
     void layoutNode(Object& node, RectTransform* parentRect, Canvas& canvas, bool draw, UiCanvasBatch* batch, const Vec2* placed);
     std::vector<Pointer> gatherPointers() const;
@@ -109,6 +128,7 @@ private:
     UiDrawList* target_ = &ownList_;
     std::vector<Ref<Canvas>> canvases_;
     std::vector<Ref<OnScreenJoystick>> joysticks_;
+    std::unordered_map<const Object*, NodeParts> parts_;
     std::vector<Hit> hits_;                 // graphics that take touches, bottom first
     std::vector<Selectable*> selectables_;  // shown, in draw order (navigation candidates)
     std::map<int, PointerState> pointers_;
