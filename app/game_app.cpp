@@ -4,6 +4,7 @@
 #include <iostream>
 #include <random>
 
+#include "app/autoplayer.h"
 #include "app/command_line.h"
 #include "app/replay_file.h"
 #include "app/replay_run.h"
@@ -33,7 +34,7 @@ void startLogFile() {
 }  // namespace
 
 int runGame(const std::vector<std::string>& arguments, std::string& out, std::string& err,
-            const EngineReadyHook& engineReady) {
+            const EngineReadyHook& engineReady, const FrameHook& afterFrame) {
     ParseResult parsed = parseCommandLine(arguments);
     if (!parsed.error.empty()) {
         err += parsed.error + "\n";
@@ -134,6 +135,12 @@ int runGame(const std::vector<std::string>& arguments, std::string& out, std::st
         return kBadInput;
     }
     engine.replaceSceneNow(startScene);
+    // The built-in player gives every frame its touches, as a person's fingers would.
+    std::unique_ptr<Autoplayer> autoplayer;
+    if (line.autoplay) {
+        autoplayer = std::make_unique<Autoplayer>(engine, engineOptions.seed);
+        engine.setBeforeFrame([&autoplayer] { autoplayer->beforeFrame(); });
+    }
     if (engineReady) engineReady(engine);
 
     std::unique_ptr<ReplayPlayer> player = replaying ? std::make_unique<ReplayPlayer>(replay) : nullptr;
@@ -147,6 +154,7 @@ int runGame(const std::vector<std::string>& arguments, std::string& out, std::st
         }
         engine.runFrame();
         if (recorder) recorder->afterFrame(engine, frames);
+        if (afterFrame) afterFrame(engine);
         ++frames;
         run.observe(engine);
         if (run.reached(line.until, engine)) break;
