@@ -84,6 +84,9 @@ struct NativeJoint {
     std::unique_ptr<btTypedConstraint> constraint;
     NativeBody* bodyA = nullptr;
     NativeBody* bodyB = nullptr;
+    // In Bullet's world: only while one of its bodies is simulated. Between two kinematic
+    // bodies a constraint does nothing, yet Bullet would still sort and scan it every step.
+    bool solving = false;
 };
 
 }  // namespace platform

@@ -96,6 +96,15 @@ btTransform bodyTransformFor(const NativeBody& nb, const Vec3& position, const Q
     return toBt(position + rotation * nb.centreOfMass, rotation);
 }
 
+// Takes a joint's constraint out of Bullet's world (when it is in) and forgets it; the caller
+// tells the component.
+void dropConstraint(btDiscreteDynamicsWorld& world, NativeJoint& nj) {
+    if (nj.constraint && nj.solving) world.removeConstraint(nj.constraint.get());
+    nj.constraint.reset();
+    nj.solving = false;
+    nj.bodyA = nj.bodyB = nullptr;
+}
+
 }  // namespace
 
 bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const {
@@ -132,7 +141,7 @@ PhysicsState::PhysicsState(Engine& e) : engine(e) {
 
 PhysicsState::~PhysicsState() {
     for (auto& j : joints) {
-        if (j->constraint) world.removeConstraint(j->constraint.get());
+        dropConstraint(world, *j);
         if (j->component) j->component->native_ = nullptr;
     }
     for (auto& c : colliders) {
@@ -159,9 +168,7 @@ struct WorldSync {
     void removeJointsOf(NativeBody& nb) {
         for (auto& j : s.joints) {
             if (j->constraint && (j->bodyA == &nb || j->bodyB == &nb)) {
-                s.world.removeConstraint(j->constraint.get());
-                j->constraint.reset();
-                j->bodyA = j->bodyB = nullptr;
+                dropConstraint(s.world, *j);
                 j->component->native_ = nullptr;
             }
         }
@@ -568,7 +575,6 @@ struct WorldSync {
             nj.constraint = std::make_unique<btFixedConstraint>(*a.body, *b.body, frameA, frameB);
             break;
         }
-        s.world.addConstraint(nj.constraint.get(), true);
         nj.bodyA = &a;
         nj.bodyB = &b;
         joint.native_ = &nj;
@@ -585,12 +591,17 @@ struct WorldSync {
             const bool ready = joint.isActiveAndEnabled() && a != nullptr && b != nullptr && a != b && a->inWorld &&
                                b->inWorld;
             if (nj.constraint && (!ready || nj.bodyA != a || nj.bodyB != b)) {
-                s.world.removeConstraint(nj.constraint.get());
-                nj.constraint.reset();
-                nj.bodyA = nj.bodyB = nullptr;
+                dropConstraint(s.world, nj);
                 joint.native_ = nullptr;
             }
             if (ready && !nj.constraint) connect(nj, *a, *b);
+            if (!nj.constraint) continue;
+            // Jointed bodies never collide whether or not the constraint is solved: the pair
+            // filter keeps kinematic bodies apart.
+            const bool solve = !(a->kinematic && b->kinematic);
+            if (solve && !nj.solving) s.world.addConstraint(nj.constraint.get(), true);
+            if (!solve && nj.solving) s.world.removeConstraint(nj.constraint.get());
+            nj.solving = solve;
         }
     }
 
@@ -871,9 +882,7 @@ void PhysicsWorld::removeBody(Rigidbody& body) {
     }
     for (auto& nj : s.joints) {
         if (nj->bodyA == nb || nj->bodyB == nb) {
-            if (nj->constraint) s.world.removeConstraint(nj->constraint.get());
-            nj->constraint.reset();
-            nj->bodyA = nj->bodyB = nullptr;
+            dropConstraint(s.world, *nj);
             nj->component->native_ = nullptr;
         }
     }
@@ -897,7 +906,7 @@ void PhysicsWorld::removeJoint(Joint& joint) {
     auto& list = state_->joints;
     for (auto it = list.begin(); it != list.end(); ++it) {
         if ((*it)->component != &joint) continue;
-        if ((*it)->constraint) state_->world.removeConstraint((*it)->constraint.get());
+        dropConstraint(state_->world, **it);
         joint.native_ = nullptr;
         list.erase(it);
         return;

@@ -139,6 +139,55 @@ TEST_F(RagdollTest, AKillShotsPushOnOneLimbNeitherTunnelsNorExplodes) {
     }
 }
 
+TEST_F(RagdollTest, ARagdollAnimatedAgainAfterFallingHoldsTogetherWhenItFallsOnceMore) {
+    Skeleton k;
+    Ragdoll* ragdoll = nullptr;
+    build([&](Scene& s) {
+        buildLevel(s);
+        k = makeSkeleton(s, Vec3(0, 0.05f, 0), 15);
+        ragdoll = RagdollBuilder::buildHumanoid(*k.root, k.bones);
+    });
+    // How far each jointed part stands from its parent in the bind pose.
+    std::vector<float> bindDistances;
+    for (const auto& part : ragdoll->parts) {
+        const Joint* joint = part->object().getComponent<Joint>();
+        bindDistances.push_back(joint != nullptr ? glm::distance(part->object().position(),
+                                                                 joint->connectedBody->object().position())
+                                                 : 0.0f);
+    }
+    auto expectJoined = [&](const char* when) {
+        for (size_t i = 0; i < ragdoll->parts.size(); ++i) {
+            const Object& o = ragdoll->parts[i]->object();
+            const Joint* joint = o.getComponent<Joint>();
+            if (joint == nullptr) continue;
+            EXPECT_TRUE(joint->isConnected()) << when << ": " << o.name();
+            const float d = glm::distance(o.position(), joint->connectedBody->object().position());
+            EXPECT_NEAR(d, bindDistances[i], 0.03f) << when << ": " << o.name();
+        }
+    };
+    steps(2);
+    ragdoll->setKinematic(false);
+    frames(90);
+    expectJoined("fallen");
+    // Picked up by the animation again: the bones are put back in the standing pose.
+    ragdoll->setKinematic(true);
+    k.root->setPosition(Vec3(0, 0.05f, 0));
+    for (Object* bone : {k.bones.hips, k.bones.chest, k.bones.head, k.bones.leftUpperArm, k.bones.leftLowerArm,
+                         k.bones.rightUpperArm, k.bones.rightLowerArm, k.bones.leftUpperLeg, k.bones.leftLowerLeg,
+                         k.bones.rightUpperLeg, k.bones.rightLowerLeg}) {
+        bone->setLocalRotation(kQuatIdentity);
+    }
+    k.bones.hips->setLocalPosition(Vec3(0, 1.0f, 0));
+    steps(5);
+    expectJoined("animated");
+    EXPECT_NEAR(k.bones.hips->position().y, 1.05f, 1e-4f);
+    ragdoll->setKinematic(false);
+    ragdoll->part(RagdollPart::Chest)->addImpulse(Vec3(0, 0, 1.5f), ImpulseMode::VelocityChange);
+    frames(90);
+    expectJoined("fallen again");
+    EXPECT_LT(k.bones.head->position().y, 0.6f);
+}
+
 TEST_F(RagdollTest, ACopiedRagdollIsIndependentOfItsTemplate) {
     Object* source = nullptr;
     build([&](Scene& s) {
