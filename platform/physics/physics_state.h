@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/physics/collision.h"
+#include "platform/physics/dynamics_world.h"
 #include "platform/physics/native.h"
 #include "platform/physics/ray_index.h"
 
@@ -40,7 +41,7 @@ struct PhysicsState {
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+    DynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
     PairFilter pairFilter;
     btSphereShape placeholder{0.05f};  // the shape of a body without solid colliders
 
