@@ -170,7 +170,7 @@ bool AutoplayFight::pressedByCrowd(const AutoplayView& view, AutoplayHand& hand)
     platform::Button* button = nullptr;
     if (p->actionPoints > 0 && (readyNear_ >= 3 || (hurt && readyNear_ >= 2)) && view.pressable(view.actionButton())) {
         button = view.actionButton();
-    } else if ((readyNear_ >= 2 || (hurt && readyNear_ >= 1)) && p->focusMeter >= 1.0f &&
+    } else if ((readyNear_ >= 2 || (p->Health < 7.0f && readyNear_ >= 1)) && p->focusMeter >= 1.0f &&
                view.pressable(view.focusButton())) {
         button = view.focusButton();
     }

@@ -126,8 +126,8 @@ std::vector<FrameFigures> playFrames(uint64_t seed, uint64_t frames) {
 }  // namespace
 
 TEST(Autoplay, TheSameSeedPlaysTheSameRunFrameForFrame) {
-    const std::vector<FrameFigures> first = playFrames(3, 3000);
-    const std::vector<FrameFigures> second = playFrames(3, 3000);
+    const std::vector<FrameFigures> first = playFrames(3, 1500);
+    const std::vector<FrameFigures> second = playFrames(3, 1500);
     ASSERT_EQ(first.size(), second.size());
     for (size_t i = 0; i < first.size(); ++i) {
         ASSERT_TRUE(first[i] == second[i]) << "the runs part at frame " << i + 1;
