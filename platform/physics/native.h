@@ -82,6 +82,9 @@ struct NativeBody {
 struct NativeJoint {
     Joint* component = nullptr;
     std::unique_ptr<btTypedConstraint> constraint;
+    // The body on the joint's own object, looked up again only when a body came or went.
+    NativeBody* own = nullptr;
+    uint64_t ownGeneration = 0;
     NativeBody* bodyA = nullptr;
     NativeBody* bodyB = nullptr;
     // In Bullet's world: only while one of its bodies is simulated. Between two kinematic

@@ -584,9 +584,13 @@ struct WorldSync {
         for (auto& owned : s.joints) {
             NativeJoint& nj = *owned;
             Joint& joint = *nj.component;
-            Rigidbody* own = joint.object().getComponent<Rigidbody>();
+            if (nj.ownGeneration != s.bodyGeneration) {
+                Rigidbody* own = joint.object().getComponent<Rigidbody>();
+                nj.own = own != nullptr ? own->native_ : nullptr;
+                nj.ownGeneration = s.bodyGeneration;
+            }
             Rigidbody* other = joint.connectedBody.get();
-            NativeBody* a = own != nullptr ? own->native_ : nullptr;
+            NativeBody* a = nj.own;
             NativeBody* b = other != nullptr ? other->native_ : nullptr;
             const bool ready = joint.isActiveAndEnabled() && a != nullptr && b != nullptr && a != b && a->inWorld &&
                                b->inWorld;
