@@ -20,6 +20,8 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
+#include "platform/input/input_module.h"
+#include "platform/input/scripted_input.h"
 #include "platform/runtime/harness.h"
 #include "player/Player1Controls.h"
 #include "screens/VerdictSystemScript.h"
@@ -75,15 +77,24 @@ struct AutoplayedRun {
 
 }  // namespace
 
+// The buttons and the joystick are found where the layout put them, so a phone-shaped screen
+// (wider, the HUD's right cluster further right) plays as well as the default one.
 TEST(Autoplay, FromTheMenuItStartsARunAndClearsWaves) {
-    AutoplayedRun run(7, false);
-    // Wave 4 begins once waves 1 to 3, their tallies and shops are done.
-    ASSERT_TRUE(run.runUntil([&] { return run.wavesStarted() >= 4 || std::string(run.outcome()) != "none"; }, 12000))
-        << "after " << run.frames << " frames: wave " << run.wavesStarted();
-    EXPECT_EQ(run.wavesStarted(), 4) << "the hitman died first: " << run.outcome();
-    const match::MasterScript* m = run.level();
-    ASSERT_NE(m, nullptr);
-    EXPECT_GE(m->TotalKillsMade, 3 + 5 + 7);
+    const platform::Vec2 screens[] = {{1920.0f, 1080.0f}, {2340.0f, 1080.0f}};
+    for (const platform::Vec2& screen : screens) {
+        SCOPED_TRACE(std::to_string(int(screen.x)) + " x " + std::to_string(int(screen.y)));
+        AutoplayedRun run(7, false);
+        platform::ScriptedInput size;
+        size.screenSize = screen;
+        run.harness.engine().service<platform::InputModule>()->inject(size);
+        // Wave 4 begins once waves 1 to 3, their tallies and shops are done.
+        ASSERT_TRUE(run.runUntil([&] { return run.wavesStarted() >= 4 || std::string(run.outcome()) != "none"; }, 12000))
+            << "after " << run.frames << " frames: wave " << run.wavesStarted();
+        EXPECT_EQ(run.wavesStarted(), 4) << "the hitman died first: " << run.outcome();
+        const match::MasterScript* m = run.level();
+        ASSERT_NE(m, nullptr);
+        EXPECT_GE(m->TotalKillsMade, 3 + 5 + 7);
+    }
 }
 
 namespace {
