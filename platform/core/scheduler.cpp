@@ -177,6 +177,16 @@ size_t Scheduler::liveSequences() const {
     return size_t(std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return !e.done && e.root; }));
 }
 
+size_t Scheduler::liveSequencesUnder(const Object& root) const {
+    return size_t(std::count_if(entries_.begin(), entries_.end(), [&](const Entry& e) {
+        if (e.done || !e.root) return false;
+        const Component* owner = e.owner.get();
+        if (owner == nullptr) return false;
+        const Object& object = owner->object();
+        return &object == &root || object.isChildOf(root);
+    }));
+}
+
 size_t Scheduler::pendingCalls() const {
     return size_t(std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return !e.done && !e.root; }));
 }

@@ -9,6 +9,7 @@
 
 namespace platform {
 
+class Object;
 class Time;
 
 class Scheduler {
@@ -33,6 +34,8 @@ public:
     void clear();
 
     size_t liveSequences() const;
+    // Those whose owner lies in the hierarchy under `root` (the root included).
+    size_t liveSequencesUnder(const Object& root) const;
     size_t pendingCalls() const;
 
     // Used by the waits.

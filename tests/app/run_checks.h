@@ -3,11 +3,16 @@
 // counters stay within their bounds, a wave never counts more kills than it has gunmen, and the
 // scene does not grow from one wave to the next (what a wave leaves behind is cleaned up).
 // Faults are collected as lines, so a failing soak says what went wrong and when.
+//
+// The scene is weighed in the frame before each wave starts, without the gunmen still in it (a
+// body lies for its last seconds, a standing gunman keeps one short ready delay running per
+// frame): what is left must not grow from the second wave on.
 #include <algorithm>
 #include <cstddef>
 #include <string>
 #include <vector>
 
+#include "enemy/EnemyControls.h"
 #include "match/MasterScript.h"
 #include "platform/core/engine.h"
 #include "platform/core/handle.h"
@@ -15,10 +20,10 @@
 
 class RunChecks {
 public:
-    // Objects and sequences a wave may leave over the start of the second wave: the newest
-    // bullet holes, and what the between-waves panels keep while they close.
-    static constexpr size_t kObjectSlack = 150;
-    static constexpr size_t kSequenceSlack = 100;
+    // What a wave may leave over the second wave's start: the newest bullet holes (at most 64
+    // are kept), the loose guns of the last kills and the sequences that make them flash.
+    static constexpr size_t kObjectSlack = 100;
+    static constexpr size_t kSequenceSlack = 20;
 
     void afterFrame(platform::Engine& engine) {
         ++frame_;
@@ -39,8 +44,11 @@ public:
         }
         if (master->wavesStarted() != wavesSeen_) {
             wavesSeen_ = master->wavesStarted();
-            waveStarted(engine, wavesSeen_);
+            waveStarted(wavesSeen_);
         }
+        // Taken after the wave check: the counts of the frame before a wave starts are the ones
+        // between two waves (the new wave's first gunman may be placed in its very first frame).
+        weigh(engine, *master);
     }
 
     const std::vector<std::string>& faults() const { return faults_; }
@@ -58,9 +66,31 @@ private:
                           std::to_string(high) + " at frame " + std::to_string(frame_));
     }
 
-    void waveStarted(platform::Engine& engine, int wave) {
-        const size_t objects = engine.scene().objectCount();
+    static size_t hierarchySize(const platform::Object& object) {
+        size_t size = 1;
+        for (const platform::Object* child : object.children()) size += hierarchySize(*child);
+        return size;
+    }
+
+    void weigh(platform::Engine& engine, const match::MasterScript& master) {
+        // Waves start as the tally or the shop closes, so the scene is weighed while they show.
+        if (!master.currencyPanelEnabled && !master.shopPanelEnabled) return;
+        size_t gunmanObjects = 0;
+        size_t gunmanSequences = 0;
+        for (const enemy::EnemyControls* gunman : engine.scene().findObjectsOfType<enemy::EnemyControls>(true)) {
+            const platform::Object& root = gunman->object().root();
+            gunmanObjects += hierarchySize(root);
+            gunmanSequences += engine.scheduler().liveSequencesUnder(root);
+        }
+        const platform::Scene& scene = engine.scene();
+        lastObjects_ = scene.objectCount() - std::min(gunmanObjects, scene.objectCount());
         const size_t sequences = engine.scheduler().liveSequences();
+        lastSequences_ = sequences - std::min(sequences, gunmanSequences);
+    }
+
+    void waveStarted(int wave) {
+        const size_t objects = lastObjects_;
+        const size_t sequences = lastSequences_;
         if (wave <= 2) {
             // The first wave starts with the level; from the second the scene is in its stride.
             baseObjects_ = objects;
@@ -82,6 +112,8 @@ private:
     platform::Ref<match::MasterScript> master_;
     uint64_t frame_ = 0;
     int wavesSeen_ = 0;
+    size_t lastObjects_ = 0;
+    size_t lastSequences_ = 0;
     size_t baseObjects_ = 0;
     size_t baseSequences_ = 0;
     std::vector<std::string> faults_;
