@@ -10,6 +10,7 @@
 #include "platform/physics/dynamics_world.h"
 #include "platform/physics/native.h"
 #include "platform/physics/ray_index.h"
+#include "platform/physics/trigger_dispatcher.h"
 
 namespace platform {
 
@@ -38,7 +39,7 @@ struct PhysicsState {
 
     Engine& engine;
     btDefaultCollisionConfiguration configuration;
-    btCollisionDispatcher dispatcher{&configuration};
+    TriggerDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     DynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};

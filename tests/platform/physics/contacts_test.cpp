@@ -71,6 +71,32 @@ TEST_F(ContactsTest, ACreepingKinematicZoneEntersAndLeavesOnTheStepItsShapeCross
     EXPECT_EQ(zoneLog->count("exit:Volume"), 1);
 }
 
+TEST_F(ContactsTest, EachPartOfACompoundBodyEntersATriggerOnItsOwn) {
+    // A kinematic arm of two boxes swept through the volume, lower part first.
+    Object* arm = nullptr;
+    buildVolumeAndZone();
+    arm = &scene().createObject("Arm");
+    arm->setPosition(Vec3(0, -3.0f, 0));
+    arm->addComponent<Rigidbody>().setKinematic(true);
+    box(scene(), "Upper", Vec3(0), Vec3(0.4f), 0, arm).setLocalPosition(Vec3(0, -0.5f, 0));
+    box(scene(), "Lower", Vec3(0), Vec3(0.4f), 0, arm).setLocalPosition(Vec3(0, -1.5f, 0));
+    steps(2);
+    EXPECT_TRUE(volumeLog->events.empty());
+    arm->setPosition(Vec3(0, 1.0f, 0));  // both parts inside: the lower at y = -0.5, the upper at 0.5
+    steps(1);
+    EXPECT_EQ(volumeLog->count("enter:Lower"), 1);
+    EXPECT_EQ(volumeLog->count("enter:Upper"), 1);
+    arm->setPosition(Vec3(0, 2.3f, 0));  // the upper part at 1.8, clear; the lower one at 0.8, in
+    steps(1);
+    EXPECT_EQ(volumeLog->count("exit:Upper"), 1);
+    EXPECT_EQ(volumeLog->count("exit:Lower"), 0);
+    EXPECT_EQ(volumeLog->events.back(), "exit:Upper");
+    arm->setPosition(Vec3(0, 3.5f, 0));
+    steps(1);
+    EXPECT_EQ(volumeLog->count("exit:Lower"), 1);
+    EXPECT_EQ(volumeLog->count("enter:Lower"), 1);
+}
+
 TEST_F(ContactsTest, DisablingOrDeactivatingAColliderInsideATriggerExitsIt) {
     buildVolumeAndZone();
     zone->setPosition(Vec3(0));
