@@ -97,6 +97,21 @@ TEST(Autoplay, FromTheMenuItStartsARunAndClearsWaves) {
     }
 }
 
+// The lost verdict is played through (its unlock panel's next, then continue), the menu comes
+// back and the player starts the next run from it. The test, not the player, fells the hitman.
+TEST(Autoplay, AfterTheVerdictItGoesBackToTheMenuAndStartsAgain) {
+    AutoplayedRun run(2, false);
+    ASSERT_TRUE(run.runUntil([&] { return run.level() != nullptr && run.level()->TotalKillsMade >= 2; }, 3000));
+    run.level()->P1Script->Health = 0.0f;
+    ASSERT_TRUE(run.runUntil([&] { return std::string(run.outcome()) != "none"; }, 3000)) << "no verdict";
+    EXPECT_STREQ(run.outcome(), "lost");
+    ASSERT_TRUE(run.runUntil([&] { return run.harness.engine().activeSceneIndex() == content::kMainMenuScene; }, 1200))
+        << "the verdict was not left";
+    run.master = {};
+    ASSERT_TRUE(run.runUntil([&] { return run.level() != nullptr; }, 600)) << "no new run from the menu";
+    EXPECT_EQ(run.level()->WAVE_COUNT, 1);
+}
+
 namespace {
 
 // The figures of one frame that a repeat of the run must match.
@@ -176,6 +191,8 @@ TEST(Autoplay, WithGodModeItWinsAllThirtyWaves) {
     EXPECT_EQ(run.wavesStarted(), match::MasterScript::kLastWave);
     EXPECT_FALSE(diedOnce);
     EXPECT_EQ(fault, "");
+    // The won verdict's unlock announcements and continue lead back to the menu.
+    EXPECT_TRUE(run.runUntil([&] { return run.harness.engine().activeSceneIndex() == content::kMainMenuScene; }, 1200));
     std::sort(costs.begin(), costs.end());
     std::printf("[ figures  ] thirty waves won in %llu frames, %.1f s; the player's own cost per frame: p99 %.1f us\n",
                 (unsigned long long)run.frames, seconds, costs[costs.size() * 99 / 100]);
