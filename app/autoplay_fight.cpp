@@ -79,7 +79,7 @@ void AutoplayFight::play(const AutoplayView& view, AutoplayHand& hand, uint64_t 
 
 void AutoplayFight::survey(const AutoplayView& view) {
     gunmen_.clear();
-    nearLeft_ = nearRight_ = readyNear_ = readyClose_ = 0;
+    nearLeft_ = nearRight_ = readyNear_ = readyClose_ = crowd_ = 0;
     closest_ = 1e9f;
     closestSide_ = 0;
     const player::Player1Controls* p = view.hitman();
@@ -99,6 +99,7 @@ void AutoplayFight::survey(const AutoplayView& view) {
         g.ready = controls->enemyready && !controls->lockEnemyReady;
         if (g.standing && std::fabs(g.dx) < kCrowdDistance) ++(g.dx < 0.0f ? nearLeft_ : nearRight_);
         if (g.ready && std::fabs(g.dx) < kReach) ++readyNear_;
+        if (g.standing && std::fabs(g.dx) < kReach) ++crowd_;
         if (g.ready && std::fabs(g.dx) < kCrowdDistance * 1.5f) ++readyClose_;
         if (std::fabs(g.dx) < closest_ && std::fabs(g.head.y - hitman_.y) < kHeadHeight + 1.0f) {
             closest_ = std::fabs(g.dx);
@@ -168,9 +169,10 @@ bool AutoplayFight::pressedByCrowd(const AutoplayView& view, AutoplayHand& hand)
     if (p->doActionMode || p->focusOn || p->focusRefilling || p->lockaim) return false;
     const bool hurt = p->Health < 4.0f;
     platform::Button* button = nullptr;
-    if (p->actionPoints > 0 && (readyNear_ >= 3 || (hurt && readyNear_ >= 2)) && view.pressable(view.actionButton())) {
+    if (p->actionPoints > 0 && (crowd_ >= 3 || readyNear_ >= 2 || (hurt && readyNear_ >= 1)) &&
+        view.pressable(view.actionButton())) {
         button = view.actionButton();
-    } else if ((readyNear_ >= 2 || (p->Health < 7.0f && readyNear_ >= 1)) && p->focusMeter >= 1.0f &&
+    } else if ((crowd_ >= 2 || readyNear_ >= 2 || (p->Health < 7.0f && readyNear_ >= 1)) && p->focusMeter >= 1.0f &&
                view.pressable(view.focusButton())) {
         button = view.focusButton();
     }

@@ -61,6 +61,7 @@ private:
     int nearRight_ = 0;
     int readyNear_ = 0;  // gunmen about to fire within the screen
     int readyClose_ = 0;  // ... and close by
+    int crowd_ = 0;       // gunmen standing within the screen
     float closest_ = 0.0f;  // the nearest gunman on his floor, and his side
     int closestSide_ = 0;
 
