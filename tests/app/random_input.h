@@ -6,6 +6,7 @@
 #include <array>
 #include <map>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -17,8 +18,12 @@ class RandomInput {
 public:
     static constexpr int64_t kPad = 7;
 
-    explicit RandomInput(uint64_t seed) : random_(seed) {
+    // `rate` scales how often something happens (1: a busy hand on every control).
+    // The keys of the named inputs in `spared` are never pressed.
+    explicit RandomInput(uint64_t seed, double rate = 1.0, const std::set<std::string>& spared = {})
+        : random_(seed), rate_(rate) {
         for (const auto& [name, bindings] : platform::defaultBindings()) {
+            if (spared.count(name) != 0) continue;
             for (const std::string& binding : bindings) {
                 const size_t at = binding.find("key:");
                 if (at != std::string::npos) {
@@ -38,11 +43,11 @@ public:
             padAdded_ = true;
         }
         for (int finger = 0; finger < int(fingers_.size()); ++finger) moveFinger(input, finger, screen);
-        if (chance(0.05)) toggleKey(input);
-        if (chance(0.03)) mouse(input, screen);
-        if (chance(0.04)) padButton(input);
-        if (chance(0.04)) input.padAxis(kPad, platform::PadAxis(pick(int(platform::kPadAxisCount))), uniform(-1.0f, 1.0f));
-        if (chance(0.001)) {
+        if (happens(0.05)) toggleKey(input);
+        if (happens(0.03)) mouse(input, screen);
+        if (happens(0.04)) padButton(input);
+        if (happens(0.04)) input.padAxis(kPad, platform::PadAxis(pick(int(platform::kPadAxisCount))), uniform(-1.0f, 1.0f));
+        if (happens(0.001)) {
             // Unplugged and back: the game must cope with the pad going away mid-press.
             input.padRemoved(kPad);
             padAdded_ = false;
@@ -57,6 +62,7 @@ private:
     };
 
     bool chance(double p) { return std::bernoulli_distribution(p)(random_); }
+    bool happens(double p) { return chance(p * rate_); }
     int pick(int count) { return std::uniform_int_distribution<int>(0, count - 1)(random_); }
     float uniform(float low, float high) { return std::uniform_real_distribution<float>(low, high)(random_); }
 
@@ -72,7 +78,7 @@ private:
     void moveFinger(platform::ScriptedInput& input, int finger, platform::Vec2 screen) {
         Finger& f = fingers_[size_t(finger)];
         if (!f.down) {
-            if (chance(0.04)) {
+            if (happens(0.04)) {
                 f.down = true;
                 f.at = somewhere(screen);
                 input.touchDown(finger + 1, f.at);
@@ -118,6 +124,7 @@ private:
     }
 
     std::mt19937_64 random_;
+    double rate_;
     std::vector<platform::Key> keys_;
     std::map<platform::Key, bool> keysHeld_;
     std::array<Finger, 3> fingers_{};

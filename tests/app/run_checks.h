@@ -44,6 +44,7 @@ public:
         }
         if (master->wavesStarted() != wavesSeen_) {
             wavesSeen_ = master->wavesStarted();
+            mostWaves_ = std::max(mostWaves_, wavesSeen_);
             waveStarted(wavesSeen_);
         }
         // Taken after the wave check: the counts of the frame before a wave starts are the ones
@@ -53,6 +54,7 @@ public:
 
     const std::vector<std::string>& faults() const { return faults_; }
     int wavesSeen() const { return wavesSeen_; }
+    int mostWavesInOneLevel() const { return mostWaves_; }
     uint64_t frames() const { return frame_; }
 
 private:
@@ -112,6 +114,7 @@ private:
     platform::Ref<match::MasterScript> master_;
     uint64_t frame_ = 0;
     int wavesSeen_ = 0;
+    int mostWaves_ = 0;
     size_t lastObjects_ = 0;
     size_t lastSequences_ = 0;
     size_t baseObjects_ = 0;
