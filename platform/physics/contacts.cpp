@@ -1,6 +1,8 @@
 // Contacts: after each step the touching pairs are read from Bullet's manifolds; the call-ins
 // compare them with the pairs of the step before (enter, stay, exit).
 #include <algorithm>
+#include <array>
+#include <cstdint>
 
 #include "platform/core/object.h"
 #include "platform/physics/collider.h"
@@ -22,36 +24,64 @@ NativeCollider* colliderOf(const ProxyInfo& proxy, int index) {
     return children.size() == 1 ? children[0] : nullptr;
 }
 
+bool byKey(const Contact& x, const Contact& y) { return x.key < y.key; }
+
 // The components that hear about a collider's contacts: those on its object and on the object
-// of its rigid body.
-std::vector<Component*> listeners(const NativeCollider& nc) {
-    std::vector<Component*> result;
-    const Object& own = nc.component->object();
-    for (const auto& c : own.components()) result.push_back(c.get());
-    if (nc.body != nullptr) {
-        const Object& bodyObject = nc.body->component->object();
-        if (&bodyObject != &own) {
-            for (const auto& c : bodyObject.components()) result.push_back(c.get());
+// of its rigid body. Taken before the calls, which may add components; held inline, as every
+// trigger pair is told every step.
+class Listeners {
+public:
+    explicit Listeners(const NativeCollider& nc) {
+        const Object& own = nc.component->object();
+        add(own);
+        if (nc.body != nullptr) {
+            const Object& bodyObject = nc.body->component->object();
+            if (&bodyObject != &own) add(bodyObject);
         }
     }
-    return result;
-}
+    template <typename F>
+    void each(F&& call) const {
+        for (size_t i = 0; i < std::min(count_, few_.size()); ++i) call(*few_[i]);
+        for (Component* c : more_) call(*c);
+    }
+
+private:
+    void add(const Object& object) {
+        for (const auto& c : object.components()) {
+            if (count_ < few_.size()) {
+                few_[count_] = c.get();
+            } else {
+                more_.push_back(c.get());
+            }
+            ++count_;
+        }
+    }
+    std::array<Component*, 12> few_{};
+    std::vector<Component*> more_;
+    size_t count_ = 0;
+};
 
 enum class TriggerCall { Enter, Stay, Exit };
 
 void sendTrigger(NativeCollider& self, NativeCollider& other, TriggerCall call) {
     if (self.component->object().isBeingDestroyed()) return;
     Collider& otherCollider = *other.component;
-    for (Component* c : listeners(self)) {
+    Listeners(self).each([&](Component& c) {
         switch (call) {
-        case TriggerCall::Enter: c->onTriggerEnter(otherCollider); break;
-        case TriggerCall::Stay: c->onTriggerStay(otherCollider); break;
-        case TriggerCall::Exit: c->onTriggerExit(otherCollider); break;
+        case TriggerCall::Enter: c.onTriggerEnter(otherCollider); break;
+        case TriggerCall::Stay: c.onTriggerStay(otherCollider); break;
+        case TriggerCall::Exit: c.onTriggerExit(otherCollider); break;
         }
-    }
+    });
 }
 
 Vec3 velocityOf(const NativeCollider& nc) { return nc.body != nullptr ? nc.body->velocityBeforeStep : Vec3(0.0f); }
+
+const PhysicsState::Approach* findApproach(const PhysicsState& s, uint64_t key) {
+    auto it = std::lower_bound(s.approaches.begin(), s.approaches.end(), key,
+                               [](const PhysicsState::Approach& a, uint64_t k) { return a.key < k; });
+    return it != s.approaches.end() && it->key == key ? &*it : nullptr;
+}
 
 void sendCollision(PhysicsState& s, NativeCollider& self, NativeCollider& other, const Contact& contact, bool flip) {
     if (self.component->object().isBeingDestroyed()) return;
@@ -66,20 +96,57 @@ void sendCollision(PhysicsState& s, NativeCollider& self, NativeCollider& other,
     if (!collision.contacts.empty()) collision.normal = collision.contacts.front().normal;
     Vec3 selfVelocity = velocityOf(self);
     Vec3 otherVelocity = velocityOf(other);
-    auto approach = s.approaches.find(pairKey(&self, &other));
-    if (approach != s.approaches.end()) {
-        const bool selfIsA = approach->second.a == &self;
-        selfVelocity = selfIsA ? approach->second.velocityA : approach->second.velocityB;
-        otherVelocity = selfIsA ? approach->second.velocityB : approach->second.velocityA;
+    if (const PhysicsState::Approach* approach = findApproach(s, contact.key)) {
+        const bool selfIsA = approach->a == &self;
+        selfVelocity = selfIsA ? approach->velocityA : approach->velocityB;
+        otherVelocity = selfIsA ? approach->velocityB : approach->velocityA;
     }
     collision.relativeVelocity = otherVelocity - selfVelocity;
-    for (Component* c : listeners(self)) c->onCollisionEnter(collision);
+    Listeners(self).each([&](Component& c) { c.onCollisionEnter(collision); });
+}
+
+// A pair may come from more than one manifold: one entry per pair, its points in the order read.
+void mergeSamePairs(std::vector<Contact>& contacts) {
+    std::stable_sort(contacts.begin(), contacts.end(), byKey);
+    size_t kept = 0;
+    for (size_t i = 0; i < contacts.size(); ++i) {
+        if (kept > 0 && contacts[kept - 1].key == contacts[i].key) {
+            Contact& into = contacts[kept - 1];
+            const Contact& from = contacts[i];
+            const bool flip = from.a != into.a;
+            for (size_t p = 0; p < from.pointCount && into.pointCount < kMaxPointsPerPair; ++p) {
+                ContactPoint point = from.points[p];
+                if (flip) point.normal = -point.normal;
+                into.points[into.pointCount++] = point;
+            }
+            continue;
+        }
+        if (kept != i) contacts[kept] = contacts[i];
+        ++kept;
+    }
+    contacts.resize(kept);
+}
+
+// The pairs near after this step: those near before keep the velocities of their first step.
+void keepApproaches(PhysicsState& s) {
+    std::vector<PhysicsState::Approach>& seen = s.approachesSeen;
+    std::stable_sort(seen.begin(), seen.end(), [](const auto& x, const auto& y) { return x.key < y.key; });
+    seen.erase(std::unique(seen.begin(), seen.end(), [](const auto& x, const auto& y) { return x.key == y.key; }),
+               seen.end());
+    auto before = s.approaches.begin();
+    for (PhysicsState::Approach& now : seen) {
+        while (before != s.approaches.end() && before->key < now.key) ++before;
+        if (before != s.approaches.end() && before->key == now.key) now = *before;
+    }
+    std::swap(s.approaches, s.approachesSeen);
+    s.approachesSeen.clear();
 }
 
 }  // namespace
 
 void collectContacts(PhysicsState& s) {
     s.found.clear();
+    s.approachesSeen.clear();
     const int manifolds = s.dispatcher.getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
         const btPersistentManifold* m = s.dispatcher.getManifoldByIndexInternal(i);
@@ -92,7 +159,7 @@ void collectContacts(PhysicsState& s) {
         NativeCollider* lastA = nullptr;
         NativeCollider* lastB = nullptr;
         uint64_t key = 0;
-        Contact* found = nullptr;
+        size_t current = SIZE_MAX;  // this pair's entry in found
         for (int j = 0; j < count; ++j) {
             const btManifoldPoint& pt = m->getContactPoint(j);
             NativeCollider* ca = colliderOf(*pa, pt.m_index0);
@@ -102,23 +169,19 @@ void collectContacts(PhysicsState& s) {
                 lastA = ca;
                 lastB = cb;
                 key = pairKey(ca, cb);
-                found = nullptr;
-                PhysicsState::Approach& approach = s.approaches[key];
-                if (approach.a == nullptr) {
-                    approach.a = ca;
-                    approach.velocityA = velocityOf(*ca);
-                    approach.velocityB = velocityOf(*cb);
-                }
-                approach.seen = true;
+                current = SIZE_MAX;
+                s.approachesSeen.push_back(PhysicsState::Approach{key, ca, velocityOf(*ca), velocityOf(*cb)});
             }
             if (pt.getDistance() > kTouching) continue;
-            if (found == nullptr) found = &s.found[key];
-            Contact& contact = *found;
-            if (contact.a == nullptr) {
-                contact.a = ca;
-                contact.b = cb;
-                contact.trigger = ca->trigger || cb->trigger;
+            if (current == SIZE_MAX) {
+                current = s.found.size();
+                Contact& fresh = s.found.emplace_back();
+                fresh.key = key;
+                fresh.a = ca;
+                fresh.b = cb;
+                fresh.trigger = ca->trigger || cb->trigger;
             }
+            Contact& contact = s.found[current];
             if (contact.pointCount >= kMaxPointsPerPair) continue;
             // Bullet's normal lies on B and points towards A.
             const Vec3 normal = toVec(pt.m_normalWorldOnB);
@@ -129,79 +192,79 @@ void collectContacts(PhysicsState& s) {
             contact.points[contact.pointCount++] = point;
         }
     }
-    for (auto it = s.approaches.begin(); it != s.approaches.end();) {
-        if (!it->second.seen) {
-            it = s.approaches.erase(it);
-        } else {
-            it->second.seen = false;
-            ++it;
-        }
-    }
+    mergeSamePairs(s.found);
+    keepApproaches(s);
     s.contactsPending = true;
 }
 
 void deliverFoundContacts(PhysicsState& s) {
     if (!s.contactsPending) return;
     s.contactsPending = false;
-    std::unordered_map<uint64_t, Contact> previous = std::move(s.touching);
+    // previous <- last step's pairs, touching <- this step's; the old storage is reused.
+    std::vector<Contact> previous = std::move(s.touching);
     s.touching = std::move(s.found);
+    s.found = std::move(s.spare);
     s.found.clear();
 
-    // The call-ins may change the world; they work from a copy of this step's pairs.
-    std::vector<std::pair<Contact, bool>> now;
-    now.reserve(s.touching.size());
-    for (const auto& [key, contact] : s.touching) {
-        auto it = previous.find(key);
-        const bool isNew = it == previous.end();
-        if (!isNew) previous.erase(it);
-        now.emplace_back(contact, isNew);
-    }
-    std::vector<Contact> left;
-    for (const auto& [key, contact] : previous) {
-        if (contact.trigger) left.push_back(contact);
-    }
-
-    for (auto& [contact, isNew] : now) {
+    // The call-ins may change the world: they work from a list made first. Pairs that stay
+    // touching are only told again when one side is a trigger.
+    struct Call {
+        NativeCollider* a;
+        NativeCollider* b;
+        TriggerCall trigger;
+        bool collision;
+        size_t entered;  // the collision's contact in `entered`
+    };
+    std::vector<Call> calls;
+    std::vector<Contact> entered;
+    calls.reserve(s.touching.size());
+    std::vector<const Contact*> exits;
+    size_t p = 0;
+    for (const Contact& contact : s.touching) {
+        while (p < previous.size() && previous[p].key < contact.key) {
+            if (previous[p].trigger) exits.push_back(&previous[p]);
+            ++p;
+        }
+        const bool isNew = p == previous.size() || previous[p].key != contact.key;
+        if (!isNew) ++p;
         if (contact.trigger) {
-            const TriggerCall call = isNew ? TriggerCall::Enter : TriggerCall::Stay;
-            sendTrigger(*contact.a, *contact.b, call);
-            sendTrigger(*contact.b, *contact.a, call);
+            calls.push_back(Call{contact.a, contact.b, isNew ? TriggerCall::Enter : TriggerCall::Stay, false, 0});
         } else if (isNew) {
-            sendCollision(s, *contact.a, *contact.b, contact, false);
-            sendCollision(s, *contact.b, *contact.a, contact, true);
+            calls.push_back(Call{contact.a, contact.b, TriggerCall::Enter, true, entered.size()});
+            entered.push_back(contact);
         }
     }
-    for (Contact& contact : left) {
-        sendTrigger(*contact.a, *contact.b, TriggerCall::Exit);
-        sendTrigger(*contact.b, *contact.a, TriggerCall::Exit);
+    for (; p < previous.size(); ++p) {
+        if (previous[p].trigger) exits.push_back(&previous[p]);
+    }
+    for (const Contact* gone : exits) calls.push_back(Call{gone->a, gone->b, TriggerCall::Exit, false, 0});
+    s.spare = std::move(previous);  // the exits' pairs are copied into calls; storage kept
+
+    for (const Call& call : calls) {
+        if (call.collision) {
+            sendCollision(s, *call.a, *call.b, entered[call.entered], false);
+            sendCollision(s, *call.b, *call.a, entered[call.entered], true);
+        } else {
+            sendTrigger(*call.a, *call.b, call.trigger);
+            sendTrigger(*call.b, *call.a, call.trigger);
+        }
     }
 }
 
 // A collider leaving for good: its pairs go, and the triggers it was in hear it leave.
 void forgetContacts(PhysicsState& s, NativeCollider& collider, bool deliverExits) {
+    auto involves = [&collider](const Contact& c) { return c.a == &collider || c.b == &collider; };
     std::vector<Contact> exits;
-    for (auto it = s.touching.begin(); it != s.touching.end();) {
-        if (it->second.a == &collider || it->second.b == &collider) {
-            if (it->second.trigger) exits.push_back(it->second);
-            it = s.touching.erase(it);
-        } else {
-            ++it;
-        }
+    for (const Contact& c : s.touching) {
+        if (c.trigger && involves(c)) exits.push_back(c);
     }
-    for (auto it = s.approaches.begin(); it != s.approaches.end();) {
-        if (it->second.a == &collider || pairKey(it->second.a, &collider) == it->first) {
-            it = s.approaches.erase(it);
-        } else {
-            ++it;
-        }
-    }
-    for (auto it = s.found.begin(); it != s.found.end();) {
-        if (it->second.a == &collider || it->second.b == &collider) {
-            it = s.found.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    s.touching.erase(std::remove_if(s.touching.begin(), s.touching.end(), involves), s.touching.end());
+    s.found.erase(std::remove_if(s.found.begin(), s.found.end(), involves), s.found.end());
+    s.approaches.erase(std::remove_if(s.approaches.begin(), s.approaches.end(),
+                                      [&collider](const PhysicsState::Approach& a) {
+                                          return a.a == &collider || pairKey(a.a, &collider) == a.key;
+                                      }),
+                       s.approaches.end());
     if (!deliverExits) return;
     for (Contact& contact : exits) {
         sendTrigger(*contact.a, *contact.b, TriggerCall::Exit);

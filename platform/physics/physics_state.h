@@ -3,7 +3,6 @@
 // body and joint, and the contacts of the last step. Only the physics service includes this.
 #include <array>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/physics/collision.h"
@@ -18,6 +17,7 @@ class Engine;
 
 // Two colliders touching after a step.
 struct Contact {
+    uint64_t key = 0;  // pairKey(a, b)
     NativeCollider* a = nullptr;
     NativeCollider* b = nullptr;
     bool trigger = false;
@@ -55,18 +55,22 @@ struct PhysicsState {
     std::vector<std::unique_ptr<btCollisionShape>> retiredShapes;
     uint64_t bodyGeneration = 1;  // bumped when a body comes or goes: colliders look for owners again
 
-    std::unordered_map<uint64_t, Contact> touching;  // delivered: pairs touching after the last step
-    std::unordered_map<uint64_t, Contact> found;     // found by the last step, not yet delivered
+    // Contact lists are kept sorted by pair key: the call-ins walk this step's pairs beside the
+    // last step's, and the lists keep their storage from step to step.
+    std::vector<Contact> touching;  // delivered: pairs touching after the last step
+    std::vector<Contact> found;     // found by the last step, not yet delivered
+    std::vector<Contact> spare;     // storage for the next step's list
     bool contactsPending = false;
     // Velocities of pairs from the step their shapes first came near: the solver slows a body
     // before it touches, so the touching step's velocities would understate the impact.
     struct Approach {
+        uint64_t key = 0;
         NativeCollider* a = nullptr;
         Vec3 velocityA{0.0f};
         Vec3 velocityB{0.0f};
-        bool seen = false;
     };
-    std::unordered_map<uint64_t, Approach> approaches;
+    std::vector<Approach> approaches;      // pairs near after the last step, by key
+    std::vector<Approach> approachesSeen;  // this step's, while it is read
 
     std::vector<NativeBody*> moving;  // scratch list of the bodies written back, parents first
 
