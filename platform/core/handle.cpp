@@ -1,5 +1,8 @@
 #include "platform/core/handle.h"
 
+#include <functional>
+#include <queue>
+
 namespace platform {
 namespace {
 
@@ -11,7 +14,10 @@ struct Slot {
 
 struct Table {
     std::vector<Slot> slots = std::vector<Slot>(1);  // slot 0 stays unused
-    std::vector<uint32_t> freeSlots;
+    // The lowest free slot is taken first, so the slots a run gets do not depend on what ran
+    // before it in the process: physics keys its contact pairs by slot, and a replay in the same
+    // process (tests, the soak) must meet its pairs in the recorded order.
+    std::priority_queue<uint32_t, std::vector<uint32_t>, std::greater<uint32_t>> freeSlots;
     size_t live = 0;
 };
 
@@ -28,8 +34,8 @@ HandleId HandleRegistry::reserve() {
     Table& t = table();
     uint32_t index;
     if (!t.freeSlots.empty()) {
-        index = t.freeSlots.back();
-        t.freeSlots.pop_back();
+        index = t.freeSlots.top();
+        t.freeSlots.pop();
     } else {
         index = uint32_t(t.slots.size());
         t.slots.emplace_back();
@@ -62,7 +68,7 @@ void HandleRegistry::remove(HandleId id) {
     slot.inUse = false;
     slot.target = nullptr;
     ++slot.generation;
-    t.freeSlots.push_back(id.index);
+    t.freeSlots.push(id.index);
     --t.live;
 }
 

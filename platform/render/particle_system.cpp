@@ -12,10 +12,14 @@ namespace platform {
 namespace {
 
 // Effects keep their own random numbers: showing a spark must not change the game's draws.
-uint32_t nextSeed() {
-    static uint32_t counter = 0x9e3779b9u;
-    counter = counter * 1664525u + 1013904223u;
-    return counter | 1u;
+// The seed comes from the component's slot and the frame, not from a counter kept by the
+// process, so a run replayed in the same process shows (and ends) the same effects.
+uint32_t seedFor(uint32_t slot, uint64_t frame) {
+    uint64_t x = (uint64_t(slot) << 32) ^ frame ^ 0x9e3779b97f4a7c15ull;
+    x ^= x >> 33;
+    x *= 0xff51afd7ed558ccdull;
+    x ^= x >> 33;
+    return uint32_t(x) | 1u;
 }
 
 float lerpRange(const FloatRange& r, float t) { return r.min + (r.max - r.min) * t; }
@@ -23,7 +27,7 @@ float lerpRange(const FloatRange& r, float t) { return r.min + (r.max - r.min) *
 }  // namespace
 
 void ParticleSystem::onCreate() {
-    rng_ = nextSeed();
+    rng_ = seedFor(handleId().index, time().frameCount());
     particles_.clear();
     playing_ = false;
     if (playOnAwake) play(false);
