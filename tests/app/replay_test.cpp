@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/autoplayer.h"
 #include "app/game_app.h"
 #include "app/replay_file.h"
 #include "app/replay_run.h"
@@ -44,6 +45,20 @@ std::string describeFrame(platform::Engine& engine) {
                       int(p->faceleft), p->ammo, double(engine.time().unscaledDeltaTime()));
     }
     return text;
+}
+
+// Every object's place, for runs where gunmen fight and die: effects that come and go, bodies
+// that fall, guns that drop.
+std::string describeScene(platform::Engine& engine) {
+    std::string text = describeFrame(engine);
+    uint64_t mix = 0;
+    for (const auto& object : engine.scene().objects()) {
+        char line[200];
+        const platform::Vec3 at = object->position();
+        std::snprintf(line, sizeof line, "%s %a %a %a", object->name().c_str(), double(at.x), double(at.y), double(at.z));
+        mix = mix * 1099511628211ull ^ std::hash<std::string>{}(line);
+    }
+    return text + " objects=" + std::to_string(engine.scene().objects().size()) + " mix=" + std::to_string(mix);
 }
 
 // Keys, a swipe, a named button and the mouse at a few frames of a level run.
@@ -110,6 +125,15 @@ protected:
         return app::runGame(args, out_, err_, ready);
     }
     // A run that notes every frame in `trace`; with `input`, it also gets the scripted input.
+    // The same with the built-in player giving the input.
+    int autoplayedRun(const std::vector<std::string>& args, std::vector<std::string>& trace, uint64_t seed) {
+        std::unique_ptr<app::Autoplayer> player;
+        return run(args, [&trace, &player, seed](platform::Engine& engine) {
+            player = std::make_unique<app::Autoplayer>(engine, seed);
+            engine.setBeforeFrame([&player] { player->beforeFrame(); });
+            engine.setAfterFrame([&engine, &trace] { trace.push_back(describeScene(engine)); });
+        });
+    }
     int tracedRun(const std::vector<std::string>& args, std::vector<std::string>& trace, bool input) {
         return run(args, [&trace, input](platform::Engine& engine) {
             if (input) {
@@ -118,7 +142,7 @@ protected:
                     module->inject(scriptedInput(engine.time().frameCount() - 1, module->screenSize()));
                 });
             }
-            engine.setAfterFrame([&engine, &trace] { trace.push_back(describeFrame(engine)); });
+            engine.setAfterFrame([&engine, &trace] { trace.push_back(describeScene(engine)); });
         });
     }
     std::string dumpProfile(const std::string& profile) {
@@ -186,6 +210,28 @@ TEST_F(Replays, ALevelRunReplaysToTheSameFramesSummaryAndProfile) {
     EXPECT_EQ(json::parse(out_)["frames"], 50);
 }
 
+// A fight recorded and replayed in one process, as the soak does: nothing a run leaves behind
+// (effects' random seeds, reused object slots) may steer the next one.
+TEST_F(Replays, AFightByTheBuiltInPlayerReplaysInTheSameProcess) {
+    const std::string recording = path("fight.rec");
+    std::vector<std::string> original;
+    ASSERT_EQ(autoplayedRun({"--headless", "--scene", "1", "--seed", "5", "--frames", "900", "--summary", "--record",
+                             recording},
+                            original, 5),
+              0)
+        << err_;
+    const json originalSummary = withoutTimings(out_);
+    EXPECT_GT(originalSummary["kills"].get<int>(), 0) << "the run should have shots, blood and falling bodies";
+
+    std::vector<std::string> again;
+    ASSERT_EQ(tracedRun({"--replay", recording, "--summary"}, again, false), 0) << err_;
+    EXPECT_EQ(withoutTimings(out_), originalSummary);
+    ASSERT_EQ(again.size(), original.size());
+    for (size_t frame = 0; frame < original.size(); ++frame) {
+        ASSERT_EQ(again[frame], original[frame]) << "frame " << frame;
+    }
+}
+
 // A run driven through the harness, as tests and the soak drive the game, recorded frame by
 // frame and replayed by the executable. With window-like frame times, every frame gets its own.
 TEST_F(Replays, HarnessRecordingsReplayWithTheirKeysAndFrameTimes) {
@@ -223,7 +269,7 @@ TEST_F(Replays, HarnessRecordingsReplayWithTheirKeysAndFrameTimes) {
                 if (c.windowTimes) engine.setNextFrameTime(frame == 90 ? 0.5f : 0.011f + 0.0017f * float(frame % 9));
                 harness.step();
                 recorder.afterFrame(engine, frame);
-                original.push_back(describeFrame(engine));
+                original.push_back(describeScene(engine));
             }
             recorder.finish(kFrames);
         }
