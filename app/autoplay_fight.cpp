@@ -69,12 +69,26 @@ int signOf(float x) { return x > 0.0f ? 1 : x < 0.0f ? -1 : 0; }
 void AutoplayFight::play(const AutoplayView& view, AutoplayHand& hand, uint64_t frame) {
     const player::Player1Controls* p = view.hitman();
     if (p == nullptr || view.master() == nullptr || p->isDead) return;
+    if (level_.get() != view.master()) {
+        forgetPlans();
+        level_ = platform::Ref<match::MasterScript>(view.master());
+    }
     survey(view);
     if (hand.busy()) return;
     if (keepWalking(view, hand, frame)) return;
     if (pressedByCrowd(view, hand)) return;
     if (shoot(view, hand, frame)) return;
     startWalk(view, hand, frame);
+}
+
+void AutoplayFight::forgetPlans() {
+    target_ = {};
+    pullsAtTarget_ = 0;
+    skips_.clear();
+    walk_ = Walk::None;
+    gun_ = {};
+    looseGuns_.clear();
+    killsSeen_ = -1;
 }
 
 void AutoplayFight::survey(const AutoplayView& view) {

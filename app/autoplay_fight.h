@@ -9,6 +9,7 @@
 #include <random>
 #include <vector>
 
+#include "match/MasterScript.h"
 #include "platform/core/handle.h"
 #include "platform/core/math.h"
 
@@ -18,6 +19,7 @@ class Object;
 namespace enemy {
 class EnemyControls;
 }
+
 
 namespace app {
 
@@ -41,6 +43,8 @@ private:
     };
     enum class Walk { None, ToGun, Away, Home };
 
+    // A new level (a new run) starts with nothing planned.
+    void forgetPlans();
     void survey(const AutoplayView& view);
     bool keepWalking(const AutoplayView& view, AutoplayHand& hand, uint64_t frame);
     bool pressedByCrowd(const AutoplayView& view, AutoplayHand& hand);
@@ -55,6 +59,7 @@ private:
     void swipe(const AutoplayView& view, AutoplayHand& hand, int kind);
 
     std::mt19937_64 rng_;
+    platform::Ref<match::MasterScript> level_;
     std::vector<Gunman> gunmen_;
     platform::Vec3 hitman_{0.0f};
     int nearLeft_ = 0;   // standing gunmen close by on each side

@@ -21,6 +21,7 @@ namespace {
 // Frames a button must have been pressable before the tap, and the pause after one.
 constexpr uint64_t kSettleFrames = 6;
 constexpr uint64_t kPauseFrames = 10;
+constexpr int kMostPurchases = 6;
 
 // The shop's cards carry the item's name; a copy may add a suffix to its template's name.
 bool named(const std::string& name, std::string_view item) {
@@ -38,6 +39,7 @@ bool AutoplayPanels::play(const AutoplayView& view, AutoplayHand& hand, uint64_t
     const match::MasterScript* master = view.master();
     if (master == nullptr) return true;
     if (!master->currencyPanelEnabled) spedUp_ = false;
+    if (!master->shopPanelEnabled) purchases_ = 0;
     if (hand.busy()) {
         return master->verdictPanelEnabled || master->currencyPanelEnabled || master->shopPanelEnabled ||
                master->gameMenuEnabled;
@@ -108,7 +110,7 @@ void AutoplayPanels::playShop(const AutoplayView& view, AutoplayHand& hand, uint
     if (shop == nullptr || master == nullptr) return;
     platform::Button* best = nullptr;
     int bestValue = 0;
-    if (master->coins > 0) {
+    if (master->coins > 0 && purchases_ < kMostPurchases) {
         for (const platform::Ref<platform::Button>& card : shop->itemsInShop) {
             platform::Button* button = card.get();
             if (button == nullptr || !view.pressable(button)) continue;
@@ -121,7 +123,10 @@ void AutoplayPanels::playShop(const AutoplayView& view, AutoplayHand& hand, uint
     }
     // The offer is drawn a card a frame: wait for the continue button before choosing.
     if (!view.pressable(shop->continueButton.get())) return;
-    if (best != nullptr && tapWhenSettled(view, hand, best, frame)) return;
+    if (best != nullptr && tapWhenSettled(view, hand, best, frame)) {
+        if (hand.busy()) ++purchases_;
+        return;
+    }
     tapWhenSettled(view, hand, shop->continueButton.get(), frame);
 }
 

@@ -38,6 +38,9 @@ private:
     uint64_t watchedSince_ = 0;
     uint64_t quietUntil_ = 0;
     bool spedUp_ = false;
+    // Purchases in this visit to the shop: a few at most, so a card that changed nothing
+    // cannot keep the player in the shop.
+    int purchases_ = 0;
 };
 
 }  // namespace app
