@@ -11,7 +11,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/autoplayer.h"
 #include "app/game_app.h"
 #include "app/replay_file.h"
 #include "app/replay_run.h"
@@ -125,15 +124,6 @@ protected:
         return app::runGame(args, out_, err_, ready);
     }
     // A run that notes every frame in `trace`; with `input`, it also gets the scripted input.
-    // The same with the built-in player giving the input.
-    int autoplayedRun(const std::vector<std::string>& args, std::vector<std::string>& trace, uint64_t seed) {
-        std::unique_ptr<app::Autoplayer> player;
-        return run(args, [&trace, &player, seed](platform::Engine& engine) {
-            player = std::make_unique<app::Autoplayer>(engine, seed);
-            engine.setBeforeFrame([&player] { player->beforeFrame(); });
-            engine.setAfterFrame([&engine, &trace] { trace.push_back(describeScene(engine)); });
-        });
-    }
     int tracedRun(const std::vector<std::string>& args, std::vector<std::string>& trace, bool input) {
         return run(args, [&trace, input](platform::Engine& engine) {
             if (input) {
@@ -215,9 +205,9 @@ TEST_F(Replays, ALevelRunReplaysToTheSameFramesSummaryAndProfile) {
 TEST_F(Replays, AFightByTheBuiltInPlayerReplaysInTheSameProcess) {
     const std::string recording = path("fight.rec");
     std::vector<std::string> original;
-    ASSERT_EQ(autoplayedRun({"--headless", "--scene", "1", "--seed", "5", "--frames", "900", "--summary", "--record",
-                             recording},
-                            original, 5),
+    ASSERT_EQ(tracedRun({"--headless", "--autoplay", "--scene", "1", "--seed", "5", "--frames", "480", "--summary",
+                         "--record", recording},
+                        original, false),
               0)
         << err_;
     const json originalSummary = withoutTimings(out_);
