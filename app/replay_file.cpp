@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <limits>
 
@@ -353,6 +354,8 @@ void ReplayWriter::flush() {
 }
 
 std::optional<std::string> readReplay(const std::string& path, Replay& out) {
+    std::error_code failed;
+    if (std::filesystem::is_directory(path, failed)) return path + ": a folder, not a recording";
     std::ifstream file(path, std::ios::binary);
     if (!file) return path + ": cannot read it: " + std::strerror(errno);
     out = Replay{};

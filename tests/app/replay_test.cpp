@@ -311,6 +311,7 @@ TEST_F(Replays, BrokenRecordingsAndClashingFlagsEndWithOneLine) {
         {{"--replay", write("text.rec", "hello\n")}, "text.rec: not an ostrel recording"},
         {{"--replay", write("empty.rec", "")}, "empty.rec: not an ostrel recording"},
         {{"--replay", path("absent.rec")}, "absent.rec"},
+        {{"--replay", dir_.string()}, "a folder, not a recording"},
         {{"--replay", write("version.rec", otherVersion.dump() + "\n" + rest)}, "format version"},
         {{"--replay", write("game.rec", otherGame.dump() + "\n" + rest)}, "game version \"0.0.1\""},
         {{"--replay", write("cut.rec", joined(2) + lines[2].substr(0, lines[2].size() / 2))}, "cut.rec: line 3"},
