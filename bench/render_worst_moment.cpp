@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <ctime>
 #include <thread>
 
 #include <epoxy/gl.h>
@@ -50,7 +51,11 @@ void BM_WorstMoment(benchmark::State& state) {
         glFinish();  // the picture is done, as a swap would wait for it
     };
     for (int i = 0; i < 30; ++i) frame();  // particles reach their steady state
+    // The whole process's CPU time (app thread and rasteriser threads): on a shared machine it
+    // says what the frame costs even when the wall clock waits for other work.
+    const std::clock_t cpuStart = std::clock();
     for (auto _ : state) frame();
+    const double cpuMs = 1000.0 * static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC;
     const FrameStats& stats = renderer.lastFrameStats();
     state.counters["draw_calls"] = stats.drawCalls;
     state.counters["mesh_instances"] = stats.instances;
@@ -59,6 +64,7 @@ void BM_WorstMoment(benchmark::State& state) {
     state.counters["figures"] = static_cast<double>(built.figures.size());
     state.counters["figure_parts"] = static_cast<double>(built.partCount);
     state.counters["llvmpipe_threads"] = llvmpipeThreads();
+    state.counters["process_cpu_ms"] = cpuMs / static_cast<double>(state.iterations());
     state.counters["gl_error"] = stats.glError;
     state.SetLabel(reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
     if (const char* path = std::getenv("OSTREL_BENCH_SCREENSHOT")) renderer.saveScreenshot(path);

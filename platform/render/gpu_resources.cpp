@@ -1,45 +1,35 @@
 #include "platform/render/gpu_resources.h"
 
 #include <algorithm>
+#include <map>
+#include <tuple>
 #include <vector>
 
 namespace platform {
 namespace {
 
-void upload(GpuMesh& gpu, const Mesh& mesh) {
-    if (gpu.vao == 0) {
-        glGenVertexArrays(1, &gpu.vao);
-        glGenBuffers(1, &gpu.vertexBuffer);
-        glGenBuffers(1, &gpu.indexBuffer);
+void prepare(GpuMesh& gpu, const Mesh& mesh) {
+    const std::vector<Vec3>& p = mesh.positions;
+    const std::vector<uint32_t>& ix = mesh.indices;
+    gpu.faceNormals.clear();
+    gpu.faceNormals.reserve(ix.size() / 3);
+    for (size_t t = 0; t + 2 < ix.size(); t += 3) gpu.faceNormals.push_back(glm::cross(p[ix[t + 1]] - p[ix[t]], p[ix[t + 2]] - p[ix[t]]));
+    gpu.flatShaded = mesh.normals.size() >= p.size();
+    for (size_t t = 0; gpu.flatShaded && t + 2 < ix.size(); t += 3)
+        gpu.flatShaded = mesh.normals[ix[t]] == mesh.normals[ix[t + 1]] && mesh.normals[ix[t]] == mesh.normals[ix[t + 2]];
+    std::map<std::tuple<float, float, float>, uint32_t> slots;
+    std::vector<uint32_t> remap(p.size());
+    gpu.weldedPositions.clear();
+    for (size_t i = 0; i < p.size(); ++i) {
+        auto [it, added] = slots.try_emplace({p[i].x, p[i].y, p[i].z}, static_cast<uint32_t>(gpu.weldedPositions.size()));
+        if (added) gpu.weldedPositions.push_back(p[i]);
+        remap[i] = it->second;
     }
-    const size_t n = mesh.positions.size();
-    std::vector<float> interleaved;
-    interleaved.reserve(n * 8);
-    for (size_t i = 0; i < n; ++i) {
-        const Vec3 p = mesh.positions[i];
-        const Vec3 nm = i < mesh.normals.size() ? mesh.normals[i] : Vec3(0.0f, 1.0f, 0.0f);
-        const Vec2 uv = i < mesh.uvs.size() ? mesh.uvs[i] : Vec2(0.0f);
-        interleaved.insert(interleaved.end(), {p.x, p.y, p.z, nm.x, nm.y, nm.z, uv.x, uv.y});
+    gpu.weldedIndices.clear();
+    gpu.weldedIndices.reserve(ix.size());
+    for (size_t t = 0; t + 2 < ix.size(); t += 3) {
+        for (int k = 0; k < 3; ++k) gpu.weldedIndices.push_back(remap[ix[t + k]]);
     }
-    glBindVertexArray(gpu.vao);
-    glBindBuffer(GL_ARRAY_BUFFER, gpu.vertexBuffer);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(interleaved.size() * sizeof(float)), interleaved.data(), GL_STATIC_DRAW);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.indexBuffer);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(uint32_t)), mesh.indices.data(),
-                 GL_STATIC_DRAW);
-    const GLsizei stride = 8 * sizeof(float);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
-    for (GLuint a = 3; a <= 7; ++a) {
-        glEnableVertexAttribArray(a);
-        glVertexAttribDivisor(a, 1);
-    }
-    glBindVertexArray(0);
-    gpu.indexCount = static_cast<GLsizei>(mesh.indices.size());
     gpu.version = mesh.version;
     const Vec3 lo = mesh.boundsMin(), hi = mesh.boundsMax();
     gpu.centre = (lo + hi) * 0.5f;
@@ -58,19 +48,14 @@ GpuResources::GpuResources() {
 }
 
 GpuResources::~GpuResources() {
-    for (auto& [id, gpu] : meshes_) {
-        glDeleteVertexArrays(1, &gpu.vao);
-        glDeleteBuffers(1, &gpu.vertexBuffer);
-        glDeleteBuffers(1, &gpu.indexBuffer);
-    }
     for (auto& [key, gpu] : textures_) glDeleteTextures(1, &gpu.id);
     glDeleteTextures(1, &white_);
 }
 
 const GpuMesh& GpuResources::mesh(const MeshPtr& mesh) {
     GpuMesh& gpu = meshes_[mesh->id];
-    if (gpu.vao == 0 || gpu.version != mesh->version) {
-        upload(gpu, *mesh);
+    if (gpu.version != mesh->version || gpu.source.expired()) {
+        prepare(gpu, *mesh);
         gpu.source = mesh;
     }
     return gpu;
@@ -104,9 +89,6 @@ GLuint GpuResources::texture(const std::shared_ptr<const ImageData>& image) {
 void GpuResources::collectGarbage() {
     for (auto it = meshes_.begin(); it != meshes_.end();) {
         if (it->second.source.expired()) {
-            glDeleteVertexArrays(1, &it->second.vao);
-            glDeleteBuffers(1, &it->second.vertexBuffer);
-            glDeleteBuffers(1, &it->second.indexBuffer);
             it = meshes_.erase(it);
         } else {
             ++it;

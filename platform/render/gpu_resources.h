@@ -1,8 +1,11 @@
 #pragma once
-// GL copies of meshes and textures, made on first use and again when their version changes;
-// dropped once the CPU side is gone.
+// GL copies of textures and the renderer's derived data of meshes (bounds, face normals, the
+// welded shadow shape), made on first use and again when their version changes; dropped once
+// the CPU side is gone. Meshes themselves are moved into world space on the CPU each frame
+// (world_batch.h), so they have no GL buffers of their own.
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 #include <epoxy/gl.h>
 
@@ -12,13 +15,16 @@
 namespace platform {
 
 struct GpuMesh {
-    GLuint vao = 0;
-    GLuint vertexBuffer = 0;
-    GLuint indexBuffer = 0;
-    GLsizei indexCount = 0;
     uint64_t version = 0;
     Vec3 centre{0.0f};
     float radius = 0.0f;  // bounding sphere in mesh space
+    // Per triangle cross(b - a, c - a): which side faces the eye or the sun.
+    std::vector<Vec3> faceNormals;
+    bool flatShaded = false;  // the three corners of every triangle share one normal
+    // The same triangles over positions that are shared wherever they coincide: the shadow
+    // pass needs no normals, so flat-shaded corners collapse into one vertex.
+    std::vector<Vec3> weldedPositions;
+    std::vector<uint32_t> weldedIndices;
     std::weak_ptr<Mesh> source;
 };
 
@@ -35,7 +41,6 @@ public:
     GpuResources(const GpuResources&) = delete;
     GpuResources& operator=(const GpuResources&) = delete;
 
-    // The instance buffer is bound to the mesh's VAO at attributes 3..7 by the caller.
     const GpuMesh& mesh(const MeshPtr& mesh);
     GLuint texture(const std::shared_ptr<const ImageData>& image);
     GLuint whiteTexture() const { return white_; }

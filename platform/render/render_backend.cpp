@@ -52,11 +52,13 @@ float maxScale(const Mat4& m) {
 }  // namespace
 
 struct RenderBackend::MeshItem {
+    const Mesh* source;
     const GpuMesh* mesh;
     const Material* material;
     GLuint texture;
     Mat4 model;
     float depth;
+    uint32_t lamps;
 };
 
 RenderBackend::~RenderBackend() {
@@ -71,7 +73,8 @@ RenderBackend::~RenderBackend() {
     for (GLuint p : {shadowProgram_, quadProgram_}) {
         if (p != 0) glDeleteProgram(p);
     }
-    glDeleteBuffers(1, &instanceBuffer_);
+    glDeleteVertexArrays(1, &sceneVao_);
+    glDeleteBuffers(1, &sceneVertexBuffer_);
     glDeleteVertexArrays(1, &emptyVao_);
     glDeleteVertexArrays(1, &shadowVao_);
     glDeleteBuffers(1, &shadowVertexBuffer_);
@@ -89,16 +92,37 @@ std::optional<std::string> RenderBackend::start(int shadowMapSize) {
     const GlCapabilities caps = queryCapabilities();
     if (auto missing = missingFeature(caps, shadowMapSize)) return "the GL lacks " + *missing;
     shadowSize_ = shadowMapSize;
-    for (auto [source, program] : {std::pair{meshShader(false, false), &meshPrograms_[0]}, std::pair{meshShader(false, true), &meshPrograms_[1]},
-                                   std::pair{meshShader(true, false), &meshPrograms_[2]}, std::pair{meshShader(true, true), &meshPrograms_[3]},
-                                   std::pair{shadowShader(), &shadowProgram_},
+    for (bool lit : {false, true}) {
+        for (bool flatNormals : {false, true}) {
+            if (!lit && flatNormals) continue;
+            for (bool textured : {false, true}) {
+                if (auto error = buildProgram(meshShader(lit, textured, flatNormals), &meshPrograms_[meshVariant(lit, textured, flatNormals)]))
+                    return error;
+            }
+        }
+    }
+    for (auto [source, program] : {std::pair{shadowShader(), &shadowProgram_},
                                    std::pair{quadShader(), &quadProgram_}}) {
         if (auto error = buildProgram(source, program)) return error;
     }
     resources_ = std::make_unique<GpuResources>();
     quads_ = std::make_unique<QuadBatch>();
-    glGenBuffers(1, &instanceBuffer_);
     glGenVertexArrays(1, &emptyVao_);
+    glGenVertexArrays(1, &sceneVao_);
+    glGenBuffers(1, &sceneVertexBuffer_);
+    glBindVertexArray(sceneVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, sceneVertexBuffer_);
+    const GLsizei stride = sizeof(BatchVertex);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(BatchVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(BatchVertex, normal)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(BatchVertex, uv)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(BatchVertex, color)));
+    glBindVertexArray(0);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
 
     glGenFramebuffers(1, &shadowFbo_);
     glGenTextures(1, &shadowDepth_);
@@ -286,7 +310,15 @@ void RenderBackend::collect(const FrameInput& input, const Camera& camera, const
         const float radius = gpu.radius * maxScale(model);
         const GLuint texture = resources_->texture(material->mainTexture);
         const float depth = (view * Vec4(centre, 1.0f)).z;
-        MeshItem item{&gpu, material, texture, model, depth};
+        // The lamps whose reach touches the mesh; the others add nothing to its pixels.
+        uint32_t lamps = 0;
+        if (material->lit) {
+            for (int i = 0; i < lights_.pointCount; ++i) {
+                const Vec4& l = lights_.pointPosRange[i];
+                if (glm::distance(Vec3(l), centre) < l.w + radius) lamps |= 1u << i;
+            }
+        }
+        MeshItem item{mesh.get(), &gpu, material, texture, model, depth, lamps};
         if (sphereVisible(planes, centre, radius)) (material->blend == BlendMode::Opaque ? opaque : blended).push_back(item);
         if (sunShadows_ && castShadows && material->castShadows && material->blend == BlendMode::Opaque &&
             sphereVisible(lightPlanes, centre, radius))
@@ -303,102 +335,58 @@ void RenderBackend::collect(const FrameInput& input, const Camera& camera, const
         consider(r.sharedMesh, r.sharedMaterial, r.partToWorld(), r.castShadows);
     }
 
-    // Instances grouped so that each group is one instanced draw.
+    buildSceneBatch(opaque, blended);
+    buildShadowBatch(casters);
+}
+
+void RenderBackend::buildSceneBatch(std::vector<MeshItem>& opaque, std::vector<MeshItem>& blended) {
+    // Meshes that draw with the same program, texture and uniforms share one call.
     auto key = [](const MeshItem& m) {
-        return std::make_tuple(m.mesh, m.texture, m.material->lit, m.material->emission, m.material->twoSided, m.material->decal,
-                               m.material->textureScale.x, m.material->textureScale.y, m.material->textureOffset.x,
-                               m.material->textureOffset.y);
+        return std::make_tuple(m.material->lit, m.texture, m.mesh->flatShaded, m.material->twoSided, m.material->decal, m.material->emission,
+                               m.lamps);
     };
-    // Near to far inside each group, and groups by their nearest instance, so that the depth
-    // test rejects hidden surfaces before they are shaded.
+    // Near to far inside each run, and runs by their nearest mesh, so that the depth test
+    // rejects hidden surfaces before they are shaded: the figures before the walls and the floor
+    // behind them.
     std::sort(opaque.begin(), opaque.end(), [&](const MeshItem& a, const MeshItem& b) {
         const auto ka = key(a), kb = key(b);
         return ka != kb ? ka < kb : a.depth < b.depth;
     });
-    // Casters group by mesh and by whether their back faces may be skipped.
-    auto casterKey = [](const MeshItem& m) { return std::make_pair(m.mesh, m.material->twoSided); };
-    std::sort(casters.begin(), casters.end(), [&](const MeshItem& a, const MeshItem& b) { return casterKey(a) < casterKey(b); });
     std::stable_sort(blended.begin(), blended.end(), [](const MeshItem& a, const MeshItem& b) { return a.depth > b.depth; });
 
-    instances_.clear();
-    opaqueGroups_.clear();
-    shadowGroups_.clear();
-    blendedGroups_.clear();
-    auto pushInstance = [&](const MeshItem& m) {
-        InstanceData d;
-        std::memcpy(d.model, glm::value_ptr(m.model), sizeof d.model);
-        const Vec4 color = m.material->color;
-        d.color[0] = color.x;
-        d.color[1] = color.y;
-        d.color[2] = color.z;
-        d.color[3] = color.w;
-        instances_.push_back(d);
-    };
-    auto build = [&](const std::vector<MeshItem>& items, std::vector<Group>& groups, auto sameGroup) {
+    sceneVertices_.clear();
+    opaqueDraws_.clear();
+    blendedDraws_.clear();
+    auto build = [&](const std::vector<MeshItem>& items, std::vector<MeshDraw>& draws, bool cullFromEye, auto sameDraw) {
         for (size_t i = 0; i < items.size(); ++i) {
-            if (i == 0 || !sameGroup(items[i - 1], items[i])) {
-                groups.push_back(Group{instances_.size(), 0, items[i].mesh, items[i].material, items[i].texture, items[i].depth});
-            }
-            pushInstance(items[i]);
-            ++groups.back().count;
+            const MeshItem& m = items[i];
+            if (i == 0 || !sameDraw(items[i - 1], m)) draws.push_back(MeshDraw{sceneVertices_.size(), 0, 0, m.material, m.texture, m.mesh->flatShaded, m.lamps, m.depth});
+            const Material& mat = *m.material;
+            BatchPart part{m.source, m.mesh, m.model, mat.color,
+                           Vec4(mat.textureScale.x, mat.textureScale.y, mat.textureOffset.x, mat.textureOffset.y)};
+            draws.back().count += appendWorldTriangles(part, cullFromEye && !mat.twoSided, cameraPosition_, sceneVertices_);
+            ++draws.back().meshes;
         }
     };
-    build(opaque, opaqueGroups_, [&](const MeshItem& a, const MeshItem& b) { return key(a) == key(b); });
-    // The groups themselves go near to far too: figures before the walls and the floor behind
-    // them, so the big surfaces shade only the pixels left uncovered.
-    std::stable_sort(opaqueGroups_.begin(), opaqueGroups_.end(), [](const Group& a, const Group& b) { return a.depth < b.depth; });
-    build(casters, shadowGroups_, [&](const MeshItem& a, const MeshItem& b) { return casterKey(a) == casterKey(b); });
-    buildShadowBatch(casters);
-    build(blended, blendedGroups_, [&](const MeshItem& a, const MeshItem& b) {
+    build(opaque, opaqueDraws_, true, [&](const MeshItem& a, const MeshItem& b) { return key(a) == key(b); });
+    std::stable_sort(opaqueDraws_.begin(), opaqueDraws_.end(), [](const MeshDraw& a, const MeshDraw& b) { return a.depth < b.depth; });
+    // Blended meshes are seen from both sides and keep their order, far to near.
+    build(blended, blendedDraws_, false, [&](const MeshItem& a, const MeshItem& b) {
         return key(a) == key(b) && a.material->blend == b.material->blend;
     });
-    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(InstanceData)),
-                 instances_.empty() ? nullptr : instances_.data(), GL_STREAM_DRAW);
+    glBindBuffer(GL_ARRAY_BUFFER, sceneVertexBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(sceneVertices_.size() * sizeof(BatchVertex)),
+                 sceneVertices_.empty() ? nullptr : sceneVertices_.data(), GL_STREAM_DRAW);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
 }
-
-namespace {
-
-void bindInstances(GLuint buffer, size_t first) {
-    glBindBuffer(GL_ARRAY_BUFFER, buffer);
-    const GLsizei stride = 20 * sizeof(float);
-    const uintptr_t base = first * stride;
-    for (GLuint i = 0; i < 4; ++i)
-        glVertexAttribPointer(3 + i, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + i * 4 * sizeof(float)));
-    glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + 16 * sizeof(float)));
-}
-
-}  // namespace
 
 // The casters moved into world space on the CPU, in one draw: the software rasteriser
 // pays a fixed price per drawn instance, far more than these few vertices cost to transform.
 void RenderBackend::buildShadowBatch(const std::vector<MeshItem>& casters) {
     shadowVertices_.clear();
     shadowIndices_.clear();
-    const Vec3 towardSun = lights_.sunDirection;
-    {
-        for (const MeshItem& item : casters) {
-            const bool twoSided = item.material->twoSided;
-            const std::shared_ptr<Mesh> mesh = item.mesh->source.lock();
-            if (!mesh) continue;
-            // A mirroring matrix turns the winding over.
-            const float winding = glm::determinant(glm::mat3(item.model)) < 0.0f ? -1.0f : 1.0f;
-            const uint32_t base = static_cast<uint32_t>(shadowVertices_.size());
-            for (const Vec3& p : mesh->positions) shadowVertices_.push_back(Vec3(item.model * Vec4(p, 1.0f)));
-            const std::vector<uint32_t>& ix = mesh->indices;
-            for (size_t t = 0; t + 2 < ix.size(); t += 3) {
-                // A one-sided face turned away from the sun casts nothing that its front does not:
-                // dropping it here spares the rasteriser's set-up of half the triangles.
-                if (!twoSided) {
-                    const Vec3& a = shadowVertices_[base + ix[t]];
-                    const Vec3 n = glm::cross(shadowVertices_[base + ix[t + 1]] - a, shadowVertices_[base + ix[t + 2]] - a);
-                    if (glm::dot(n, towardSun) * winding <= 0.0f) continue;
-                }
-                shadowIndices_.insert(shadowIndices_.end(), {base + ix[t], base + ix[t + 1], base + ix[t + 2]});
-            }
-        }
-    }
+    for (const MeshItem& item : casters)
+        appendShadowCaster(*item.mesh, item.model, !item.material->twoSided, lights_.sunDirection, shadowVertices_, shadowIndices_);
     if (shadowVao_ == 0) {
         glGenVertexArrays(1, &shadowVao_);
         glGenBuffers(1, &shadowVertexBuffer_);
@@ -432,8 +420,6 @@ void RenderBackend::drawShadowPass(FrameStats& stats) {
     glPolygonOffset(1.5f, 3.0f);
     glUseProgram(shadowProgram_);
     glUniformMatrix4fv(uniform(shadowProgram_, "u_viewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj_));
-    // The vertices are already in world space: the model matrix attributes read as identity.
-    for (GLuint i = 0; i < 4; ++i) glVertexAttrib4f(3 + i, i == 0 ? 1.0f : 0.0f, i == 1 ? 1.0f : 0.0f, i == 2 ? 1.0f : 0.0f, i == 3 ? 1.0f : 0.0f);
     glBindVertexArray(shadowVao_);
     // Faces turned from the sun are already gone.
     glDisable(GL_CULL_FACE);
@@ -455,49 +441,62 @@ void RenderBackend::setMeshUniforms(GLuint program, bool shadowed) {
     glUniform3fv(uniform(program, "u_sunDirection"), 1, glm::value_ptr(lights_.sunDirection));
     glUniform3fv(uniform(program, "u_sunColor"), 1, glm::value_ptr(lights_.sunColor));
     glUniform1f(uniform(program, "u_sunShadow"), shadowed ? lights_.sunShadow : 0.0f);
-    glUniform2f(uniform(program, "u_shadowTexel"), 1.0f / shadowSize_, 1.0f / shadowSize_);
     glUniform3fv(uniform(program, "u_fillDirection"), 1, glm::value_ptr(lights_.fillDirection));
     glUniform3fv(uniform(program, "u_fillColor"), 1, glm::value_ptr(lights_.fillColor));
-    glUniform1i(uniform(program, "u_pointCount"), lights_.pointCount);
-    glUniform4fv(uniform(program, "u_pointPosRange"), kMaxPointLights, glm::value_ptr(lights_.pointPosRange[0]));
-    glUniform3fv(uniform(program, "u_pointColor"), kMaxPointLights, glm::value_ptr(lights_.pointColor[0]));
     glUniform3fv(uniform(program, "u_cameraPos"), 1, glm::value_ptr(cameraPosition_));
     glUniform3fv(uniform(program, "u_fogColor"), 1, glm::value_ptr(lights_.fogColor));
     glUniform1f(uniform(program, "u_fogDensity"), lights_.fogDensity);
 }
 
-void RenderBackend::drawMeshGroups(const std::vector<Group>& groups, bool blended, FrameStats& stats) {
+void RenderBackend::drawMeshes(const std::vector<MeshDraw>& draws, bool blended, FrameStats& stats) {
     struct Locations {
-        GLint uv, emission, pull;
+        GLint emission, pull, pointCount, pointPos, pointColor;
     };
-    Locations locations[4];
-    for (int i = 0; i < 4; ++i)
-        locations[i] = {uniform(meshPrograms_[i], "u_uvTransform"), uniform(meshPrograms_[i], "u_emission"),
-                        uniform(meshPrograms_[i], "u_depthPull")};
+    Locations locations[kMeshVariants];
+    for (int i = 0; i < kMeshVariants; ++i)
+        locations[i] = {uniform(meshPrograms_[i], "u_emission"), uniform(meshPrograms_[i], "u_depthPull"), uniform(meshPrograms_[i], "u_pointCount"),
+                        uniform(meshPrograms_[i], "u_pointPosInvRange"), uniform(meshPrograms_[i], "u_pointColor")};
     GLuint current = 0;
     glActiveTexture(GL_TEXTURE0);
-    for (const Group& g : groups) {
-        const Material& m = *g.material;
-        const int variant = (m.lit ? 2 : 0) + (g.texture != resources_->whiteTexture() ? 1 : 0);
+    glBindVertexArray(sceneVao_);
+    for (const MeshDraw& d : draws) {
+        if (d.count == 0) continue;
+        const Material& m = *d.material;
+        const int variant = meshVariant(m.lit, d.texture != resources_->whiteTexture(), d.flatNormals);
         const GLuint program = meshPrograms_[variant];
         if (program != current) {
             glUseProgram(program);
             current = program;
         }
         const Locations& loc = locations[variant];
-        glUniform4f(loc.uv, m.textureScale.x, m.textureScale.y, m.textureOffset.x, m.textureOffset.y);
         glUniform1f(loc.emission, m.emission);
         glUniform1f(loc.pull, m.decal ? 0.0004f : 0.0f);
-        if (m.twoSided || blended) glDisable(GL_CULL_FACE);
-        else glEnable(GL_CULL_FACE);
+        if (m.lit) {
+            // Only the lamps that reach this run's meshes, so its pixels loop over no others.
+            Vec4 positions[kMaxPointLights];
+            Vec3 colors[kMaxPointLights];
+            int count = 0;
+            for (int i = 0; i < lights_.pointCount; ++i) {
+                if ((d.lamps & (1u << i)) == 0) continue;
+                const Vec4& l = lights_.pointPosRange[i];
+                positions[count] = Vec4(Vec3(l), 1.0f / l.w);
+                colors[count] = lights_.pointColor[i];
+                ++count;
+            }
+            glUniform1i(loc.pointCount, count);
+            if (count > 0) {
+                glUniform4fv(loc.pointPos, count, glm::value_ptr(positions[0]));
+                glUniform3fv(loc.pointColor, count, glm::value_ptr(colors[0]));
+            }
+        }
+        // One-sided faces turned away were left out of the batch already.
+        glDisable(GL_CULL_FACE);
         if (blended) applyBlend(m.blend);
-        glBindTexture(GL_TEXTURE_2D, g.texture);
-        glBindVertexArray(g.mesh->vao);
-        bindInstances(instanceBuffer_, g.first);
-        glDrawElementsInstanced(GL_TRIANGLES, g.mesh->indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(g.count));
+        glBindTexture(GL_TEXTURE_2D, d.texture);
+        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(d.first), static_cast<GLsizei>(d.count));
         ++stats.drawCalls;
-        stats.instances += static_cast<int>(g.count);
-        stats.triangles += static_cast<int>(g.count) * g.mesh->indexCount / 3;
+        stats.instances += static_cast<int>(d.meshes);
+        stats.triangles += static_cast<int>(d.count / 3);
     }
     glBindVertexArray(0);
 }
@@ -725,15 +724,15 @@ FrameStats RenderBackend::drawFrame(const FrameInput& input) {
         cameraPosition_ = camera->object().position();
         collect(input, *camera, views_[kCameraView]);
     } else {
-        instances_.clear();
-        opaqueGroups_.clear();
-        shadowGroups_.clear();
-        blendedGroups_.clear();
+        sceneVertices_.clear();
+        opaqueDraws_.clear();
+        blendedDraws_.clear();
+        shadowIndices_.clear();
         sunShadows_ = false;
     }
     buildQuads(input, camera, view);
 
-    if (camera != nullptr && sunShadows_ && !shadowGroups_.empty()) drawShadowPass(stats);
+    if (camera != nullptr && sunShadows_ && !shadowIndices_.empty()) drawShadowPass(stats);
 
     // The scene.
     glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
@@ -748,12 +747,12 @@ FrameStats RenderBackend::drawFrame(const FrameInput& input) {
         glFrontFace(GL_CW);  // left-handed world: fronts wind clockwise on screen
         glCullFace(GL_BACK);
         glDisable(GL_BLEND);
-        for (int i = 0; i < 4; ++i) setMeshUniforms(meshPrograms_[i], i >= 2 && stats.shadowPass);
+        for (int i = 0; i < kMeshVariants; ++i) setMeshUniforms(meshPrograms_[i], i >= 2 && stats.shadowPass);
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, shadowDepth_);
-        drawMeshGroups(opaqueGroups_, false, stats);
+        drawMeshes(opaqueDraws_, false, stats);
         glDepthMask(GL_FALSE);
-        drawMeshGroups(blendedGroups_, true, stats);
+        drawMeshes(blendedDraws_, true, stats);
         glDisable(GL_CULL_FACE);
         glUseProgram(quadProgram_);
         stats.drawCalls += quads_->drawRange(0, uiFirstDraw_, views_, uniform(quadProgram_, "u_viewProj"));

@@ -11,6 +11,8 @@
 #include "platform/render/gpu_resources.h"
 #include "platform/render/quad_batch.h"
 #include "platform/render/renderer.h"
+#include "platform/render/shaders.h"
+#include "platform/render/world_batch.h"
 
 namespace platform {
 
@@ -48,20 +50,24 @@ public:
 
 private:
     struct MeshItem;
-    struct Group {
-        size_t first = 0;  // instances
+    // A run of world-space triangles drawn with one call.
+    struct MeshDraw {
+        size_t first = 0;  // vertices in sceneVertices_
         size_t count = 0;
-        const GpuMesh* mesh = nullptr;
+        size_t meshes = 0;
         const Material* material = nullptr;
         GLuint texture = 0;
-        float depth = 0.0f;  // of its first instance
+        bool flatNormals = false;
+        uint32_t lamps = 0;  // bit i: point light i reaches one of the meshes
+        float depth = 0.0f;  // of its nearest mesh
     };
 
     void ensureTargets(int width, int height);
     void collect(const FrameInput& input, const Camera& camera, const Mat4& viewProj);
+    void buildSceneBatch(std::vector<MeshItem>& opaque, std::vector<MeshItem>& blended);
     void buildShadowBatch(const std::vector<MeshItem>& casters);
     void drawShadowPass(FrameStats& stats);
-    void drawMeshGroups(const std::vector<Group>& groups, bool blended, FrameStats& stats);
+    void drawMeshes(const std::vector<MeshDraw>& draws, bool blended, FrameStats& stats);
     void setMeshUniforms(GLuint program, bool shadowed);
     void buildQuads(const FrameInput& input, const Camera* camera, const Mat4& view);
     void drawPost(const Camera* camera, int width, int height, FrameStats& stats);
@@ -70,11 +76,10 @@ private:
 
     std::unique_ptr<GpuResources> resources_;
     std::unique_ptr<QuadBatch> quads_;
-    GLuint meshPrograms_[4] = {};  // index: lit * 2 + textured
+    GLuint meshPrograms_[kMeshVariants] = {};  // index: meshVariant()
     GLuint shadowProgram_ = 0, quadProgram_ = 0;
     GLuint postPrograms_[16] = {};
     GLuint postProgram(unsigned effects);
-    GLuint instanceBuffer_ = 0;
     GLuint emptyVao_ = 0;
     GLuint sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0;
     GLuint finalFbo_ = 0, finalColor_ = 0;
@@ -85,13 +90,11 @@ private:
     TexturePtr noiseTexture_;
     uint64_t frames_ = 0;
 
-    // The frame being drawn.
-    struct InstanceData {
-        float model[16];
-        float color[4];
-    };
-    std::vector<InstanceData> instances_;
-    std::vector<Group> opaqueGroups_, shadowGroups_, blendedGroups_;
+    // The frame being drawn: visible meshes in world space, opaque runs near to far, blended
+    // ones far to near.
+    std::vector<BatchVertex> sceneVertices_;
+    std::vector<MeshDraw> opaqueDraws_, blendedDraws_;
+    GLuint sceneVao_ = 0, sceneVertexBuffer_ = 0;
     // Shadow casters in world space.
     std::vector<Vec3> shadowVertices_;
     std::vector<uint32_t> shadowIndices_;
@@ -107,7 +110,7 @@ private:
         Vec3 fillDirection{0.0f, 1.0f, 0.0f};
         Vec3 fillColor{0.0f};
         int pointCount = 0;
-        Vec4 pointPosRange[8];
+        Vec4 pointPosRange[8];  // position, range
         Vec3 pointColor[8];
         Vec3 ambientSky{0.2f};
         Vec3 ambientGround{0.1f};

@@ -1,56 +1,45 @@
 #include "platform/render/shaders.h"
 
 namespace platform {
-namespace {
 
-const char* kInstanceInputs = R"(
-layout(location = 0) in vec3 a_position;
-layout(location = 1) in vec3 a_normal;
-layout(location = 2) in vec2 a_uv;
-layout(location = 3) in vec4 a_model0;
-layout(location = 4) in vec4 a_model1;
-layout(location = 5) in vec4 a_model2;
-layout(location = 6) in vec4 a_model3;
-layout(location = 7) in vec4 a_color;
-)";
-
-}  // namespace
-
-ShaderSource meshShader(bool lit, bool textured) {
+ShaderSource meshShader(bool lit, bool textured, bool flatNormals) {
     ShaderSource s;
-    s.name = std::string(lit ? "mesh" : "mesh_unlit") + (textured ? "_textured" : "");
-    s.vertex = std::string("#version 300 es\n") + kInstanceInputs + R"(
+    s.name = std::string(lit ? "mesh" : "mesh_unlit") + (textured ? "_textured" : "") + (lit && flatNormals ? "_flat" : "");
+    // What is the same over a triangle is not interpolated: the rasteriser sets up and blends
+    // every interpolated value of every triangle and pixel.
+    const std::string normalQualifier = lit && flatNormals ? "flat " : "";
+    s.vertex = "#version 300 es\n" + normalQualifier + "out vec3 v_normal;\n" + R"(
+layout(location = 0) in vec3 a_position;  // world space
+layout(location = 1) in vec3 a_normal;    // world space, not unit length
+layout(location = 2) in vec2 a_uv;        // tiling already applied
+layout(location = 3) in vec4 a_color;
 uniform mat4 u_viewProj;
 uniform mat4 u_lightViewProj;
-uniform vec4 u_uvTransform;
 uniform float u_depthPull;
-out vec3 v_worldPos;
-out vec3 v_normal;
-out vec2 v_uv;
-out vec4 v_color;
-out vec4 v_shadowPos;
-out float v_fog;
 uniform vec3 u_cameraPos;
 uniform float u_fogDensity;
+out vec3 v_worldPos;
+out vec2 v_uv;
+flat out vec4 v_color;
+out vec4 v_shadowPos;
+out float v_fog;
 void main() {
-    mat4 model = mat4(a_model0, a_model1, a_model2, a_model3);
-    vec4 world = model * vec4(a_position, 1.0);
     // Fog changes slowly with distance: per vertex is enough and saves the per-pixel exp.
-    v_fog = clamp(1.0 - exp(-u_fogDensity * distance(world.xyz, u_cameraPos)), 0.0, 1.0);
-    mat3 m = mat3(model);
-    // Inverse-transpose of rotation times scale, without an inverse.
-    vec3 s2 = vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2]));
-    v_normal = m * (a_normal / max(s2, vec3(1e-8)));
-    v_worldPos = world.xyz;
-    v_uv = a_uv * u_uvTransform.xy + u_uvTransform.zw;
+    v_fog = clamp(1.0 - exp(-u_fogDensity * distance(a_position, u_cameraPos)), 0.0, 1.0);
+    v_normal = a_normal;
+    v_worldPos = a_position;
+    v_uv = a_uv;
     v_color = a_color;
-    v_shadowPos = u_lightViewProj * world;
-    gl_Position = u_viewProj * world;
+    v_shadowPos = u_lightViewProj * vec4(a_position, 1.0);
+    gl_Position = u_viewProj * vec4(a_position, 1.0);
     gl_Position.z -= u_depthPull * gl_Position.w;
 }
 )";
-    s.fragment = std::string("#version 300 es\n") + (lit ? "#define LIT 1\n" : "") + (textured ? "#define TEXTURED 1\n" : "") + R"(
-precision highp float;
+    // The software rasteriser runs every branch for every pixel and unrolls loops with a fixed
+    // count, so the lighting is written without branches and the lamp loop runs to a count
+    // given per draw: only the lamps that reach the draw's meshes.
+    s.fragment = std::string("#version 300 es\n") + (lit ? "#define LIT 1\n" : "") + (textured ? "#define TEXTURED 1\n" : "") +
+                 "precision highp float;\n" + normalQualifier + "in vec3 v_normal;\n" + R"(
 precision highp sampler2DShadow;
 uniform sampler2D u_texture;
 uniform sampler2DShadow u_shadowMap;
@@ -60,30 +49,28 @@ uniform vec3 u_ambientGround;
 uniform vec3 u_sunDirection;
 uniform vec3 u_sunColor;
 uniform float u_sunShadow;
-uniform vec2 u_shadowTexel;
 uniform vec3 u_fillDirection;
 uniform vec3 u_fillColor;
 uniform int u_pointCount;
-uniform vec4 u_pointPosRange[8];
+uniform vec4 u_pointPosInvRange[8];  // position, 1 / range
 uniform vec3 u_pointColor[8];
 uniform vec3 u_fogColor;
 in float v_fog;
 in vec3 v_worldPos;
-in vec3 v_normal;
 in vec2 v_uv;
-in vec4 v_color;
+flat in vec4 v_color;
 in vec4 v_shadowPos;
 out vec4 fragColor;
 
 #ifdef LIT
 float sunVisibility(vec3 n) {
-    if (u_sunShadow <= 0.0) return 1.0;
     vec3 p = v_shadowPos.xyz / v_shadowPos.w * 0.5 + 0.5;
-    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+    // Outside the map nothing is known to shade the point.
+    float inside = step(0.0, p.x) * step(p.x, 1.0) * step(0.0, p.y) * step(p.y, 1.0) * step(p.z, 1.0);
     float bias = 0.0015 + 0.003 * (1.0 - max(dot(n, u_sunDirection), 0.0));
     p.z -= bias;
     // One filtered lookup: the hardware compares and blends the four nearest texels.
-    return mix(1.0, texture(u_shadowMap, p), u_sunShadow);
+    return 1.0 - (1.0 - texture(u_shadowMap, p)) * u_sunShadow * inside;
 }
 #endif
 
@@ -98,21 +85,16 @@ void main() {
         vec3 n = normalize(v_normal);
         if (!gl_FrontFacing) n = -n;
         vec3 light = mix(u_ambientGround, u_ambientSky, n.y * 0.5 + 0.5);
-        float facing = dot(n, u_sunDirection);
-        if (facing > 0.0) light += u_sunColor * facing * sunVisibility(n);
+        light += u_sunColor * (max(dot(n, u_sunDirection), 0.0) * sunVisibility(n));
         light += u_fillColor * max(dot(n, u_fillDirection), 0.0);
-        for (int i = 0; i < 8; ++i) {
-            if (i >= u_pointCount) break;
-            vec3 toLight = u_pointPosRange[i].xyz - v_worldPos;
-            float d2 = dot(toLight, toLight);
-            float range = u_pointPosRange[i].w;
-            if (d2 < range * range) {
-                float d = sqrt(d2);
-                float k = 1.0 - d / range;
-                // Wrapped diffuse keeps lamp light soft on low-poly facets.
-                float wrap = max((dot(n, toLight / max(d, 1e-4)) + 0.35) / 1.35, 0.0);
-                light += u_pointColor[i] * (k * k) * wrap;
-            }
+        for (int i = 0; i < u_pointCount; ++i) {
+            vec3 toLight = u_pointPosInvRange[i].xyz - v_worldPos;
+            float d2 = max(dot(toLight, toLight), 1e-8);
+            float invD = inversesqrt(d2);
+            float k = max(1.0 - d2 * invD * u_pointPosInvRange[i].w, 0.0);
+            // Wrapped diffuse keeps lamp light soft on low-poly facets.
+            float wrap = max(dot(n, toLight) * invD * (1.0 / 1.35) + (0.35 / 1.35), 0.0);
+            light += u_pointColor[i] * (k * k * wrap);
         }
         color = albedo.rgb * light;
     }
@@ -128,11 +110,11 @@ void main() {
 ShaderSource shadowShader() {
     ShaderSource s;
     s.name = "shadow";
-    s.vertex = std::string("#version 300 es\n") + kInstanceInputs + R"(
+    s.vertex = R"(#version 300 es
+layout(location = 0) in vec3 a_position;  // world space
 uniform mat4 u_viewProj;
 void main() {
-    mat4 model = mat4(a_model0, a_model1, a_model2, a_model3);
-    gl_Position = u_viewProj * model * vec4(a_position, 1.0);
+    gl_Position = u_viewProj * vec4(a_position, 1.0);
 }
 )";
     s.fragment = R"(#version 300 es

@@ -6,11 +6,16 @@ namespace platform {
 
 inline constexpr int kMaxPointLights = 8;
 
-// Lit or unlit meshes, instanced: per instance a model matrix and a colour. One program per
-// kind, so unlit surfaces (glows, the sky, beams) pay nothing for lights and plain colours
-// nothing for texture lookups (the software rasteriser runs both sides of a branch).
-ShaderSource meshShader(bool lit, bool textured);
-// Depth only, for the sun's shadow map.
+// Lit or unlit meshes already moved into world space (per vertex a normal, a uv and a colour).
+// One program per kind, so unlit surfaces (glows, the sky, beams) pay nothing for lights and
+// plain colours nothing for texture lookups (the software rasteriser runs both sides of a
+// branch).
+// `flatNormals`: one normal per triangle (flat-shaded meshes), not interpolated.
+ShaderSource meshShader(bool lit, bool textured, bool flatNormals);
+inline constexpr int kMeshVariants = 6;
+// 0, 1: unlit (plain, textured); 2..5: lit, + 1 textured, + 2 flat normals.
+inline int meshVariant(bool lit, bool textured, bool flatNormals) { return lit ? 2 + (flatNormals ? 2 : 0) + (textured ? 1 : 0) : (textured ? 1 : 0); }
+// Depth only, for the sun's shadow map (world-space positions).
 ShaderSource shadowShader();
 // Textured, tinted quads: sprites, lines, particles, rain, debug lines, the interface.
 ShaderSource quadShader();
