@@ -27,9 +27,10 @@ namespace app {
 
 inline constexpr const char* kReplayFormat = "ostrel-replay";
 inline constexpr int kReplayFormatVersion = 1;
-// The game's version as recordings know it. A recording only replays exactly on the game that
-// made it, so raise this whenever a change alters how a run plays.
-inline constexpr const char* kGameVersion = "0.1.0";
+// The game's version as recordings know it (the project's version in CMakeLists.txt). A
+// recording only replays exactly on the game that made it, so raise it whenever a change alters
+// how a run plays.
+inline constexpr const char* kGameVersion = OSTREL_VERSION;
 
 struct ReplayHeader {
     std::string gameVersion = kGameVersion;
