@@ -75,6 +75,9 @@ struct NativeBody {
     Quat previousRotation{1.0f, 0.0f, 0.0f, 0.0f}, currentRotation{1.0f, 0.0f, 0.0f, 0.0f},
         writtenRotation{1.0f, 0.0f, 0.0f, 0.0f};
     bool written = false;
+    // Bullet's transform when the object's pose was last read from it: a body Bullet did not
+    // move (asleep) needs no new pose.
+    btTransform writtenTransform = btTransform::getIdentity();
     Vec3 velocityBeforeStep{0.0f};
     ProxyInfo proxy;
 };

@@ -629,6 +629,17 @@ struct WorldSync {
         std::sort(moving.begin(), moving.end(), [](const NativeBody* x, const NativeBody* y) { return x->depth < y->depth; });
         for (NativeBody* nb : moving) {
             btRigidBody& body = *nb->body;
+            if (nb->written && body.getWorldTransform() == nb->writtenTransform) {
+                // Not moved by this step (asleep): it rests where the last step put it.
+                nb->previousPosition = nb->currentPosition;
+                nb->previousRotation = nb->currentRotation;
+                if (nb->writtenPosition != nb->currentPosition || nb->writtenRotation != nb->currentRotation) {
+                    nb->component->object().setPositionAndRotation(nb->currentPosition, nb->currentRotation);
+                    nb->writtenPosition = nb->currentPosition;
+                    nb->writtenRotation = nb->currentRotation;
+                }
+                continue;
+            }
             // Freezing holds the frozen axes exactly where they were.
             const uint32_t frozen = nb->component->settings_.constraints;
             btTransform t = body.getWorldTransform();
@@ -661,6 +672,7 @@ struct WorldSync {
             nb->writtenPosition = p;
             nb->writtenRotation = q;
             nb->written = true;
+            nb->writtenTransform = body.getWorldTransform();
         }
     }
 
@@ -673,6 +685,12 @@ struct WorldSync {
         }
         std::sort(moving.begin(), moving.end(), [](const NativeBody* x, const NativeBody* y) { return x->depth < y->depth; });
         for (NativeBody* nb : moving) {
+            if (nb->previousPosition == nb->currentPosition && nb->previousRotation == nb->currentRotation &&
+                nb->writtenPosition == nb->currentPosition && nb->writtenRotation == nb->currentRotation) {
+                // At rest and already standing at its pose, unless game code moved it since.
+                const Object& object = nb->component->object();
+                if (samePose(object.position(), object.rotation(), nb->writtenPosition, nb->writtenRotation)) continue;
+            }
             const Vec3 p = lerp(nb->previousPosition, nb->currentPosition, alpha);
             const Quat q = slerp(nb->previousRotation, nb->currentRotation, alpha);
             nb->component->object().setPositionAndRotation(p, q);

@@ -151,6 +151,32 @@ TEST_F(BodiesTest, DrawnTransformsInterpolateBetweenTheLastTwoSteps) {
     }
 }
 
+TEST_F(BodiesTest, ABodyAsleepStaysExactlyWhereItCameToRestUntilTheGameMovesIt) {
+    Rigidbody* body = nullptr;
+    build([&](Scene& s) {
+        floor(s);
+        body = &ball(s, "Resting", Vec3(0, 0.6f, 0));
+        body->setInterpolate(true);
+    });
+    for (int i = 0; i < 300 && !body->isSleeping(); ++i) steps(1);
+    ASSERT_TRUE(body->isSleeping());
+    const Vec3 rest = body->position();
+    EXPECT_NEAR(rest.y, 0.5f, 0.02f);
+    for (int frame = 0; frame < 20; ++frame) {
+        frames(1);
+        EXPECT_EQ(body->position(), rest) << frame;
+        EXPECT_NEAR(glm::distance(body->object().position(), rest), 0.0f, 1e-5f) << frame;
+    }
+    // Moved by the game: it wakes there and falls again.
+    body->object().setPosition(Vec3(3, 2, 0));
+    steps(1);
+    EXPECT_FALSE(body->isSleeping());
+    EXPECT_NEAR(body->position().x, 3.0f, 1e-4f);
+    steps(10);
+    EXPECT_LT(body->object().position().y, 1.95f);
+    EXPECT_NEAR(body->object().position().x, 3.0f, 1e-3f);
+}
+
 TEST_F(BodiesTest, TheStepLengthFollowsTheEngineWhenItChangesMidRun) {
     Rigidbody* body = nullptr;
     build([&](Scene& s) { body = &ball(s, "Falling", Vec3(0, 100, 0)); });
