@@ -34,7 +34,7 @@ void startLogFile() {
 }  // namespace
 
 int runGame(const std::vector<std::string>& arguments, std::string& out, std::string& err,
-            const EngineReadyHook& engineReady, const FrameHook& afterFrame) {
+            const EngineReadyHook& engineReady) {
     ParseResult parsed = parseCommandLine(arguments);
     if (!parsed.error.empty()) {
         err += parsed.error + "\n";
@@ -154,7 +154,6 @@ int runGame(const std::vector<std::string>& arguments, std::string& out, std::st
         }
         engine.runFrame();
         if (recorder) recorder->afterFrame(engine, frames);
-        if (afterFrame) afterFrame(engine);
         ++frames;
         run.observe(engine);
         if (run.reached(line.until, engine)) break;

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/game_app.h"
+#include "tests/app/app_run_fixture.h"
 #include "platform/core/log.h"
 #include "platform/store/profile_store.h"
 
@@ -16,31 +17,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class GameApp : public ::testing::Test {
-protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("ostrel-app-" + std::to_string(::getpid()));
-        fs::create_directories(dir_);
-        setenv("XDG_DATA_HOME", (dir_ / "data").c_str(), 1);
-        setenv("XDG_CONFIG_HOME", (dir_ / "config").c_str(), 1);
-        platform::setLogToStderr(false);
-    }
-    void TearDown() override {
-        platform::setLogToStderr(true);
-        platform::setLogFile("");
-        fs::remove_all(dir_);
-    }
-    int run(std::vector<std::string> args) {
-        out_.clear();
-        err_.clear();
-        return app::runGame(args, out_, err_);
-    }
-    std::string path(const std::string& name) const { return (dir_ / name).string(); }
-
-    fs::path dir_;
-    std::string out_;
-    std::string err_;
-};
+using GameApp = AppRun;
 
 }  // namespace
 

@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/game_app.h"
+#include "tests/app/app_run_fixture.h"
 #include "app/replay_file.h"
 #include "app/replay_run.h"
 #include "content/game_scenes.h"
@@ -96,33 +97,8 @@ uint64_t gestureFingerEvents(const std::string& recordingPath) {
     return found;
 }
 
-json withoutTimings(const std::string& summaryLine) {
-    json summary = json::parse(summaryLine);
-    // Measured wall-clock costs differ from run to run; everything else must not.
-    summary.erase("sim_ms_p50");
-    summary.erase("sim_ms_p99");
-    return summary;
-}
-
-class Replays : public ::testing::Test {
+class Replays : public AppRun {
 protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("ostrel-replay-" + std::to_string(::getpid()));
-        fs::create_directories(dir_);
-        setenv("XDG_DATA_HOME", (dir_ / "data").c_str(), 1);
-        setenv("XDG_CONFIG_HOME", (dir_ / "config").c_str(), 1);
-        platform::setLogToStderr(false);
-    }
-    void TearDown() override {
-        platform::setLogToStderr(true);
-        platform::setLogFile("");
-        fs::remove_all(dir_);
-    }
-    int run(const std::vector<std::string>& args, const app::EngineReadyHook& ready = {}) {
-        out_.clear();
-        err_.clear();
-        return app::runGame(args, out_, err_, ready);
-    }
     // A run that notes every frame in `trace`; with `input`, it also gets the scripted input.
     int tracedRun(const std::vector<std::string>& args, std::vector<std::string>& trace, bool input) {
         return run(args, [&trace, input](platform::Engine& engine) {
@@ -139,11 +115,6 @@ protected:
         EXPECT_EQ(run({"--dump-profile", "--profile", profile}), 0) << err_;
         return out_;
     }
-    std::string path(const std::string& name) const { return (dir_ / name).string(); }
-
-    fs::path dir_;
-    std::string out_;
-    std::string err_;
 };
 
 }  // namespace
@@ -165,20 +136,20 @@ TEST_F(Replays, ALevelRunReplaysToTheSameFramesSummaryAndProfile) {
                         original, true),
               0)
         << err_;
-    const json originalSummary = withoutTimings(out_);
+    const json originalSummary = summaryWithoutTimings(out_);
     ASSERT_EQ(original.size(), 300u);
     EXPECT_NE(original.front().substr(0, 20), original.back().substr(0, 20)) << "the input moved the hitman";
     EXPECT_EQ(gestureFingerEvents(recording), 0u) << "the swipes GestureKeys makes from keys are not recorded";
 
     std::vector<std::string> again;
     ASSERT_EQ(tracedRun({"--replay", recording, "--summary", "--profile", replayed}, again, false), 0) << err_;
-    EXPECT_EQ(withoutTimings(out_), originalSummary);
+    EXPECT_EQ(summaryWithoutTimings(out_), originalSummary);
     EXPECT_EQ(again, original);
     EXPECT_EQ(dumpProfile(replayed), dumpProfile(recorded));
 
     // Without --profile the replay runs on a throwaway copy of the recorded start.
     ASSERT_EQ(run({"--replay", recording, "--summary"}), 0) << err_;
-    EXPECT_EQ(withoutTimings(out_), originalSummary);
+    EXPECT_EQ(summaryWithoutTimings(out_), originalSummary);
     EXPECT_FALSE(fs::exists(platform::defaultProfilePath()));
 
     // A profile that moved on since the recording started is refused and left as it is.
@@ -210,12 +181,12 @@ TEST_F(Replays, AFightByTheBuiltInPlayerReplaysInTheSameProcess) {
                         original, false),
               0)
         << err_;
-    const json originalSummary = withoutTimings(out_);
+    const json originalSummary = summaryWithoutTimings(out_);
     EXPECT_GT(originalSummary["kills"].get<int>(), 0) << "the run should have shots, blood and falling bodies";
 
     std::vector<std::string> again;
     ASSERT_EQ(tracedRun({"--replay", recording, "--summary"}, again, false), 0) << err_;
-    EXPECT_EQ(withoutTimings(out_), originalSummary);
+    EXPECT_EQ(summaryWithoutTimings(out_), originalSummary);
     ASSERT_EQ(again.size(), original.size());
     for (size_t frame = 0; frame < original.size(); ++frame) {
         ASSERT_EQ(again[frame], original[frame]) << "frame " << frame;

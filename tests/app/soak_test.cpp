@@ -6,19 +6,15 @@
 // test's.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
-#include "app/game_app.h"
-#include "platform/core/log.h"
+#include "platform/core/engine.h"
+#include "tests/app/app_run_fixture.h"
 #include "tests/app/run_checks.h"
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -26,22 +22,8 @@ constexpr int kRuns = 10;
 constexpr const char* kUntil = "wave:8";
 constexpr const char* kFrameCap = "20000";
 
-class Soak : public ::testing::TestWithParam<int> {
+class Soak : public AppRun, public ::testing::WithParamInterface<int> {
 protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("ostrel-soak-" + std::to_string(::getpid()) + "-" + std::to_string(GetParam()));
-        fs::create_directories(dir_);
-        setenv("XDG_DATA_HOME", (dir_ / "data").c_str(), 1);
-        setenv("XDG_CONFIG_HOME", (dir_ / "config").c_str(), 1);
-        platform::setLogToStderr(false);
-    }
-    void TearDown() override {
-        platform::setLogToStderr(true);
-        platform::setLogFile("");
-        fs::remove_all(dir_);
-    }
-    std::string path(const std::string& name) const { return (dir_ / name).string(); }
-
     // The shipped settings with GodMode switched on.
     std::string godModeSettings() const {
         std::ifstream shipped(std::string(OSTREL_ASSET_DIR) + "/settings.json");
@@ -51,29 +33,11 @@ protected:
         return path("god.json");
     }
 
-    int run(const std::vector<std::string>& args, std::string& out, const app::FrameHook& afterFrame = {}) {
-        std::string err;
-        const int status = app::runGame(args, out, err, {}, afterFrame);
-        EXPECT_EQ(err, "") << "ostrel " << ::testing::PrintToString(args);
-        return status;
-    }
-
     std::string profileDump(const std::string& profile) {
-        std::string out;
-        EXPECT_EQ(run({"--dump-profile", "--profile", profile}, out), 0);
-        return out;
+        EXPECT_EQ(run({"--dump-profile", "--profile", profile}), 0) << err_;
+        return out_;
     }
-
-    fs::path dir_;
 };
-
-// The summary without the time the frames took, which no two runs share.
-nlohmann::json figuresOf(const std::string& summaryLine) {
-    nlohmann::json summary = nlohmann::json::parse(summaryLine);
-    summary.erase("sim_ms_p50");
-    summary.erase("sim_ms_p99");
-    return summary;
-}
 
 }  // namespace
 
@@ -91,18 +55,23 @@ TEST_P(Soak, ARecordedRunKeepsItsBoundsAndReplaysExactly) {
         args.push_back(godModeSettings());
     }
     RunChecks checks;
-    std::string played;
-    ASSERT_EQ(run(args, played, [&](platform::Engine& engine) { checks.afterFrame(engine); }), 0);
+    auto checkEveryFrame = [&checks](platform::Engine& engine) {
+        engine.setAfterFrame([&checks, &engine] { checks.afterFrame(engine); });
+    };
+    ASSERT_EQ(run(args, checkEveryFrame), 0) << err_;
+    EXPECT_EQ(err_, "");
+    const std::string played = out_;
     EXPECT_TRUE(checks.faults().empty()) << ::testing::PrintToString(checks.faults());
-    const nlohmann::json figures = figuresOf(played);
+    const nlohmann::json figures = summaryWithoutTimings(played);
     // The player got somewhere: into the level and through at least the first wave.
     EXPECT_EQ(figures["scene"], 1) << played;
     EXPECT_GE(figures["kills"].get<int>(), 3) << played;
-    if (godMode) EXPECT_EQ(figures["verdict"], "none") << played;
+    if (godMode) {
+        EXPECT_EQ(figures["verdict"], "none") << played;
+    }
 
-    std::string replayed;
-    ASSERT_EQ(run({"--replay", path("run.rec"), "--summary", "--profile", path("replayed.db")}, replayed), 0);
-    EXPECT_EQ(figuresOf(replayed), figures);
+    ASSERT_EQ(run({"--replay", path("run.rec"), "--summary", "--profile", path("replayed.db")}), 0) << err_;
+    EXPECT_EQ(summaryWithoutTimings(out_), figures);
     EXPECT_EQ(profileDump(path("replayed.db")), profileDump(path("played.db")));
 }
 
