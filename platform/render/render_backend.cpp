@@ -45,6 +45,9 @@ bool sphereVisible(const std::array<Vec4, 6>& planes, const Vec3& centre, float 
     return true;
 }
 
+// Measured on the worst moment: smaller runs pay more for the hand-overs than they gain.
+constexpr size_t kTrianglesPerFlush = 3000;
+
 float maxScale(const Mat4& m) {
     return std::sqrt(std::max({glm::dot(Vec3(m[0]), Vec3(m[0])), glm::dot(Vec3(m[1]), Vec3(m[1])), glm::dot(Vec3(m[2]), Vec3(m[2]))}));
 }
@@ -70,7 +73,7 @@ RenderBackend::~RenderBackend() {
     for (GLuint p : meshPrograms_) {
         if (p != 0) glDeleteProgram(p);
     }
-    for (GLuint p : {shadowProgram_, quadProgram_}) {
+    for (GLuint p : {shadowProgram_, quadProgram_, frostProgram_}) {
         if (p != 0) glDeleteProgram(p);
     }
     glDeleteVertexArrays(1, &sceneVao_);
@@ -84,6 +87,8 @@ RenderBackend::~RenderBackend() {
     glDeleteRenderbuffers(1, &sceneDepth_);
     glDeleteFramebuffers(1, &finalFbo_);
     glDeleteTextures(1, &finalColor_);
+    glDeleteFramebuffers(1, &frostFbo_);
+    glDeleteTextures(1, &frostOverlay_);
     glDeleteFramebuffers(1, &shadowFbo_);
     glDeleteTextures(1, &shadowDepth_);
 }
@@ -101,7 +106,7 @@ std::optional<std::string> RenderBackend::start(int shadowMapSize) {
             }
         }
     }
-    for (auto [source, program] : {std::pair{shadowShader(), &shadowProgram_},
+    for (auto [source, program] : {std::pair{shadowShader(), &shadowProgram_}, std::pair{frostOverlayShader(), &frostProgram_},
                                    std::pair{quadShader(), &quadProgram_}}) {
         if (auto error = buildProgram(source, program)) return error;
     }
@@ -153,6 +158,8 @@ std::optional<std::string> RenderBackend::start(int shadowMapSize) {
     }
     glUseProgram(quadProgram_);
     glUniform1i(uniform(quadProgram_, "u_texture"), 0);
+    glUseProgram(frostProgram_);
+    glUniform1i(uniform(frostProgram_, "u_noise"), 1);
     // Every effect at once builds here, so a broken effect shows at start-up; the other sets
     // are built when first needed.
     for (unsigned effects : {kPostVariants - 1, 0u}) {
@@ -161,7 +168,7 @@ std::optional<std::string> RenderBackend::start(int shadowMapSize) {
         postPrograms_[effects] = program;
         glUseProgram(program);
         glUniform1i(uniform(program, "u_scene"), 0);
-        glUniform1i(uniform(program, "u_noise"), 1);
+        glUniform1i(uniform(program, "u_frostOverlay"), 2);
     }
     glUseProgram(0);
     return std::nullopt;
@@ -174,7 +181,7 @@ GLuint RenderBackend::postProgram(unsigned effects) {
         postPrograms_[effects] = program;
         glUseProgram(program);
         glUniform1i(uniform(program, "u_scene"), 0);
-        glUniform1i(uniform(program, "u_noise"), 1);
+        glUniform1i(uniform(program, "u_frostOverlay"), 2);
     }
     return postPrograms_[effects];
 }
@@ -435,7 +442,8 @@ void RenderBackend::drawShadowPass(FrameStats& stats) {
 void RenderBackend::setMeshUniforms(GLuint program, bool shadowed) {
     glUseProgram(program);
     glUniformMatrix4fv(uniform(program, "u_viewProj"), 1, GL_FALSE, glm::value_ptr(views_[kCameraView]));
-    glUniformMatrix4fv(uniform(program, "u_lightViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj_));
+    const Mat4 toTexture = glm::translate(Mat4(1.0f), Vec3(0.5f)) * glm::scale(Mat4(1.0f), Vec3(0.5f));
+    glUniformMatrix4fv(uniform(program, "u_shadowFromWorld"), 1, GL_FALSE, glm::value_ptr(toTexture * lightViewProj_));
     glUniform3fv(uniform(program, "u_ambientSky"), 1, glm::value_ptr(lights_.ambientSky));
     glUniform3fv(uniform(program, "u_ambientGround"), 1, glm::value_ptr(lights_.ambientGround));
     glUniform3fv(uniform(program, "u_sunDirection"), 1, glm::value_ptr(lights_.sunDirection));
@@ -457,6 +465,7 @@ void RenderBackend::drawMeshes(const std::vector<MeshDraw>& draws, bool blended,
         locations[i] = {uniform(meshPrograms_[i], "u_emission"), uniform(meshPrograms_[i], "u_depthPull"), uniform(meshPrograms_[i], "u_pointCount"),
                         uniform(meshPrograms_[i], "u_pointPosInvRange"), uniform(meshPrograms_[i], "u_pointColor")};
     GLuint current = 0;
+    size_t sinceFlush = 0;
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(sceneVao_);
     for (const MeshDraw& d : draws) {
@@ -494,6 +503,14 @@ void RenderBackend::drawMeshes(const std::vector<MeshDraw>& draws, bool blended,
         if (blended) applyBlend(m.blend);
         glBindTexture(GL_TEXTURE_2D, d.texture);
         glDrawArrays(GL_TRIANGLES, static_cast<GLint>(d.first), static_cast<GLsizei>(d.count));
+        // The software rasteriser starts shading only when its scene is handed over: doing that
+        // every few thousand triangles lets its threads shade what is set up while this thread
+        // sets up the rest.
+        sinceFlush += d.count / 3;
+        if (sinceFlush >= kTrianglesPerFlush) {
+            glFlush();
+            sinceFlush = 0;
+        }
         ++stats.drawCalls;
         stats.instances += static_cast<int>(d.meshes);
         stats.triangles += static_cast<int>(d.count / 3);
@@ -652,6 +669,36 @@ void RenderBackend::buildQuads(const FrameInput& input, const Camera* camera, co
     batch.upload();
 }
 
+void RenderBackend::drawFrostOverlay(const Vec4& frost, int width, int height) {
+    if (frostOverlay_ != 0 && frostDrawn_ == frost && frostWidth_ == width && frostHeight_ == height) return;
+    if (frostOverlay_ == 0) {
+        glGenTextures(1, &frostOverlay_);
+        glGenFramebuffers(1, &frostFbo_);
+    }
+    if (frostWidth_ != width || frostHeight_ != height) {
+        glBindTexture(GL_TEXTURE_2D, frostOverlay_);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, frostFbo_);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, frostOverlay_, 0);
+    }
+    frostDrawn_ = frost;
+    frostWidth_ = width;
+    frostHeight_ = height;
+    glBindFramebuffer(GL_FRAMEBUFFER, frostFbo_);
+    glViewport(0, 0, width, height);
+    glUseProgram(frostProgram_);
+    glUniform1f(uniform(frostProgram_, "u_aspect"), static_cast<float>(width) / std::max(1, height));
+    glUniform4fv(uniform(frostProgram_, "u_frost"), 1, glm::value_ptr(frost));
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, resources_->texture(noiseTexture_));
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+}
+
 void RenderBackend::drawPost(const Camera* camera, int width, int height, FrameStats& stats) {
     glBindFramebuffer(GL_FRAMEBUFFER, finalFbo_);
     glViewport(0, 0, width, height);
@@ -682,16 +729,18 @@ void RenderBackend::drawPost(const Camera* camera, int width, int height, FrameS
             effects |= kPostLens;
         }
     }
+    if (effects & kPostFrost) drawFrostOverlay(frost, width, height);
+    glBindFramebuffer(GL_FRAMEBUFFER, finalFbo_);
+    glViewport(0, 0, width, height);
     const GLuint program = postProgram(effects);
     glUseProgram(program);
     glUniform1f(uniform(program, "u_aspect"), static_cast<float>(width) / std::max(1, height));
     glUniform4fv(uniform(program, "u_vignette"), 1, glm::value_ptr(vignette));
     glUniform3fv(uniform(program, "u_vignetteColor"), 1, glm::value_ptr(vignetteColor));
     glUniform4fv(uniform(program, "u_photoFilter"), 1, glm::value_ptr(photo));
-    glUniform4fv(uniform(program, "u_frost"), 1, glm::value_ptr(frost));
     glUniform2fv(uniform(program, "u_lens"), 1, glm::value_ptr(lens));
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, resources_->texture(noiseTexture_));
+    glActiveTexture(GL_TEXTURE2);
+    glBindTexture(GL_TEXTURE_2D, frostOverlay_);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, sceneColor_);
     glBindVertexArray(emptyVao_);

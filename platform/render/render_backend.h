@@ -71,19 +71,24 @@ private:
     void setMeshUniforms(GLuint program, bool shadowed);
     void buildQuads(const FrameInput& input, const Camera* camera, const Mat4& view);
     void drawPost(const Camera* camera, int width, int height, FrameStats& stats);
+    void drawFrostOverlay(const Vec4& frost, int width, int height);
 
     GpuResources* resources() { return resources_.get(); }
 
     std::unique_ptr<GpuResources> resources_;
     std::unique_ptr<QuadBatch> quads_;
     GLuint meshPrograms_[kMeshVariants] = {};  // index: meshVariant()
-    GLuint shadowProgram_ = 0, quadProgram_ = 0;
+    GLuint shadowProgram_ = 0, quadProgram_ = 0, frostProgram_ = 0;
     GLuint postPrograms_[16] = {};
     GLuint postProgram(unsigned effects);
     GLuint emptyVao_ = 0;
     GLuint sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0;
     GLuint finalFbo_ = 0, finalColor_ = 0;
     GLuint shadowFbo_ = 0, shadowDepth_ = 0;
+    // The frost as drawn last, kept while its colour, amount and the screen's size stay.
+    GLuint frostFbo_ = 0, frostOverlay_ = 0;
+    Vec4 frostDrawn_{-1.0f};
+    int frostWidth_ = 0, frostHeight_ = 0;
     int shadowSize_ = 2048;
     int targetWidth_ = 0, targetHeight_ = 0;
     TexturePtr particleTexture_;

@@ -14,14 +14,12 @@ layout(location = 1) in vec3 a_normal;    // world space, not unit length
 layout(location = 2) in vec2 a_uv;        // tiling already applied
 layout(location = 3) in vec4 a_color;
 uniform mat4 u_viewProj;
-uniform mat4 u_lightViewProj;
 uniform float u_depthPull;
 uniform vec3 u_cameraPos;
 uniform float u_fogDensity;
 out vec3 v_worldPos;
 out vec2 v_uv;
 flat out vec4 v_color;
-out vec4 v_shadowPos;
 out float v_fog;
 void main() {
     // Fog changes slowly with distance: per vertex is enough and saves the per-pixel exp.
@@ -30,7 +28,6 @@ void main() {
     v_worldPos = a_position;
     v_uv = a_uv;
     v_color = a_color;
-    v_shadowPos = u_lightViewProj * vec4(a_position, 1.0);
     gl_Position = u_viewProj * vec4(a_position, 1.0);
     gl_Position.z -= u_depthPull * gl_Position.w;
 }
@@ -59,12 +56,15 @@ in float v_fog;
 in vec3 v_worldPos;
 in vec2 v_uv;
 flat in vec4 v_color;
-in vec4 v_shadowPos;
+// World to the shadow map's texture space (the sun's projection is orthographic: no divide).
+// Worked out per pixel from the position rather than interpolated: that spares the rasteriser
+// the set-up of four more values per triangle.
+uniform mat4 u_shadowFromWorld;
 out vec4 fragColor;
 
 #ifdef LIT
 float sunVisibility(vec3 n) {
-    vec3 p = v_shadowPos.xyz / v_shadowPos.w * 0.5 + 0.5;
+    vec3 p = (u_shadowFromWorld * vec4(v_worldPos, 1.0)).xyz;
     // Outside the map nothing is known to shade the point.
     float inside = step(0.0, p.x) * step(p.x, 1.0) * step(0.0, p.y) * step(p.y, 1.0) * step(p.z, 1.0);
     float bias = 0.0015 + 0.003 * (1.0 - max(dot(n, u_sunDirection), 0.0));
@@ -153,6 +153,45 @@ void main() {
     return s;
 }
 
+ShaderSource frostOverlayShader() {
+    ShaderSource s;
+    s.name = "frost";
+    s.vertex = R"(#version 300 es
+out vec2 v_uv;
+void main() {
+    // One triangle covering the screen.
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    v_uv = p;
+    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+    s.fragment = R"(#version 300 es
+precision highp float;
+uniform sampler2D u_noise;
+uniform float u_aspect;
+uniform vec4 u_frost;  // rgb colour, amount
+in vec2 v_uv;
+out vec4 fragColor;
+void main() {
+    vec2 uv = v_uv;
+    vec2 e = min(uv, 1.0 - uv) * vec2(1.0, 1.0 / u_aspect) * 2.0;
+    float edge = min(e.x * u_aspect, e.y * u_aspect) * 0.5;
+    float reach = u_frost.a * 0.45;
+    float noise = texture(u_noise, uv * vec2(u_aspect, 1.0) * 2.3).r;
+    float fine = texture(u_noise, uv * vec2(u_aspect, 1.0) * 9.0).r;
+    // Ice grows in from the borders in feathery tongues; crystals glint in the fine noise.
+    float ice = smoothstep(reach, reach * 0.2, edge + (noise - 0.5) * reach * 1.1);
+    if (edge >= reach * 1.6) ice = 0.0;  // the middle of the screen never frosts
+    float crystal = smoothstep(0.55, 0.9, fine) * ice;
+    // mix(colour, mix(colour, frost, f) + crystal * 0.25, w) as colour * a + rgb.
+    float f = 0.35 + 0.25 * fine;
+    float w = ice * 0.85;
+    fragColor = vec4(w * (u_frost.rgb * f + crystal * 0.25), 1.0 - w * f);
+}
+)";
+    return s;
+}
+
 ShaderSource postShader(unsigned effects) {
     ShaderSource s;
     s.name = "post";
@@ -173,12 +212,11 @@ void main() {
     s.fragment = defines + R"(
 precision highp float;
 uniform sampler2D u_scene;
-uniform sampler2D u_noise;
+uniform sampler2D u_frostOverlay;
 uniform float u_aspect;
 uniform vec4 u_vignette;      // intensity, smoothness, on, -
 uniform vec3 u_vignetteColor;
 uniform vec4 u_photoFilter;   // rgb colour, density (0 when off)
-uniform vec4 u_frost;         // rgb colour, amount (0 when off)
 uniform vec2 u_lens;          // distortion, blur (both 0 when off)
 in vec2 v_uv;
 out vec4 fragColor;
@@ -201,22 +239,14 @@ void main() {
         color /= 6.0;
     }
 #else
-    color = texture(u_scene, uv).rgb;
+    // Pixel for pixel: no filtering to pay for.
+    color = texelFetch(u_scene, ivec2(gl_FragCoord.xy), 0).rgb;
 #endif
 #ifdef FROST
-    vec2 e = min(uv, 1.0 - uv) * vec2(1.0, 1.0 / u_aspect) * 2.0;
-    float edge = min(e.x * u_aspect, e.y * u_aspect) * 0.5;
-    float reach = u_frost.a * 0.45;
-    // The middle of the screen never frosts: skip the lookups there.
-    if (edge < reach * 1.6) {
-        float noise = texture(u_noise, uv * vec2(u_aspect, 1.0) * 2.3).r;
-        float fine = texture(u_noise, uv * vec2(u_aspect, 1.0) * 9.0).r;
-        // Ice grows in from the borders in feathery tongues; crystals glint in the fine noise.
-        float ice = smoothstep(reach, reach * 0.2, edge + (noise - 0.5) * reach * 1.1);
-        float crystal = smoothstep(0.55, 0.9, fine) * ice;
-        vec3 frosted = mix(color, u_frost.rgb, 0.35 + 0.25 * fine) + crystal * 0.25;
-        color = mix(color, frosted, ice * 0.85);
-    }
+    // The frost is the same every frame while its settings stay: its colour * a + rgb was
+    // worked out once into a picture of the screen's size.
+    vec4 frost = texelFetch(u_frostOverlay, ivec2(gl_FragCoord.xy), 0);
+    color = color * frost.a + frost.rgb;
 #endif
 #ifdef PHOTO
     {

@@ -23,5 +23,8 @@ ShaderSource quadShader();
 // the software rasteriser never pays for an effect that is off.
 inline constexpr unsigned kPostLens = 1, kPostFrost = 2, kPostPhotoFilter = 4, kPostVignette = 8, kPostVariants = 16;
 ShaderSource postShader(unsigned effects);
+// The frost over the screen as colour * alpha + rgb, drawn again only when its settings or the
+// screen's size change.
+ShaderSource frostOverlayShader();
 
 }  // namespace platform
