@@ -1,43 +1,11 @@
 #include "platform/render/gpu_resources.h"
 
 #include <algorithm>
-#include <map>
-#include <tuple>
 #include <vector>
 
+#include "platform/render/world_batch.h"
+
 namespace platform {
-namespace {
-
-void prepare(GpuMesh& gpu, const Mesh& mesh) {
-    const std::vector<Vec3>& p = mesh.positions;
-    const std::vector<uint32_t>& ix = mesh.indices;
-    gpu.faceNormals.clear();
-    gpu.faceNormals.reserve(ix.size() / 3);
-    for (size_t t = 0; t + 2 < ix.size(); t += 3) gpu.faceNormals.push_back(glm::cross(p[ix[t + 1]] - p[ix[t]], p[ix[t + 2]] - p[ix[t]]));
-    gpu.flatShaded = mesh.normals.size() >= p.size();
-    for (size_t t = 0; gpu.flatShaded && t + 2 < ix.size(); t += 3)
-        gpu.flatShaded = mesh.normals[ix[t]] == mesh.normals[ix[t + 1]] && mesh.normals[ix[t]] == mesh.normals[ix[t + 2]];
-    std::map<std::tuple<float, float, float>, uint32_t> slots;
-    std::vector<uint32_t> remap(p.size());
-    gpu.weldedPositions.clear();
-    for (size_t i = 0; i < p.size(); ++i) {
-        auto [it, added] = slots.try_emplace({p[i].x, p[i].y, p[i].z}, static_cast<uint32_t>(gpu.weldedPositions.size()));
-        if (added) gpu.weldedPositions.push_back(p[i]);
-        remap[i] = it->second;
-    }
-    gpu.weldedIndices.clear();
-    gpu.weldedIndices.reserve(ix.size());
-    for (size_t t = 0; t + 2 < ix.size(); t += 3) {
-        for (int k = 0; k < 3; ++k) gpu.weldedIndices.push_back(remap[ix[t + k]]);
-    }
-    gpu.version = mesh.version;
-    const Vec3 lo = mesh.boundsMin(), hi = mesh.boundsMax();
-    gpu.centre = (lo + hi) * 0.5f;
-    gpu.radius = glm::length(hi - lo) * 0.5f;
-}
-
-}  // namespace
-
 GpuResources::GpuResources() {
     glGenTextures(1, &white_);
     glBindTexture(GL_TEXTURE_2D, white_);
@@ -55,7 +23,7 @@ GpuResources::~GpuResources() {
 const GpuMesh& GpuResources::mesh(const MeshPtr& mesh) {
     GpuMesh& gpu = meshes_[mesh->id];
     if (gpu.version != mesh->version || gpu.source.expired()) {
-        prepare(gpu, *mesh);
+        prepareMeshShape(*mesh, gpu);
         gpu.source = mesh;
     }
     return gpu;

@@ -1,6 +1,41 @@
 #include "platform/render/world_batch.h"
 
+#include <map>
+#include <tuple>
+
 namespace platform {
+
+void prepareMeshShape(const Mesh& mesh, GpuMesh& shape) {
+    const std::vector<Vec3>& p = mesh.positions;
+    std::vector<uint32_t> ix;
+    ix.reserve(mesh.indices.size());
+    for (size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
+        // A triangle pointing outside the vertex list is left out rather than read.
+        if (mesh.indices[t] >= p.size() || mesh.indices[t + 1] >= p.size() || mesh.indices[t + 2] >= p.size()) continue;
+        ix.insert(ix.end(), {mesh.indices[t], mesh.indices[t + 1], mesh.indices[t + 2]});
+    }
+    shape.faceNormals.clear();
+    shape.faceNormals.reserve(ix.size() / 3);
+    for (size_t t = 0; t < ix.size(); t += 3) shape.faceNormals.push_back(glm::cross(p[ix[t + 1]] - p[ix[t]], p[ix[t + 2]] - p[ix[t]]));
+    shape.flatShaded = mesh.normals.size() >= p.size();
+    for (size_t t = 0; shape.flatShaded && t < ix.size(); t += 3)
+        shape.flatShaded = mesh.normals[ix[t]] == mesh.normals[ix[t + 1]] && mesh.normals[ix[t]] == mesh.normals[ix[t + 2]];
+    std::map<std::tuple<float, float, float>, uint32_t> slots;
+    std::vector<uint32_t> remap(p.size());
+    shape.weldedPositions.clear();
+    for (size_t i = 0; i < p.size(); ++i) {
+        auto [it, added] = slots.try_emplace({p[i].x, p[i].y, p[i].z}, static_cast<uint32_t>(shape.weldedPositions.size()));
+        if (added) shape.weldedPositions.push_back(p[i]);
+        remap[i] = it->second;
+    }
+    shape.weldedIndices.clear();
+    shape.weldedIndices.reserve(ix.size());
+    for (uint32_t i : ix) shape.weldedIndices.push_back(remap[i]);
+    shape.version = mesh.version;
+    const Vec3 lo = mesh.boundsMin(), hi = mesh.boundsMax();
+    shape.centre = (lo + hi) * 0.5f;
+    shape.radius = glm::length(hi - lo) * 0.5f;
+}
 
 size_t appendWorldTriangles(const BatchPart& part, bool cullFromEye, const Vec3& eye, std::vector<BatchVertex>& out) {
     const Mesh& mesh = *part.mesh;
@@ -19,9 +54,11 @@ size_t appendWorldTriangles(const BatchPart& part, bool cullFromEye, const Vec3&
     // A mirroring matrix turns the winding over; swapping two corners turns it back.
     const int second = det < 0.0f ? 2 : 1, third = det < 0.0f ? 1 : 2;
     const size_t before = out.size();
-    for (size_t t = 0, f = 0; t + 2 < ix.size(); t += 3, ++f) {
+    size_t f = 0;  // face normals exist for the triangles inside the vertex list only
+    for (size_t t = 0; t + 2 < ix.size(); t += 3) {
         if (ix[t] >= vertexCount || ix[t + 1] >= vertexCount || ix[t + 2] >= vertexCount) continue;
-        if (cullFromEye && f < faces.size() && glm::dot(faces[f], localEye - mesh.positions[ix[t]]) <= 0.0f) continue;
+        const size_t face = f++;
+        if (cullFromEye && face < faces.size() && glm::dot(faces[face], localEye - mesh.positions[ix[t]]) <= 0.0f) continue;
         for (int corner : {0, second, third}) {
             const uint32_t v = ix[t + corner];
             BatchVertex& b = out.emplace_back();

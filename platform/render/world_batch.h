@@ -12,6 +12,9 @@
 
 namespace platform {
 
+// Works out the mesh's bounds, face normals, whether it is flat shaded and its welded shape.
+void prepareMeshShape(const Mesh& mesh, GpuMesh& shape);
+
 struct BatchVertex {
     Vec3 position;
     Vec3 normal;  // not unit length: the fragment shader normalises
