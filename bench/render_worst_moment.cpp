@@ -60,6 +60,7 @@ void BM_WorstMoment(benchmark::State& state) {
     state.counters["draw_calls"] = stats.drawCalls;
     state.counters["mesh_instances"] = stats.instances;
     state.counters["triangles"] = stats.triangles;
+    state.counters["shadow_triangles"] = stats.shadowTriangles;
     state.counters["quads"] = stats.quads;
     state.counters["figures"] = static_cast<double>(built.figures.size());
     state.counters["figure_parts"] = static_cast<double>(built.partCount);

@@ -433,6 +433,7 @@ void RenderBackend::drawShadowPass(FrameStats& stats) {
     if (!shadowIndices_.empty()) {
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(shadowIndices_.size()), GL_UNSIGNED_INT, nullptr);
         ++stats.drawCalls;
+        stats.shadowTriangles = static_cast<int>(shadowIndices_.size() / 3);
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
     glBindVertexArray(0);
