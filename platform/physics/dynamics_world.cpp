@@ -25,13 +25,7 @@ void DynamicsWorld::updateAabbs() {
         object->getCollisionShape()->getAabb(object->getWorldTransform(), lo, hi);
         lo -= threshold;
         hi += threshold;
-        if (contains(*proxy, lo, hi)) {
-            // The same box again: Bullet keeps objects it hears about every step among the
-            // moving ones, and moving one back from among the still ones costs a full search.
-            const btVector3 keptLo = proxy->m_aabbMin, keptHi = proxy->m_aabbMax;
-            m_broadphasePairCache->setAabb(proxy, keptLo, keptHi, m_dispatcher1);
-            continue;
-        }
+        if (contains(*proxy, lo, hi)) continue;
         if ((hi - lo).length2() >= btScalar(1e12)) {
             updateSingleAabb(object);  // Bullet's own handling of a runaway box
             continue;

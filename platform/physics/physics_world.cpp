@@ -339,7 +339,9 @@ struct WorldSync {
         nc.lastRotation = q;
         nc.object->setWorldTransform(toBt(p, q));
         nc.object->setInterpolationWorldTransform(nc.object->getWorldTransform());
-        if (nc.objectInWorld) s.world.updateSingleAabb(nc.object.get());
+        // A trigger that follows a body is kinematic: the step gives it its loose box (see
+        // DynamicsWorld). An exact box each time it stirs would make Bullet search both trees.
+        if (nc.objectInWorld && !nc.object->isKinematicObject()) s.world.updateSingleAabb(nc.object.get());
     }
 
     void syncOwnObject(NativeCollider& nc, bool rebuilt) {

@@ -48,27 +48,32 @@ TEST_F(ContactsTest, AKinematicZoneEntersStaysInAndLeavesAStaticTrigger) {
 }
 
 TEST_F(ContactsTest, ACreepingKinematicZoneEntersAndLeavesOnTheStepItsShapeCrossesTheFace) {
-    // Animated parts move a little every step and keep a loose broadphase box: the call-ins
-    // must still follow the shape itself, over a path several boxes long.
-    buildVolumeAndZone();
-    zone->setPosition(Vec3(2.0f, 0, 0));  // the face is at x = 1, the zone's radius 0.25
-    steps(2);
-    int touchedAt = -1;
-    for (int i = 1; i <= 60 && touchedAt < 0; ++i) {
-        zone->setPosition(Vec3(2.0f - 0.02f * float(i), 0, 0));
-        steps(1);
-        if (volumeLog->count("enter:Zone") > 0) touchedAt = i;
+    // Animated parts and the triggers that follow them move a little every step and keep a
+    // loose broadphase box: the call-ins must still follow the shape itself, over a path several
+    // boxes long. The zone as a solid part of its body, then as a trigger of its own.
+    for (const bool zoneIsTrigger : {false, true}) {
+        SCOPED_TRACE(zoneIsTrigger ? "trigger zone" : "solid zone");
+        buildVolumeAndZone();
+        zone->getComponent<SphereCollider>()->setTrigger(zoneIsTrigger);
+        zone->setPosition(Vec3(2.0f, 0, 0));  // the face is at x = 1, the zone's radius 0.25
+        steps(2);
+        int touchedAt = -1;
+        for (int i = 1; i <= 60 && touchedAt < 0; ++i) {
+            zone->setPosition(Vec3(2.0f - 0.02f * float(i), 0, 0));
+            steps(1);
+            if (volumeLog->count("enter:Zone") > 0) touchedAt = i;
+        }
+        EXPECT_EQ(touchedAt, 38);  // centre at 1.24: the first step the sphere is inside the face
+        int leftAt = -1;
+        for (int i = 1; i <= 60 && leftAt < 0; ++i) {
+            zone->setPosition(Vec3(1.24f + 0.02f * float(i), 0, 0));
+            steps(1);
+            if (volumeLog->count("exit:Zone") > 0) leftAt = i;
+        }
+        EXPECT_EQ(leftAt, 1);  // centre at 1.26: a centimetre clear of the face
+        EXPECT_EQ(volumeLog->count("enter:Zone"), 1);
+        EXPECT_EQ(zoneLog->count("exit:Volume"), 1);
     }
-    EXPECT_EQ(touchedAt, 38);  // centre at 1.24: the first step the sphere is inside the face
-    int leftAt = -1;
-    for (int i = 1; i <= 60 && leftAt < 0; ++i) {
-        zone->setPosition(Vec3(1.24f + 0.02f * float(i), 0, 0));
-        steps(1);
-        if (volumeLog->count("exit:Zone") > 0) leftAt = i;
-    }
-    EXPECT_EQ(leftAt, 1);  // centre at 1.26: a centimetre clear of the face
-    EXPECT_EQ(volumeLog->count("enter:Zone"), 1);
-    EXPECT_EQ(zoneLog->count("exit:Volume"), 1);
 }
 
 TEST_F(ContactsTest, EachPartOfACompoundBodyEntersATriggerOnItsOwn) {
