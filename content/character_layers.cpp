@@ -1,5 +1,6 @@
 #include "content/character_layers.h"
 
+#include "content/level_geometry.h"
 #include "platform/core/layers.h"
 #include "platform/physics/physics_world.h"
 
@@ -29,6 +30,14 @@ void configureCharacterCollisions(platform::PhysicsWorld& world) {
     // a crowd of bodies in contact would cost most of a frame's physics at wave 30.
     world.setLayersCollide(kLayerEnemyParts, kLayerEnemyParts, false);
     world.setLayersCollide(kLayerEnemyBody, kLayerEnemyBody, false);
+    // The ground lies in the floor's top face and is there for the hitman's feet. Gunmen, their
+    // bodies and their dropped guns rest on the floor; meeting the ground too doubled every
+    // contact of a body lying there.
+    world.setLayersCollide(kLayerEnvironment, kLayerEnemyParts, false);
+    world.setLayersCollide(kLayerEnvironment, kLayerEnemyBody, false);
+    world.setLayersCollide(kLayerEnvironment, kLayerLooseItems, false);
+    // A dropped gun falls through the bodies to the floor, where the hitman picks it up.
+    world.setLayersCollide(kLayerLooseItems, kLayerEnemyParts, false);
 }
 
 }  // namespace content
