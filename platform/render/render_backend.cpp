@@ -78,6 +78,7 @@ RenderBackend::~RenderBackend() {
     }
     glDeleteVertexArrays(1, &sceneVao_);
     glDeleteBuffers(1, &sceneVertexBuffer_);
+    glDeleteBuffers(1, &sceneIndexBuffer_);
     glDeleteVertexArrays(1, &emptyVao_);
     glDeleteVertexArrays(1, &shadowVao_);
     glDeleteBuffers(1, &shadowVertexBuffer_);
@@ -115,7 +116,9 @@ std::optional<std::string> RenderBackend::start(int shadowMapSize) {
     glGenVertexArrays(1, &emptyVao_);
     glGenVertexArrays(1, &sceneVao_);
     glGenBuffers(1, &sceneVertexBuffer_);
+    glGenBuffers(1, &sceneIndexBuffer_);
     glBindVertexArray(sceneVao_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, sceneIndexBuffer_);
     glBindBuffer(GL_ARRAY_BUFFER, sceneVertexBuffer_);
     const GLsizei stride = sizeof(BatchVertex);
     glEnableVertexAttribArray(0);
@@ -362,16 +365,17 @@ void RenderBackend::buildSceneBatch(std::vector<MeshItem>& opaque, std::vector<M
     std::stable_sort(blended.begin(), blended.end(), [](const MeshItem& a, const MeshItem& b) { return a.depth > b.depth; });
 
     sceneVertices_.clear();
+    sceneIndices_.clear();
     opaqueDraws_.clear();
     blendedDraws_.clear();
     auto build = [&](const std::vector<MeshItem>& items, std::vector<MeshDraw>& draws, bool cullFromEye, auto sameDraw) {
         for (size_t i = 0; i < items.size(); ++i) {
             const MeshItem& m = items[i];
-            if (i == 0 || !sameDraw(items[i - 1], m)) draws.push_back(MeshDraw{sceneVertices_.size(), 0, 0, m.material, m.texture, m.mesh->flatShaded, m.lamps, m.depth});
+            if (i == 0 || !sameDraw(items[i - 1], m)) draws.push_back(MeshDraw{sceneIndices_.size(), 0, 0, m.material, m.texture, m.mesh->flatShaded, m.lamps, m.depth});
             const Material& mat = *m.material;
             BatchPart part{m.source, m.mesh, m.model, mat.color,
                            Vec4(mat.textureScale.x, mat.textureScale.y, mat.textureOffset.x, mat.textureOffset.y)};
-            draws.back().count += appendWorldTriangles(part, cullFromEye && !mat.twoSided, cameraPosition_, sceneVertices_);
+            draws.back().count += appendWorldTriangles(part, cullFromEye && !mat.twoSided, cameraPosition_, sceneVertices_, sceneIndices_);
             ++draws.back().meshes;
         }
     };
@@ -385,6 +389,10 @@ void RenderBackend::buildSceneBatch(std::vector<MeshItem>& opaque, std::vector<M
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(sceneVertices_.size() * sizeof(BatchVertex)),
                  sceneVertices_.empty() ? nullptr : sceneVertices_.data(), GL_STREAM_DRAW);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glBindVertexArray(sceneVao_);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(sceneIndices_.size() * sizeof(uint32_t)),
+                 sceneIndices_.empty() ? nullptr : sceneIndices_.data(), GL_STREAM_DRAW);
+    glBindVertexArray(0);
 }
 
 // The casters moved into world space on the CPU, in one draw: the software rasteriser
@@ -503,7 +511,7 @@ void RenderBackend::drawMeshes(const std::vector<MeshDraw>& draws, bool blended,
         glDisable(GL_CULL_FACE);
         if (blended) applyBlend(m.blend);
         glBindTexture(GL_TEXTURE_2D, d.texture);
-        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(d.first), static_cast<GLsizei>(d.count));
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(d.count), GL_UNSIGNED_INT, reinterpret_cast<void*>(d.first * sizeof(uint32_t)));
         // The software rasteriser starts shading only when its scene is handed over: doing that
         // every few thousand triangles lets its threads shade what is set up while this thread
         // sets up the rest.
@@ -775,6 +783,7 @@ FrameStats RenderBackend::drawFrame(const FrameInput& input) {
         collect(input, *camera, views_[kCameraView]);
     } else {
         sceneVertices_.clear();
+        sceneIndices_.clear();
         opaqueDraws_.clear();
         blendedDraws_.clear();
         shadowIndices_.clear();

@@ -52,7 +52,7 @@ private:
     struct MeshItem;
     // A run of world-space triangles drawn with one call.
     struct MeshDraw {
-        size_t first = 0;  // vertices in sceneVertices_
+        size_t first = 0;  // indices in sceneIndices_
         size_t count = 0;
         size_t meshes = 0;
         const Material* material = nullptr;
@@ -98,8 +98,9 @@ private:
     // The frame being drawn: visible meshes in world space, opaque runs near to far, blended
     // ones far to near.
     std::vector<BatchVertex> sceneVertices_;
+    std::vector<uint32_t> sceneIndices_;
     std::vector<MeshDraw> opaqueDraws_, blendedDraws_;
-    GLuint sceneVao_ = 0, sceneVertexBuffer_ = 0;
+    GLuint sceneVao_ = 0, sceneVertexBuffer_ = 0, sceneIndexBuffer_ = 0;
     // Shadow casters in world space.
     std::vector<Vec3> shadowVertices_;
     std::vector<uint32_t> shadowIndices_;

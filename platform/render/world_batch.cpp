@@ -37,7 +37,8 @@ void prepareMeshShape(const Mesh& mesh, GpuMesh& shape) {
     shape.radius = glm::length(hi - lo) * 0.5f;
 }
 
-size_t appendWorldTriangles(const BatchPart& part, bool cullFromEye, const Vec3& eye, std::vector<BatchVertex>& out) {
+size_t appendWorldTriangles(const BatchPart& part, bool cullFromEye, const Vec3& eye, std::vector<BatchVertex>& vertices,
+                            std::vector<uint32_t>& indices) {
     const Mesh& mesh = *part.mesh;
     const std::vector<uint32_t>& ix = mesh.indices;
     const std::vector<Vec3>& faces = part.shape->faceNormals;
@@ -53,7 +54,11 @@ size_t appendWorldTriangles(const BatchPart& part, bool cullFromEye, const Vec3&
     const Vec2 uvScale(part.uvTransform.x, part.uvTransform.y), uvOffset(part.uvTransform.z, part.uvTransform.w);
     // A mirroring matrix turns the winding over; swapping two corners turns it back.
     const int second = det < 0.0f ? 2 : 1, third = det < 0.0f ? 1 : 2;
-    const size_t before = out.size();
+    const size_t before = indices.size();
+    // Where each corner went in `vertices`; shared corners are moved once.
+    constexpr uint32_t kNotYet = 0xffffffffu;
+    thread_local std::vector<uint32_t> placed;
+    placed.assign(vertexCount, kNotYet);
     size_t f = 0;  // face normals exist for the triangles inside the vertex list only
     for (size_t t = 0; t + 2 < ix.size(); t += 3) {
         if (ix[t] >= vertexCount || ix[t + 1] >= vertexCount || ix[t + 2] >= vertexCount) continue;
@@ -61,14 +66,18 @@ size_t appendWorldTriangles(const BatchPart& part, bool cullFromEye, const Vec3&
         if (cullFromEye && face < faces.size() && glm::dot(faces[face], localEye - mesh.positions[ix[t]]) <= 0.0f) continue;
         for (int corner : {0, second, third}) {
             const uint32_t v = ix[t + corner];
-            BatchVertex& b = out.emplace_back();
-            b.position = Vec3(part.model * Vec4(mesh.positions[v], 1.0f));
-            b.normal = normalMatrix * (hasNormals ? mesh.normals[v] : Vec3(0.0f, 1.0f, 0.0f));
-            b.uv = (hasUvs ? mesh.uvs[v] : Vec2(0.0f)) * uvScale + uvOffset;
-            b.color = part.color;
+            if (placed[v] == kNotYet) {
+                placed[v] = static_cast<uint32_t>(vertices.size());
+                BatchVertex& b = vertices.emplace_back();
+                b.position = Vec3(part.model * Vec4(mesh.positions[v], 1.0f));
+                b.normal = normalMatrix * (hasNormals ? mesh.normals[v] : Vec3(0.0f, 1.0f, 0.0f));
+                b.uv = (hasUvs ? mesh.uvs[v] : Vec2(0.0f)) * uvScale + uvOffset;
+                b.color = part.color;
+            }
+            indices.push_back(placed[v]);
         }
     }
-    return out.size() - before;
+    return indices.size() - before;
 }
 
 void appendShadowCaster(const GpuMesh& shape, const Mat4& model, bool cullFromLight, const Vec3& towardLight,

@@ -30,10 +30,12 @@ struct BatchPart {
     Vec4 uvTransform{1.0f, 1.0f, 0.0f, 0.0f};  // scale xy, offset zw
 };
 
-// Appends the part's triangles in world space, three vertices each, wound so that their front
-// stays their front under a mirroring matrix. With `cullFromEye`, one-sided faces turned away
-// from `eye` are left out. Returns the number of vertices added.
-size_t appendWorldTriangles(const BatchPart& part, bool cullFromEye, const Vec3& eye, std::vector<BatchVertex>& out);
+// Appends the part's triangles in world space (vertices and indices into `vertices`), wound so
+// that their front stays their front under a mirroring matrix. With `cullFromEye`, one-sided
+// faces turned away from `eye` are left out, and so are the corners only they use. Returns the
+// number of indices added.
+size_t appendWorldTriangles(const BatchPart& part, bool cullFromEye, const Vec3& eye, std::vector<BatchVertex>& vertices,
+                            std::vector<uint32_t>& indices);
 
 // Appends a shadow caster's welded shape in world space. With `cullFromLight`, faces turned
 // away from `towardLight` are left out: a closed one-sided mesh casts the same shadow without

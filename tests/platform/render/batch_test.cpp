@@ -20,12 +20,21 @@ Prepared prepared(MeshPtr mesh) {
     return p;
 }
 
+// The appended triangles, three corners each, after a first part already in the batch.
 std::vector<BatchVertex> worldTriangles(const Prepared& p, const Mat4& model, bool cull, const Vec3& eye) {
-    std::vector<BatchVertex> out;
+    std::vector<BatchVertex> vertices(5);
+    std::vector<uint32_t> indices(3, 0u);
     BatchPart part{p.mesh.get(), &p.shape, model, Vec4(0.2f, 0.4f, 0.6f, 1.0f), Vec4(2.0f, 3.0f, 0.5f, 0.25f)};
-    const size_t added = appendWorldTriangles(part, cull, eye, out);
-    EXPECT_EQ(added, out.size());
-    return out;
+    const size_t added = appendWorldTriangles(part, cull, eye, vertices, indices);
+    EXPECT_EQ(added + 3, indices.size());
+    EXPECT_LE(vertices.size() - 5, added) << "corners shared by triangles are moved once";
+    std::vector<BatchVertex> corners;
+    for (size_t i = 3; i < indices.size(); ++i) {
+        EXPECT_GE(indices[i], 5u) << "an index points into the part before";
+        EXPECT_LT(indices[i], vertices.size());
+        corners.push_back(vertices[indices[i]]);
+    }
+    return corners;
 }
 
 TEST(WorldBatch, KeepsOnlyFacesTurnedToTheEyeWoundAsFronts) {
