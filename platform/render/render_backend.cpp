@@ -98,14 +98,10 @@ std::optional<std::string> RenderBackend::start(int shadowMapSize) {
     const GlCapabilities caps = queryCapabilities();
     if (auto missing = missingFeature(caps, shadowMapSize)) return "the GL lacks " + *missing;
     shadowSize_ = shadowMapSize;
-    for (bool lit : {false, true}) {
-        for (bool flatNormals : {false, true}) {
-            if (!lit && flatNormals) continue;
-            for (bool textured : {false, true}) {
-                if (auto error = buildProgram(meshShader(lit, textured, flatNormals), &meshPrograms_[meshVariant(lit, textured, flatNormals)]))
-                    return error;
-            }
-        }
+    for (int variant = 0; variant < kMeshVariants; ++variant) {
+        const bool lit = variant >= 2, textured = variant % 2 == 1, flatNormals = lit && ((variant - 2) & 2) != 0;
+        const bool sunless = lit && ((variant - 2) & 4) != 0;
+        if (auto error = buildProgram(meshShader(lit, textured, flatNormals, sunless), &meshPrograms_[variant])) return error;
     }
     for (auto [source, program] : {std::pair{shadowShader(), &shadowProgram_}, std::pair{frostOverlayShader(), &frostProgram_},
                                    std::pair{quadShader(), &quadProgram_}}) {
@@ -368,16 +364,37 @@ void RenderBackend::buildSceneBatch(std::vector<MeshItem>& opaque, std::vector<M
     sceneIndices_.clear();
     opaqueDraws_.clear();
     blendedDraws_.clear();
+    const bool sunOff = lights_.sunColor == Vec3(0.0f);
+    // A flat-shaded one-sided face turned from the sun gets nothing from it: such faces of a run
+    // follow it as a run of their own, drawn without the sun's term and shadow lookup. From the
+    // camera's side of the room that is most of what is seen.
+    auto finishRun = [&](std::vector<MeshDraw>& draws) {
+        if (awayFromSun_.empty()) return;
+        MeshDraw away = draws.back();
+        away.first = sceneIndices_.size();
+        away.count = awayFromSun_.size();
+        away.meshes = 0;
+        away.sunless = true;
+        sceneIndices_.insert(sceneIndices_.end(), awayFromSun_.begin(), awayFromSun_.end());
+        awayFromSun_.clear();
+        draws.push_back(away);
+    };
     auto build = [&](const std::vector<MeshItem>& items, std::vector<MeshDraw>& draws, bool cullFromEye, auto sameDraw) {
         for (size_t i = 0; i < items.size(); ++i) {
             const MeshItem& m = items[i];
-            if (i == 0 || !sameDraw(items[i - 1], m)) draws.push_back(MeshDraw{sceneIndices_.size(), 0, 0, m.material, m.texture, m.mesh->flatShaded, m.lamps, m.depth});
+            if (i == 0 || !sameDraw(items[i - 1], m)) {
+                if (i > 0) finishRun(draws);
+                draws.push_back(MeshDraw{sceneIndices_.size(), 0, 0, m.material, m.texture, m.mesh->flatShaded, sunOff, m.lamps, m.depth});
+            }
             const Material& mat = *m.material;
             BatchPart part{m.source, m.mesh, m.model, mat.color,
                            Vec4(mat.textureScale.x, mat.textureScale.y, mat.textureOffset.x, mat.textureOffset.y)};
-            draws.back().count += appendWorldTriangles(part, cullFromEye && !mat.twoSided, cameraPosition_, sceneVertices_, sceneIndices_);
+            const bool split = cullFromEye && mat.lit && !mat.twoSided && m.mesh->flatShaded && !sunOff;
+            draws.back().count += appendWorldTriangles(part, cullFromEye && !mat.twoSided, cameraPosition_, sceneVertices_, sceneIndices_,
+                                                       lights_.sunDirection, split ? &awayFromSun_ : nullptr);
             ++draws.back().meshes;
         }
+        if (!items.empty()) finishRun(draws);
     };
     build(opaque, opaqueDraws_, true, [&](const MeshItem& a, const MeshItem& b) { return key(a) == key(b); });
     std::stable_sort(opaqueDraws_.begin(), opaqueDraws_.end(), [](const MeshDraw& a, const MeshDraw& b) { return a.depth < b.depth; });
@@ -480,7 +497,7 @@ void RenderBackend::drawMeshes(const std::vector<MeshDraw>& draws, bool blended,
     for (const MeshDraw& d : draws) {
         if (d.count == 0) continue;
         const Material& m = *d.material;
-        const int variant = meshVariant(m.lit, d.texture != resources_->whiteTexture(), d.flatNormals);
+        const int variant = meshVariant(m.lit, d.texture != resources_->whiteTexture(), d.flatNormals, d.sunless);
         const GLuint program = meshPrograms_[variant];
         if (program != current) {
             glUseProgram(program);

@@ -58,6 +58,7 @@ private:
         const Material* material = nullptr;
         GLuint texture = 0;
         bool flatNormals = false;
+        bool sunless = false;  // faces turned from the sun, or no sun
         uint32_t lamps = 0;  // bit i: point light i reaches one of the meshes
         float depth = 0.0f;  // of its nearest mesh
     };
@@ -99,6 +100,7 @@ private:
     // ones far to near.
     std::vector<BatchVertex> sceneVertices_;
     std::vector<uint32_t> sceneIndices_;
+    std::vector<uint32_t> awayFromSun_;  // a run's faces turned from the sun, before they join sceneIndices_
     std::vector<MeshDraw> opaqueDraws_, blendedDraws_;
     GLuint sceneVao_ = 0, sceneVertexBuffer_ = 0, sceneIndexBuffer_ = 0;
     // Shadow casters in world space.

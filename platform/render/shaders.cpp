@@ -2,9 +2,10 @@
 
 namespace platform {
 
-ShaderSource meshShader(bool lit, bool textured, bool flatNormals) {
+ShaderSource meshShader(bool lit, bool textured, bool flatNormals, bool sunless) {
     ShaderSource s;
-    s.name = std::string(lit ? "mesh" : "mesh_unlit") + (textured ? "_textured" : "") + (lit && flatNormals ? "_flat" : "");
+    s.name = std::string(lit ? "mesh" : "mesh_unlit") + (textured ? "_textured" : "") + (lit && flatNormals ? "_flat" : "") +
+             (lit && sunless ? "_sunless" : "");
     // What is the same over a triangle is not interpolated: the rasteriser sets up and blends
     // every interpolated value of every triangle and pixel.
     const std::string normalQualifier = lit && flatNormals ? "flat " : "";
@@ -36,6 +37,7 @@ void main() {
     // count, so the lighting is written without branches and the lamp loop runs to a count
     // given per draw: only the lamps that reach the draw's meshes.
     s.fragment = std::string("#version 300 es\n") + (lit ? "#define LIT 1\n" : "") + (textured ? "#define TEXTURED 1\n" : "") +
+                 (lit && sunless ? "#define SUNLESS 1\n" : "") +
                  "precision highp float;\n" + normalQualifier + "in vec3 v_normal;\n" + R"(
 precision highp sampler2DShadow;
 uniform sampler2D u_texture;
@@ -62,7 +64,7 @@ flat in vec4 v_color;
 uniform mat4 u_shadowFromWorld;
 out vec4 fragColor;
 
-#ifdef LIT
+#if defined(LIT) && !defined(SUNLESS)
 float sunVisibility(vec3 n) {
     vec3 p = (u_shadowFromWorld * vec4(v_worldPos, 1.0)).xyz;
     // Outside the map nothing is known to shade the point.
@@ -85,7 +87,9 @@ void main() {
         vec3 n = normalize(v_normal);
         if (!gl_FrontFacing) n = -n;
         vec3 light = mix(u_ambientGround, u_ambientSky, n.y * 0.5 + 0.5);
+#ifndef SUNLESS
         light += u_sunColor * (max(dot(n, u_sunDirection), 0.0) * sunVisibility(n));
+#endif
         light += u_fillColor * max(dot(n, u_fillDirection), 0.0);
         for (int i = 0; i < u_pointCount; ++i) {
             vec3 toLight = u_pointPosInvRange[i].xyz - v_worldPos;

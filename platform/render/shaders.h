@@ -10,11 +10,14 @@ inline constexpr int kMaxPointLights = 8;
 // One program per kind, so unlit surfaces (glows, the sky, beams) pay nothing for lights and
 // plain colours nothing for texture lookups (the software rasteriser runs both sides of a
 // branch).
-// `flatNormals`: one normal per triangle (flat-shaded meshes), not interpolated.
-ShaderSource meshShader(bool lit, bool textured, bool flatNormals);
-inline constexpr int kMeshVariants = 6;
-// 0, 1: unlit (plain, textured); 2..5: lit, + 1 textured, + 2 flat normals.
-inline int meshVariant(bool lit, bool textured, bool flatNormals) { return lit ? 2 + (flatNormals ? 2 : 0) + (textured ? 1 : 0) : (textured ? 1 : 0); }
+// `flatNormals`: one normal per triangle (flat-shaded meshes), not interpolated. `sunless`:
+// without the sun and its shadow lookup, for faces turned from it or while it is off.
+ShaderSource meshShader(bool lit, bool textured, bool flatNormals, bool sunless);
+inline constexpr int kMeshVariants = 10;
+// 0, 1: unlit (plain, textured); 2..9: lit, + 1 textured, + 2 flat normals, + 4 sunless.
+inline int meshVariant(bool lit, bool textured, bool flatNormals, bool sunless) {
+    return lit ? 2 + (sunless ? 4 : 0) + (flatNormals ? 2 : 0) + (textured ? 1 : 0) : (textured ? 1 : 0);
+}
 // Depth only, for the sun's shadow map (world-space positions).
 ShaderSource shadowShader();
 // Textured, tinted quads: sprites, lines, particles, rain, debug lines, the interface.

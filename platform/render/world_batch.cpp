@@ -38,7 +38,7 @@ void prepareMeshShape(const Mesh& mesh, GpuMesh& shape) {
 }
 
 size_t appendWorldTriangles(const BatchPart& part, bool cullFromEye, const Vec3& eye, std::vector<BatchVertex>& vertices,
-                            std::vector<uint32_t>& indices) {
+                            std::vector<uint32_t>& indices, const Vec3& towardLight, std::vector<uint32_t>* awayFromLight) {
     const Mesh& mesh = *part.mesh;
     const std::vector<uint32_t>& ix = mesh.indices;
     const std::vector<Vec3>& faces = part.shape->faceNormals;
@@ -50,7 +50,11 @@ size_t appendWorldTriangles(const BatchPart& part, bool cullFromEye, const Vec3&
     // Normals go through the inverse transpose; its scale does not matter (normalised later).
     const glm::mat3 normalMatrix = glm::transpose(glm::inverse(linear));
     // The eye in the mesh's own space: a face's side towards it does not change under an affine map.
-    const Vec3 localEye = Vec3(glm::inverse(part.model) * Vec4(eye, 1.0f));
+    const Mat4 toLocal = glm::inverse(part.model);
+    const Vec3 localEye = Vec3(toLocal * Vec4(eye, 1.0f));
+    // For a direction the inverse of the linear part: the face's outward normal in the world is
+    // the inverse transpose of it, so the two dot products agree.
+    const Vec3 localToward = Vec3(toLocal * Vec4(towardLight, 0.0f));
     const Vec2 uvScale(part.uvTransform.x, part.uvTransform.y), uvOffset(part.uvTransform.z, part.uvTransform.w);
     // A mirroring matrix turns the winding over; swapping two corners turns it back.
     const int second = det < 0.0f ? 2 : 1, third = det < 0.0f ? 1 : 2;
@@ -64,6 +68,8 @@ size_t appendWorldTriangles(const BatchPart& part, bool cullFromEye, const Vec3&
         if (ix[t] >= vertexCount || ix[t + 1] >= vertexCount || ix[t + 2] >= vertexCount) continue;
         const size_t face = f++;
         if (cullFromEye && face < faces.size() && glm::dot(faces[face], localEye - mesh.positions[ix[t]]) <= 0.0f) continue;
+        std::vector<uint32_t>& into =
+            awayFromLight != nullptr && face < faces.size() && glm::dot(faces[face], localToward) <= 0.0f ? *awayFromLight : indices;
         for (int corner : {0, second, third}) {
             const uint32_t v = ix[t + corner];
             if (placed[v] == kNotYet) {
@@ -74,7 +80,7 @@ size_t appendWorldTriangles(const BatchPart& part, bool cullFromEye, const Vec3&
                 b.uv = (hasUvs ? mesh.uvs[v] : Vec2(0.0f)) * uvScale + uvOffset;
                 b.color = part.color;
             }
-            indices.push_back(placed[v]);
+            into.push_back(placed[v]);
         }
     }
     return indices.size() - before;

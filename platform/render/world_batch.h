@@ -33,9 +33,11 @@ struct BatchPart {
 // Appends the part's triangles in world space (vertices and indices into `vertices`), wound so
 // that their front stays their front under a mirroring matrix. With `cullFromEye`, one-sided
 // faces turned away from `eye` are left out, and so are the corners only they use. Returns the
-// number of indices added.
+// number of indices added to `indices`. With `awayFromLight`, faces turned away from
+// `towardLight` go there instead (their flat-shaded pixels get nothing from that light).
 size_t appendWorldTriangles(const BatchPart& part, bool cullFromEye, const Vec3& eye, std::vector<BatchVertex>& vertices,
-                            std::vector<uint32_t>& indices);
+                            std::vector<uint32_t>& indices, const Vec3& towardLight = Vec3(0.0f),
+                            std::vector<uint32_t>* awayFromLight = nullptr);
 
 // Appends a shadow caster's welded shape in world space. With `cullFromLight`, faces turned
 // away from `towardLight` are left out: a closed one-sided mesh casts the same shadow without

@@ -64,6 +64,26 @@ TEST(WorldBatch, KeepsOnlyFacesTurnedToTheEyeWoundAsFronts) {
     EXPECT_EQ(worldTriangles(box, Mat4(1.0f), false, eye).size(), 36u);
 }
 
+TEST(WorldBatch, FacesTurnedFromTheLightGoToTheirOwnList) {
+    const Prepared box = prepared(makeBox(Vec3(1.0f)));
+    const Vec3 eye(0.0f, 5.0f, -5.0f), towardLight = glm::normalize(Vec3(0.2f, 1.0f, 0.3f));
+    for (const Mat4& model : {Mat4(1.0f), glm::rotate(Mat4(1.0f), 0.7f, Vec3(0.0f, 0.0f, 1.0f)), glm::scale(Mat4(1.0f), Vec3(-1.0f, 2.0f, 1.0f))}) {
+        std::vector<BatchVertex> vertices;
+        std::vector<uint32_t> lit, away;
+        BatchPart part{box.mesh.get(), &box.shape, model, Vec4(1.0f), Vec4(1.0f, 1.0f, 0.0f, 0.0f)};
+        const size_t added = appendWorldTriangles(part, true, eye, vertices, lit, towardLight, &away);
+        EXPECT_EQ(added, lit.size());
+        EXPECT_FALSE(lit.empty());
+        EXPECT_FALSE(away.empty());
+        for (const auto& [list, facing] : {std::pair{&lit, true}, std::pair{&away, false}}) {
+            for (size_t i = 0; i < list->size(); i += 3) {
+                const Vec3 n = vertices[(*list)[i]].normal;
+                EXPECT_EQ(glm::dot(n, towardLight) > 0.0f, facing) << "triangle " << i / 3 << " is in the wrong list";
+            }
+        }
+    }
+}
+
 TEST(WorldBatch, CarriesColourAndTiledUvs) {
     const Prepared quad = prepared(makeQuad(Vec2(1.0f)));
     const std::vector<BatchVertex> v = worldTriangles(quad, Mat4(1.0f), false, Vec3(0.0f, 0.0f, -5.0f));
