@@ -23,6 +23,11 @@ void forgetContacts(PhysicsState& s, NativeCollider& collider, bool deliverExits
 
 namespace {
 
+// Bullet's hinge takes the limit's relaxation factor as its bounce (see connect()).
+constexpr float kHingeLimitBounce = 0.5f;
+// How far above its angular sleep threshold a settling body may twitch and still count as still.
+constexpr float kTwitchFactor = 2.0f;
+
 // Parts of one compound body on layers that do not touch never meet. Each shape carries its
 // collider's layer and that layer's collision mask.
 bool childShapesMeet(const btCollisionShape* a, const btCollisionShape* b) {
@@ -241,6 +246,10 @@ struct WorldSync {
             body.updateInertiaTensor();
             body.forceActivationState(ACTIVE_TAG);
             body.setDeactivationTime(0.0f);
+            if (kinematicChanged) {
+                nb.fallen = false;
+                nb.stillTime = 0.0f;
+            }
         }
         if (st.useGravity) {
             body.setFlags(body.getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
@@ -561,7 +570,10 @@ struct WorldSync {
             auto hinge = std::make_unique<btHingeConstraint>(*a.body, *b.body, frameA, frameB);
             float low = joint.lowAngle, high = joint.highAngle;
             if (low > high) std::swap(low, high);
-            hinge->setLimit(low * rad, high * rad, 0.9f, 0.3f, 1.0f);
+            // Bullet's hinge takes the relaxation factor as the limit's bounce: at 1 a forearm
+            // pinned against its limit under a fallen body bounced off it every few steps and
+            // never came to rest. Half keeps the limit firm without feeding that motion.
+            hinge->setLimit(low * rad, high * rad, 0.9f, 0.3f, kHingeLimitBounce);
             nj.constraint = std::move(hinge);
             break;
         }
@@ -621,6 +633,31 @@ struct WorldSync {
     }
 
     // ---- after the step ------------------------------------------------------------------
+    // A fallen body with a rest delay keeps its own still time: below its linear threshold and
+    // at most a twitch above its angular one (a limb settling against a joint limit twitches now
+    // and then, and Bullet's own count would start again at each twitch). Once still for the
+    // delay it asks to sleep; Bullet puts the whole island to sleep at the next step when every
+    // body in it asks, so a body still touching a moving one stays awake.
+    void settleFallenBodies(float step) {
+        for (NativeBody* nb : s.moving) {
+            btRigidBody& body = *nb->body;
+            const Rigidbody::Settings& st = nb->component->settings_;
+            if (!(st.restDelay > 0.0f) || st.restDelay >= gDeactivationTime || !body.isActive()) {
+                nb->stillTime = 0.0f;
+                continue;
+            }
+            const float linear = float(body.getLinearVelocity().length());
+            if (!nb->fallen) nb->fallen = linear > Rigidbody::kFallenSpeed;
+            const bool still = nb->fallen && linear < st.sleepLinear &&
+                               float(body.getAngularVelocity().length()) < kTwitchFactor * st.sleepAngular;
+            nb->stillTime = still ? nb->stillTime + step : 0.0f;
+            if (nb->stillTime >= st.restDelay) {
+                body.setDeactivationTime(gDeactivationTime + step);
+                body.setActivationState(WANTS_DEACTIVATION);
+            }
+        }
+    }
+
     void writeBack() {
         std::vector<NativeBody*>& moving = s.moving;  // kept between steps: no allocation per step
         moving.clear();
@@ -824,6 +861,7 @@ void PhysicsWorld::simulate(float step) {
     ++s.steps;
     s.lastStep = step;
     sync.writeBack();
+    sync.settleFallenBodies(step);
     s.rayIndex.markStale();
     collectContacts(s);
 }

@@ -23,6 +23,9 @@ constexpr float kAngularDamping = 0.85f;
 // Joint limits keep limbs trembling a little; a body that only trembles is at rest.
 constexpr float kSleepLinear = 0.3f;
 constexpr float kSleepAngular = 1.5f;
+// A fallen body lies still for half a second before it sleeps (the world's default is a second):
+// the fall and the settling take about two seconds, and a dead body should be at rest soon after.
+constexpr float kRestDelay = 0.5f;
 
 int dominantAxis(const Vec3& v) {
     const Vec3 a(std::fabs(v.x), std::fabs(v.y), std::fabs(v.z));
@@ -145,6 +148,7 @@ Ragdoll* RagdollBuilder::buildHumanoid(Object& root, const HumanoidBones& b, con
         body.setMass(std::max(options.totalMass, Rigidbody::kMinimumMass * kHumanoidPartCount) * kMassShare[i]);
         body.setDamping(kLinearDamping, kAngularDamping);
         body.setSleepThresholds(kSleepLinear, kSleepAngular);
+        body.setRestDelay(kRestDelay);
         body.setInterpolate(options.interpolate);
         body.setKinematic(options.kinematic);
         bodies[i] = &body;

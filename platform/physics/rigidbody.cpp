@@ -134,6 +134,16 @@ void Rigidbody::setSleepThresholds(float linear, float angular) {
     changed();
 }
 
+void Rigidbody::setRestDelay(float seconds) {
+    if (!std::isfinite(seconds) || seconds < 0.0f) {
+        log("physics: body ", nameOf(*this), " was given the rest delay ", seconds,
+            "; it must be a number of zero or more, keeping the old one");
+        return;
+    }
+    settings_.restDelay = seconds;
+    changed();
+}
+
 void Rigidbody::setInterpolate(bool interpolate) {
     settings_.interpolate = interpolate;
 }

@@ -61,6 +61,14 @@ public:
     float sleepLinear() const { return settings_.sleepLinear; }
     float sleepAngular() const { return settings_.sleepAngular; }
     void setSleepThresholds(float linear, float angular);
+    // How long a body that has fallen (moved faster than kFallenSpeed since it was last made
+    // simulated) must stay still before it sleeps: below its linear sleep threshold, at most
+    // twice its angular one. 0 (or a second or more) keeps the world's second below both. A body
+    // that has not fallen yet keeps the second, so a standing ragdoll that only starts to topple
+    // is not frozen upright.
+    static constexpr float kFallenSpeed = 1.0f;
+    float restDelay() const { return settings_.restDelay; }
+    void setRestDelay(float seconds);
     // Drawn transforms interpolate between the last two steps.
     bool interpolate() const { return settings_.interpolate; }
     void setInterpolate(bool interpolate);
@@ -86,6 +94,7 @@ public:
         float angularDamping = 0.05f;
         float sleepLinear = 0.5f;
         float sleepAngular = 0.8f;
+        float restDelay = 0.0f;
         uint32_t constraints = kFreezeNone;
         uint32_t version = 0;  // bumped on every change
     };

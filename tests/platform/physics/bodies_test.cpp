@@ -277,6 +277,10 @@ TEST_F(BodiesTest, BadValuesAreLoggedClampedAndKeepTheWorldFinite) {
     weightless->setKinematic(false);  // a body of no mass set to simulated
     weightless->setVelocity(Vec3(std::numeric_limits<float>::infinity(), 0, 0));
     EXPECT_TRUE(logged("velocity that is not a number"));
+    weightless->setRestDelay(0.5f);
+    weightless->setRestDelay(-1.0f);
+    EXPECT_TRUE(logged("rest delay -1"));
+    EXPECT_FLOAT_EQ(weightless->restDelay(), 0.5f);
     flat->setSize(Vec3(std::numeric_limits<float>::quiet_NaN(), 1, 1));
     steps(100);
     for (Rigidbody* body : physics.rigidbodies()) {

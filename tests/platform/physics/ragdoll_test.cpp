@@ -2,7 +2,9 @@
 // simulated body it falls from standing height, stays in the level and comes to rest.
 #include "physics_test_support.h"
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "platform/physics/joint.h"
 #include "platform/physics/ragdoll.h"
@@ -138,6 +140,106 @@ TEST_F(RagdollTest, AKillShotsPushOnOneLimbNeitherTunnelsNorExplodes) {
         EXPECT_LT(std::fabs(p.z), 3.5f) << part->object().name();
     }
 }
+
+TEST_F(RagdollTest, ALetGoRagdollStillFallsAtTheSpeedOfGravity) {
+    Skeleton k;
+    Ragdoll* ragdoll = nullptr;
+    build([&](Scene& s) {
+        buildLevel(s);
+        k = makeSkeleton(s, Vec3(0, 1.0f, 0), 15);  // feet a unit above the floor
+        ragdoll = RagdollBuilder::buildHumanoid(*k.root, k.bones);
+    });
+    steps(3);
+    const float startY = k.bones.hips->position().y;
+    ragdoll->setKinematic(false);
+    // Damping must not slow the fall: the hips drop 0.8 units in the time free fall takes.
+    const float drop = 0.8f;
+    const float freeFall = std::sqrt(2.0f * drop / 9.81f);
+    int frameCount = 0;
+    while (k.bones.hips->position().y > startY - drop && frameCount < 120) {
+        frames(1);
+        ++frameCount;
+    }
+    const float fallTime = float(frameCount) / 60.0f;
+    EXPECT_NEAR(fallTime, freeFall, 0.1f * freeFall);
+}
+
+// A dead body let go with a push: how it is pushed, and how fast its parts may ever move (faster
+// is an explosion).
+struct FallCase {
+    const char* name;
+    RagdollPart part;
+    Vec3 push;
+    ImpulseMode mode;
+    float massPerPart;  // 0: the builder's shares of its default mass
+    float speedLimit;
+};
+
+class RagdollSettlesTest : public RagdollTest, public ::testing::WithParamInterface<FallCase> {};
+
+TEST_P(RagdollSettlesTest, ComesToRestInsideTheLevelWellWithinThreeSeconds) {
+    const FallCase& c = GetParam();
+    physics.setLayersCollide(15, 15, true);
+    Ragdoll* ragdoll = nullptr;
+    build([&](Scene& s) {
+        buildLevel(s);
+        Skeleton k = makeSkeleton(s, Vec3(0, 0.05f, 0), 15);
+        ragdoll = RagdollBuilder::buildHumanoid(*k.root, k.bones);
+        if (c.massPerPart > 0.0f) ragdoll->setMass(c.massPerPart);
+    });
+    steps(3);
+    ragdoll->setKinematic(false);
+    if (glm::length(c.push) > 0.0f) ragdoll->part(c.part)->addImpulse(c.push, c.mode);
+
+    // The worst seen over the whole fall: the fastest part, the lowest and the farthest out.
+    float fastest = 0.0f, lowest = 1e9f, farthest = 0.0f;
+    bool finite = true;
+    auto watch = [&](int frameCount) {
+        for (int f = 0; f < frameCount; ++f) {
+            frames(1);
+            for (const auto& part : ragdoll->parts) {
+                const Vec3 p = part->object().position();
+                finite = finite && std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+                lowest = std::min(lowest, p.y);
+                farthest = std::max({farthest, std::fabs(p.x), std::fabs(p.z)});
+                fastest = std::max(fastest, glm::length(part->velocity()));
+            }
+        }
+    };
+    watch(150);  // two and a half seconds: every part asleep or all but still
+    for (const auto& part : ragdoll->parts) {
+        EXPECT_TRUE(part->isSleeping() || glm::length(part->velocity()) < 0.15f)
+            << part->object().name() << " still moves at " << glm::length(part->velocity());
+    }
+    watch(60);  // a second later the whole body sleeps: nothing creeps on for good
+    for (const auto& part : ragdoll->parts) {
+        EXPECT_TRUE(part->isSleeping()) << part->object().name() << " moves at " << glm::length(part->velocity());
+        EXPECT_GT(part->object().position().y, -0.02f) << part->object().name();
+    }
+    EXPECT_TRUE(finite);
+    // A joint's pivot may sink a few centimetres into the floor or a wall at the impact, no more.
+    EXPECT_GT(lowest, -0.1f) << "a part went through the floor";
+    EXPECT_LT(farthest, 3.6f) << "a part went through a wall";
+    EXPECT_LT(fastest, c.speedLimit);
+}
+
+void PrintTo(const FallCase& c, std::ostream* os) { *os << c.name; }
+
+// The shot's push is the game's strongest, on the game's parts of 5 mass each.
+INSTANTIATE_TEST_SUITE_P(
+    Pushes, RagdollSettlesTest,
+    ::testing::Values(FallCase{"None", RagdollPart::Chest, Vec3(0), ImpulseMode::VelocityChange, 0.0f, 10.0f},
+                      FallCase{"ChestForward", RagdollPart::Chest, Vec3(0, 0, 1.0f), ImpulseMode::VelocityChange, 0.0f, 10.0f},
+                      FallCase{"ChestForwardHard", RagdollPart::Chest, Vec3(0, 0, 1.5f), ImpulseMode::VelocityChange, 0.0f, 10.0f},
+                      FallCase{"ChestBack", RagdollPart::Chest, Vec3(0, 0, -1.0f), ImpulseMode::VelocityChange, 0.0f, 10.0f},
+                      FallCase{"ChestRight", RagdollPart::Chest, Vec3(1.0f, 0, 0), ImpulseMode::VelocityChange, 0.0f, 10.0f},
+                      FallCase{"ChestLeft", RagdollPart::Chest, Vec3(-1.0f, 0, 0), ImpulseMode::VelocityChange, 0.0f, 10.0f},
+                      FallCase{"ChestDown", RagdollPart::Chest, Vec3(0, -1.0f, 0), ImpulseMode::VelocityChange, 0.0f, 10.0f},
+                      FallCase{"HeadBack", RagdollPart::Head, Vec3(0, 0, 2.0f), ImpulseMode::VelocityChange, 0.0f, 10.0f},
+                      FallCase{"KillShotOnTheChest", RagdollPart::Chest, Vec3(350.0f, 0, 0), ImpulseMode::Impulse, 5.0f, 70.0f},
+                      FallCase{"KillShotOnALowerLeg", RagdollPart::LeftLowerLeg, glm::normalize(Vec3(1, -1, 0.3f)) * 350.0f,
+                               ImpulseMode::Impulse, 5.0f, 70.0f}),
+    [](const ::testing::TestParamInfo<FallCase>& info) { return std::string(info.param.name); });
 
 TEST_F(RagdollTest, ARagdollAnimatedAgainAfterFallingHoldsTogetherWhenItFallsOnceMore) {
     Skeleton k;
