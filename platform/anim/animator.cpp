@@ -72,6 +72,8 @@ Animator::Runtime& Animator::runtime() const {
             for (const AnimatorParameter& p : c.parameters) r.values.push_back(p.defaultValue);
             r.layers.resize(c.layers.size());
             r.behaviours.resize(c.layers.size());
+            // Behaviours the game has not registered are told once per controller, in one line.
+            std::string missing;
             for (size_t l = 0; l < c.layers.size(); ++l) {
                 r.behaviours[l].resize(c.layers[l].states.size());
                 for (size_t s = 0; s < c.layers[l].states.size(); ++s) {
@@ -79,12 +81,14 @@ Animator::Runtime& Animator::runtime() const {
                         std::unique_ptr<StateBehaviour> b = makeStateBehaviour(name);
                         if (b) {
                             r.behaviours[l][s].push_back(std::move(b));
-                        } else if (firstTime("behaviour:", c.name, name)) {
-                            log("animator: controller \"", c.name, "\" state \"", c.layers[l].states[s].fullPath,
-                                "\" names behaviour \"", name, "\", which the game has not registered");
+                        } else if (missing.find("\"" + name + "\"") == std::string::npos) {
+                            missing += (missing.empty() ? "\"" : ", \"") + name + "\"";
                         }
                     }
                 }
+            }
+            if (!missing.empty() && firstTime("behaviours:", c.name, "")) {
+                log("animator: controller \"", c.name, "\" names behaviours the game has not registered: ", missing);
             }
         }
     }
