@@ -241,7 +241,7 @@ uint64_t Replay::frameCount() const {
 
 nlohmann::json settingsToJson(const platform::Settings& settings) {
     json out = json::object();
-    for (const auto& [section, spec] : settings.schema().sections()) {
+    for (const auto& [section, entries] : settings.schema().sections()) {
         json values = json::object();
         for (const std::string& key : settings.keys(section)) {
             const platform::SettingSpec* declared = settings.schema().find(section, key);
