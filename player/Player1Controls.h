@@ -289,6 +289,8 @@ public:
     // (NoAmmoIndicator.cpp) and the muzzle phase and kill push, called by name after a delay.
     platform::Sequence FireShotCoRo();
     platform::Sequence ShotOverrider();
+    // One trigger pull: a shot, a reload with it, or the empty click; on the move, a slow-down.
+    void pullTrigger(bool vibrate);
     platform::Sequence NoAmmoIndicator();
     void fireshot();
     void fireend();

@@ -93,23 +93,28 @@ platform::Rigidbody* limbToPush(const Object& struck, const enemy::EnemyControls
 
 // ---- Trigger requests -----------------------------------------------------------------------------
 
-platform::Sequence Player1Controls::FireShotCoRo() {
-    if (glm::length(Aimmagnitude) > kAimToShoot) {
-        if (ammo > 0) {
-            shot = 1.0f;
-        } else if (clips > 0) {
-            shot = 1.0f;
-            doReload = true;
-        } else {
-            playSound(*this, 2);
-            startSequence(NoAmmoIndicator());
+void Player1Controls::pullTrigger(bool vibrate) {
+    if (ammo > 0) {
+        shot = 1.0f;
+        if (vibrate && VibrationOn) {
+            if (auto* device = engine().service<platform::DeviceModule>()) device->vibrate(int(vibrateForce));
         }
-        if (Movement != 0.0f) {
-            // Firing on the move slows to a walk; the stop follows when the timer runs out.
-            fireMoveStop = true;
-            Movement = Movement < 0.0f ? -0.7f : 0.7f;
-        }
+    } else if (clips > 0) {
+        shot = 1.0f;
+        doReload = true;
+    } else {
+        playSound(*this, 2);
+        startSequence(NoAmmoIndicator());
     }
+    if (Movement != 0.0f) {
+        // Firing on the move slows to a walk; the stop follows when the timer runs out.
+        fireMoveStop = true;
+        Movement = Movement < 0.0f ? -0.7f : 0.7f;
+    }
+}
+
+platform::Sequence Player1Controls::FireShotCoRo() {
+    if (glm::length(Aimmagnitude) > kAimToShoot) pullTrigger(false);
     co_await platform::nextFrame();
     shot = 0.0f;
 }
@@ -117,24 +122,7 @@ platform::Sequence Player1Controls::FireShotCoRo() {
 platform::Sequence Player1Controls::ShotOverrider() {
     co_await platform::waitRealSeconds(0.1);
     // A grab or execute button pressed meanwhile claims the touch; this path ignores the aim.
-    if (!UIPressed && !lockshot) {
-        if (ammo > 0) {
-            shot = 1.0f;
-            if (VibrationOn) {
-                if (auto* device = engine().service<platform::DeviceModule>()) device->vibrate(int(vibrateForce));
-            }
-        } else if (clips > 0) {
-            shot = 1.0f;
-            doReload = true;
-        } else {
-            playSound(*this, 2);
-            startSequence(NoAmmoIndicator());
-        }
-        if (Movement != 0.0f) {
-            fireMoveStop = true;
-            Movement = Movement < 0.0f ? -0.7f : 0.7f;
-        }
-    }
+    if (!UIPressed && !lockshot) pullTrigger(true);
     UIPressed = false;
     co_await platform::nextFrame();
     shot = 0.0f;

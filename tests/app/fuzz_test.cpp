@@ -98,7 +98,9 @@ TEST_P(RandomInputFuzz, EveryFrameKeepsTheRunWithinItsBounds) {
     }
     platform::setLogToStderr(true);
     EXPECT_TRUE(checks.faults().empty()) << ::testing::PrintToString(checks.faults());
-    if (s.played && s.godMode) EXPECT_GE(checks.mostWavesInOneLevel(), 3) << "the player under the noise never got past the first waves";
+    if (s.played && s.godMode) {
+        EXPECT_GE(checks.mostWavesInOneLevel(), 3) << "the player under the noise never got past the first waves";
+    }
     RecordProperty("restarts", restarts);
 }
 
