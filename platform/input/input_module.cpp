@@ -42,8 +42,6 @@ InputModule::InputModule(Engine& engine, const InputOptions& options)
                 log("input: ", kBindingsSection, ".", name, ": ", *complaint);
             }
         }
-    } else {
-        for (const auto& [name, list] : defaultBindings()) setBindings(name, list);
     }
     if (options.useSdl) {
         sdl_ = std::make_unique<SdlInput>();
