@@ -98,7 +98,7 @@ float InputModule::deadZoned(float raw) const {
 float InputModule::bindingValue(const InputBinding& binding) const {
     float value = 0.0f;
     switch (binding.source) {
-        case BindingSource::Key: value = state_.keyHeld(binding.code) ? 1.0f : 0.0f; break;
+        case BindingSource::Keyboard: value = state_.keyHeld(binding.code) ? 1.0f : 0.0f; break;
         case BindingSource::Mouse: value = state_.mouseHeld(binding.code) ? 1.0f : 0.0f; break;
         case BindingSource::PadButton:
             for (const PadState& pad : state_.pads()) {

@@ -94,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P(
                         runSql(p, "UPDATE profile SET value = 'text'");
                     }},
         CorruptCase{"DamagedPage", writeDamagedStore}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(CorruptFile, EarlierSetAsideFilesAreNeverOverwritten) {
     TempDir dir;
@@ -163,7 +163,7 @@ INSTANTIATE_TEST_SUITE_P(
                        }},
         UnwritableCase{"InsideProc",
                        [](const TempDir&) { return std::string("/proc/ostrel-test/profile.db"); }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 std::string numbered(int i) {
     std::string key = "k";
