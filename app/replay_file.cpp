@@ -84,6 +84,10 @@ const EventShape* shapeNamed(const std::string& name) {
 
 bool isKey(Kind kind) { return kind == Kind::KeyDown || kind == Kind::KeyUp; }
 
+// One line of the file. A text that is not UTF-8 (a damaged profile key) cannot stop a run: it
+// is written with U+FFFD in place of its bad bytes rather than thrown over.
+std::string jsonLine(const json& value) { return value.dump(-1, ' ', false, json::error_handler_t::replace) + "\n"; }
+
 // The widest screen a recording may name, in pixels: beyond any display, far inside what the
 // renderer's whole-number sizes hold.
 constexpr float kLargestScreen = 65536.0f;
@@ -352,7 +356,7 @@ std::unique_ptr<ReplayWriter> ReplayWriter::create(const std::string& path, cons
     // write could leave half-written later.
     std::setvbuf(file, nullptr, _IONBF, 0);
     std::unique_ptr<ReplayWriter> writer(new ReplayWriter(path, file, header.frameTime));
-    writer->buffer_ = headerToJson(header).dump() + "\n";
+    writer->buffer_ = jsonLine(headerToJson(header));
     // The caller prints this failure as the run's one line, so it is not logged as well.
     writer->writeBuffer();
     if (!writer->error_.empty()) {
@@ -383,7 +387,7 @@ void ReplayWriter::writeFrame(uint64_t index, float frameTime, const platform::S
     }
     if (!line.is_null()) {
         line["frame"] = index;
-        buffer_ += line.dump() + "\n";
+        buffer_ += jsonLine(line);
     }
     if (index >= lastFlushFrame_ + kFlushEveryFrames) {
         lastFlushFrame_ = index;

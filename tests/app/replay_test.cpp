@@ -484,3 +484,14 @@ TEST_F(Replays, ARecordingOntoAFullDiskSaysSoOnceAndKeepsWholeLines) {
     EXPECT_EQ(err_, "ostrel: --record: cannot write /dev/full: No space left on device\n");
     EXPECT_TRUE(logged.empty()) << logged.front();
 }
+
+TEST_F(Replays, AProfileKeyThatIsNotTextDoesNotStopTheRecording) {
+    {
+        auto store = platform::ProfileStore::open(path("p.db"));
+        store->setInt("Broken\xff\xfeKey", 3);
+        store->setInt("OstrelCoins", 2);
+    }
+    ASSERT_EQ(run({"--headless", "--frames", "10", "--profile", path("p.db"), "--record", path("run.rec")}), 0) << err_;
+    ASSERT_EQ(run({"--replay", path("run.rec"), "--summary"}), 0) << err_;
+    EXPECT_EQ(json::parse(out_)["frames"], 10);
+}
