@@ -24,7 +24,7 @@ constexpr int kTypeFloat = 1;
 constexpr int kBusyTimeoutMs = 5000;
 
 // How large the write-ahead log may grow before it is folded into the file.
-constexpr long long kLogBytes = 8 * 1024;
+constexpr long long kLogBytes = 16 * 1024;
 
 std::string describe(sqlite3* db) {
     std::string text = db != nullptr ? sqlite3_errmsg(db) : "out of memory";
