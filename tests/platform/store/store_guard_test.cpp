@@ -233,6 +233,22 @@ TEST(StoreAcceptance, InspectingChangesNothingInTheFileOrItsLog) {
     EXPECT_EQ(ProfileStore::open(path)->getInt("OstrelCoins"), 5);
 }
 
+// SQLite would delete a log it finds beside an empty file.
+TEST(StoreAcceptance, AnEmptyFileWithALogBesideItIsSetAsideWithTheLog) {
+    TempDir dir;
+    const std::string path = dir.file("profile.db");
+    store_test::writeBytes(path, "");
+    store_test::writeBytes(path + "-wal", "a log that belongs to some other file");
+    LogRecorder log;
+    auto store = ProfileStore::open(path);
+    EXPECT_TRUE(store->isPersistent());
+    const auto aside = store_test::mainFilesStartingWith(dir.path(), "profile.db.corrupt-");
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(store_test::readBytes(aside[0] + "-wal"), "a log that belongs to some other file");
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_NE(log.lines[0].find("an empty file with a wal file beside it"), std::string::npos) << log.lines[0];
+}
+
 TEST(StoreGroups, AGroupIsWrittenWholeAndReadBackAtOnce) {
     TempDir dir;
     const std::string path = dir.file("profile.db");
