@@ -221,14 +221,14 @@ void Player1Controls::reloadAndShotRay() {
                     ++master->killsMade;
                     ++master->TotalKillsMade;
                     ++master->ENEMIES_KILLED_IN_WAVE;
+                    // Counted before the wave rule: the last kill of the run starts the verdict,
+                    // which stores the career totals at once.
+                    if (glm::distance(object().position(), root.position()) > kLongShot) ++master->TotalLongShotsMade;
                     master->WaveSystem();
                 }
                 if (auto* body = root.getComponent<platform::Rigidbody>()) body->setUseGravity(false);
                 if (auto* capsule = root.getComponent<platform::CapsuleCollider>()) capsule->setTrigger(true);
                 placeEffect(scene(), PinkMist, hit.point, hit.normal, struck);
-                if (master != nullptr && glm::distance(object().position(), root.position()) > kLongShot) {
-                    ++master->TotalLongShotsMade;
-                }
             }
         }
     }
