@@ -16,7 +16,19 @@ Object::~Object() {
     HandleRegistry::remove(handle_);
 }
 
-void Object::setLayer(int layer) { layer_ = std::clamp(layer, 0, 31); }
+namespace {
+uint64_t gSceneEdits = 0;
+}  // namespace
+
+uint64_t sceneEditCount() { return gSceneEdits; }
+void noteSceneEdit() { ++gSceneEdits; }
+
+void Object::setLayer(int layer) {
+    const int clamped = std::clamp(layer, 0, 31);
+    if (clamped == layer_) return;
+    layer_ = clamped;
+    noteSceneEdit();
+}
 
 void Object::setLayerRecursively(int layer) {
     setLayer(layer);
@@ -33,6 +45,7 @@ void Object::refreshActiveInHierarchy() {
     bool now = activeSelf_ && templateRoot_ == nullptr && (parent_ == nullptr || parent_->activeInHierarchy_);
     if (now != activeInHierarchy_) {
         activeInHierarchy_ = now;
+        noteSceneEdit();
         for (const auto& c : components_) {
             if (!c->created_ || !c->enabled_) continue;
             if (now) {
@@ -46,6 +59,7 @@ void Object::refreshActiveInHierarchy() {
 }
 
 void Object::markWorldDirty() const {
+    noteSceneEdit();
     if (worldDirty_) return;  // a dirty object's descendants are dirty already
     worldDirty_ = true;
     for (const Object* child : children_) child->markWorldDirty();

@@ -15,6 +15,12 @@ namespace platform {
 
 class Scene;
 
+// Counts every change that can move, show, hide or re-layer what sits in a scene (a transform,
+// the active flag, the layer, the parent, a component switched on or off). Services that mirror
+// the scene, such as the physics world's ray casts, compare it to know whether to look again.
+uint64_t sceneEditCount();
+void noteSceneEdit();
+
 class Object {
 public:
     ~Object();

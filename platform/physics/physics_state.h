@@ -76,6 +76,9 @@ struct PhysicsState {
 
     // Rebuilt by the first ray cast after anything in the world moved, came or went.
     RayIndex rayIndex;
+    // The scene's edit count when Bullet last took the scene's poses: a ray cast finding it
+    // changed syncs first, so it meets every collider as it stands now.
+    uint64_t syncedEdits = ~uint64_t(0);
 
     bool debugRays = false;
     std::vector<DebugLine> debugLines;

@@ -540,7 +540,11 @@ struct WorldSync {
             const Vec3 p = object.position();
             const Quat q = object.rotation();
             if (nb.kinematic) {
-                nb.motion.setWorldTransform(bodyTransformFor(nb, p, q));
+                // The step takes the pose from the motion state (and the motion from the last
+                // step's pose); the body holds it too so a ray cast before the step meets it.
+                const btTransform t = bodyTransformFor(nb, p, q);
+                nb.motion.setWorldTransform(t);
+                nb.body->setWorldTransform(t);
                 nb.currentPosition = p;
                 nb.currentRotation = q;
                 nb.written = false;
@@ -630,6 +634,7 @@ struct WorldSync {
         syncJoints();
         s.retiredShapes.clear();
         s.rayIndex.markStale();
+        s.syncedEdits = sceneEditCount();
     }
 
     // ---- after the step ------------------------------------------------------------------
@@ -782,9 +787,10 @@ void PhysicsWorld::setLayersCollide(int layerA, int layerB, bool collide) {
         m[size_t(layerA)] &= ~layerBit(layerB);
         m[size_t(layerB)] &= ~layerBit(layerA);
     }
-    // Every shape and Bullet object takes its new mask at the next step.
+    // Every shape and Bullet object takes its new mask at the next sync.
     for (auto& nc : state_->colliders) nc->layer = -1;
     state_->rayIndex.markStale();
+    noteSceneEdit();
 }
 
 bool PhysicsWorld::layersCollide(int layerA, int layerB) const {
@@ -899,6 +905,13 @@ void PhysicsWorld::addCollider(Collider& collider) {
     nc->proxy.collider = nc.get();
     collider.native_ = nc.get();
     state_->colliders.push_back(std::move(nc));
+    noteSceneEdit();  // met by the next ray cast, not only after the next step
+}
+
+void PhysicsWorld::syncForRays() {
+    // Nothing moved, came, went or changed since Bullet last took the scene: the index stands.
+    if (state_->syncedEdits == sceneEditCount()) return;
+    WorldSync{*state_}.syncAll();
 }
 
 void PhysicsWorld::removeCollider(Collider& collider) {
