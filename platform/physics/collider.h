@@ -63,7 +63,7 @@ protected:
     explicit Collider(ColliderShape shape) : shape_(shape) {}
     void shapeChanged() {
         ++shapeVersion_;
-        noteSceneEdit();  // a ray cast in this frame meets the new shape
+        if (hasObject()) noteSceneEdit(layer());  // a ray cast in this frame meets the new shape
     }
     // A readable name for log lines about bad values.
     std::string describe() const;

@@ -134,6 +134,7 @@ uint64_t pairKey(const NativeCollider* a, const NativeCollider* b) {
 
 PhysicsState::PhysicsState(Engine& e) : engine(e) {
     masks.fill(kAllLayers);
+    syncedEdits.fill(~uint64_t(0));  // the first ray cast syncs
     world.setGravity(toBt(gravity));
     world.getPairCache()->setOverlapFilterCallback(&pairFilter);
     // Static colliders move only when the game moves them; their boxes are refreshed then.
@@ -634,7 +635,7 @@ struct WorldSync {
         syncJoints();
         s.retiredShapes.clear();
         s.rayIndex.markStale();
-        s.syncedEdits = sceneEditCount();
+        for (int layer = 0; layer < 32; ++layer) s.syncedEdits[size_t(layer)] = sceneEditCount(layer);
     }
 
     // ---- after the step ------------------------------------------------------------------
@@ -790,7 +791,7 @@ void PhysicsWorld::setLayersCollide(int layerA, int layerB, bool collide) {
     // Every shape and Bullet object takes its new mask at the next sync.
     for (auto& nc : state_->colliders) nc->layer = -1;
     state_->rayIndex.markStale();
-    noteSceneEdit();
+    noteSceneEditOnEveryLayer();
 }
 
 bool PhysicsWorld::layersCollide(int layerA, int layerB) const {
@@ -905,13 +906,20 @@ void PhysicsWorld::addCollider(Collider& collider) {
     nc->proxy.collider = nc.get();
     collider.native_ = nc.get();
     state_->colliders.push_back(std::move(nc));
-    noteSceneEdit();  // met by the next ray cast, not only after the next step
+    noteSceneEdit(collider.layer());  // met by the next ray cast, not only after the next step
 }
 
-void PhysicsWorld::syncForRays() {
-    // Nothing moved, came, went or changed since Bullet last took the scene: the index stands.
-    if (state_->syncedEdits == sceneEditCount()) return;
-    WorldSync{*state_}.syncAll();
+void PhysicsWorld::syncForRays(uint32_t layerMask) {
+    // Nothing on the ray's layers moved, came, went or changed since Bullet last took the
+    // scene: the index stands. (Changes on other layers wait for a ray that looks at them.)
+    const auto& synced = state_->syncedEdits;
+    for (uint32_t mask = layerMask; mask != 0; mask &= mask - 1) {
+        const int layer = __builtin_ctz(mask);
+        if (synced[size_t(layer)] != sceneEditCount(layer)) {
+            WorldSync{*state_}.syncAll();
+            return;
+        }
+    }
 }
 
 void PhysicsWorld::removeCollider(Collider& collider) {

@@ -87,8 +87,9 @@ public:
     void bodyChanged(Rigidbody& body);
 
 private:
-    // Brings Bullet up to the scene when anything changed since it last looked (ray casts).
-    void syncForRays();
+    // Brings Bullet up to the scene when anything on the mask's layers changed since it last
+    // looked (ray casts).
+    void syncForRays(uint32_t layerMask);
 
     std::unique_ptr<PhysicsState> state_;
 };
