@@ -299,7 +299,7 @@ std::vector<platform::SceneBuildStep> levelBuildSteps() {
     return {
         [parts](Scene& scene) {
             *parts = LevelParts{};
-            nameCharacterLayers();
+            nameLayers();
             if (auto* physics = scene.engine().service<platform::PhysicsWorld>()) configureCharacterCollisions(*physics);
             parts->geometry = buildLevelGeometry(scene);
             buildCamera(scene, *parts);

@@ -7,6 +7,7 @@
 #include <glm/geometric.hpp>
 
 #include "enemy/EnemyControls.h"
+#include "match/physics_layers.h"
 #include "platform/core/engine.h"
 #include "platform/core/layers.h"
 #include "platform/input/input_module.h"
@@ -20,7 +21,6 @@ using platform::Vec3;
 
 namespace {
 
-constexpr int kLockOnLayer = 17;
 constexpr float kRayLength = 100.0f;
 constexpr float kSprintRunOut = 0.5f;   // seconds the hitman runs on after a sprint
 constexpr float kOneHandTurn = 0.5f;    // seconds a one-handed turn lasts
@@ -221,7 +221,7 @@ void Player1Controls::lockOnAim() {
     auto* physics = engine().service<platform::PhysicsWorld>();
     platform::RaycastHit hit;
     const bool found = physics != nullptr &&
-                       physics->raycast(AimOrigin, safeNormalize(Aim), kRayLength, platform::layerBit(kLockOnLayer), hit);
+                       physics->raycast(AimOrigin, safeNormalize(Aim), kRayLength, platform::layerBit(match::kLayerLockOn), hit);
     if (found) {
         targethit = hit;
         targetcollider = hit.collider;
