@@ -1,5 +1,6 @@
 #include "content/game_settings.h"
 
+#include "match/MasterScript.h"
 #include "platform/runtime/settings_catalogue.h"
 
 namespace content {
@@ -14,7 +15,7 @@ platform::SettingsSchema gameSettingsSchema() {
     schema.addBool("development", "FocusOff", false);
 
     // The level's scene settings.
-    schema.addFloat("level", "frequency", 2.5f, 0.0f, 5.0f);
+    schema.addFloat("level", "frequency", match::MasterScript::kStartFrequency, 0.0f, 5.0f);
     schema.addBool("level", "spawnEnabled", true);
     schema.addFloat("level", "playerHealth", 10.0f, 0.1f, 10.0f);
     schema.addInt("level", "playerClips", 2, 0, 2);

@@ -71,6 +71,7 @@ const platform::Collider* enemyBone(platform::Collider& hit, std::string_view bo
 void Player1Controls::movementSprintAndGait() {
     const float dt = time().deltaTime();
     const auto* input = engine().service<platform::InputModule>();
+    // "LASVP1": a vertical axis, -1 (down) .. 1 (up); shipped on the left stick, W and S.
     y = input != nullptr ? input->getAxis("LASVP1") : 0.0f;
     if (auto* physics = engine().service<platform::PhysicsWorld>()) physics->setGravity(Vec3(0.0f, gravity * weight, 0.0f));
 
@@ -79,6 +80,8 @@ void Player1Controls::movementSprintAndGait() {
     if (sprint) wearesprinting = true;
 
     if (freesprint) {
+        // "RSCP1": the sprint button, pressed in this frame; shipped on the right stick's click
+        // and left shift.
         const bool sprintPressed = input != nullptr && input->getButtonDown("RSCP1");
         if (z > 0.75f && sprintPressed) {
             const bool wasOn = sprint;
