@@ -53,12 +53,16 @@ public:
     bool showraycasts = false;
     int controller = 0;
 
-    // Vital counters.
-    float Health = 10.0f;
+    // Vital counters. The starting values are the defaults of the "level.playerHealth",
+    // "level.playerClips" and "level.playerActionPoints" settings.
+    static constexpr float kStartHealth = 10.0f;
+    static constexpr int kStartClips = 2;
+    static constexpr int kStartActionPoints = 3;
+    float Health = kStartHealth;
     float healthHitValue = 0.0f;
     int ammo = 7;
-    int clips = 2;
-    int actionPoints = 3;
+    int clips = kStartClips;
+    int actionPoints = kStartActionPoints;
     bool isDead = false;
     float focusMeter = 1.0f;
     bool focusOn = false;
