@@ -270,24 +270,32 @@ void buildDirector(Scene& scene, LevelParts& parts) {
 
     // The HUD's buttons, reached through a handle so a press after the hitman is gone is safe.
     const platform::Ref<player::Player1Controls> hitman(controls);
-    hud.fireButton->onClick.add([hitman] {
-        if (player::Player1Controls* p = hitman.get()) p->FireButton();
-    });
-    hud.focusButton->onClick.add([hitman] {
-        if (player::Player1Controls* p = hitman.get()) p->TurnOnFocus();
-    });
-    hud.actionButton->onClick.add([hitman] {
-        if (player::Player1Controls* p = hitman.get()) p->doactionmode();
-    });
+    if (hud.fireButton != nullptr) {
+        hud.fireButton->onClick.add([hitman] {
+            if (player::Player1Controls* p = hitman.get()) p->FireButton();
+        });
+    }
+    if (hud.focusButton != nullptr) {
+        hud.focusButton->onClick.add([hitman] {
+            if (player::Player1Controls* p = hitman.get()) p->TurnOnFocus();
+        });
+    }
+    if (hud.actionButton != nullptr) {
+        hud.actionButton->onClick.add([hitman] {
+            if (player::Player1Controls* p = hitman.get()) p->doactionmode();
+        });
+    }
     // Keys and pad buttons press the same buttons and make the same swipes.
-    auto& keys = hud.canvas->addComponent<player::GestureKeys>();
-    keys.player = hitman;
-    keys.camera = parts.camera->getComponent<platform::Camera>();
-    keys.fireButton = hud.fireButton;
-    keys.focusButton = hud.focusButton;
-    keys.actionButton = hud.actionButton;
-    keys.grabButton = hud.grabButton;
-    keys.executeButton = hud.executeButton;
+    if (hud.canvas != nullptr) {
+        auto& keys = hud.canvas->addComponent<player::GestureKeys>();
+        keys.player = hitman;
+        keys.camera = parts.camera->getComponent<platform::Camera>();
+        keys.fireButton = hud.fireButton;
+        keys.focusButton = hud.focusButton;
+        keys.actionButton = hud.actionButton;
+        keys.grabButton = hud.grabButton;
+        keys.executeButton = hud.executeButton;
+    }
 
     wireLevelPanels(parts.panels, master, *controls, hud);
 }
