@@ -9,6 +9,7 @@
 #include "content/level_hud.h"
 #include "content/level_panels.h"
 #include "enemy/EnemyControls.h"
+#include "hud/HealthSliderSystem.h"
 #include "enemy/EnemyPhysicsScript.h"
 #include "enemy/GunmanBehaviour.h"
 #include "match/CameraBackToNormal.h"
@@ -29,7 +30,6 @@
 #include "player/Player1Controls.h"
 #include "player/ShootingGear.h"
 #include "player/GestureKeys.h"
-#include "player/HealthSliderSystem.h"
 #include "player/P1MecanimScript.h"
 #include "player/P1PhysicsScript.h"
 #include "player/RootCollision.h"
@@ -121,7 +121,8 @@ void buildPlayer(Scene& scene, LevelParts& parts) {
     player.addComponent<player::P1PhysicsScript>().ROOT = h.skeleton.root;
     h.rootCollision->addComponent<player::RootCollision>();
     player.addComponent<player::P1MecanimScript>();
-    player.addComponent<player::HealthSliderSystem>();
+    auto& healthBar = player.addComponent<hud::HealthSliderSystem>();
+    controls.onHealthHit.add(healthBar, "HealthHit");
     player.addComponent<player::TwoFingerShot>();
     // The reticule floats ahead of the hitman in the plane of the level; it takes no shots.
     Object& reticule = scene.createObject("AimReticule");
