@@ -8,6 +8,7 @@
 #include "content/level_geometry.h"
 #include "content/level_hud.h"
 #include "content/level_panels.h"
+#include "content/ui_layouts.h"
 #include "enemy/EnemyControls.h"
 #include "hud/HealthSliderSystem.h"
 #include "enemy/EnemyPhysicsScript.h"
@@ -193,24 +194,12 @@ void buildCameraPlacements(Scene& scene, LevelParts& parts, match::MasterScript&
     match::registerCameraStateBehaviours();
 }
 
-// Score pop-ups stand in the world in front of the hit. Each copy is mirrored on x, so their
-// canvas is mirrored on x too: the two cancel and the text reads left to right on screen.
+// Score pop-ups stand in the world in front of the hit (assets/ui/score_popups.json).
 void buildScorePopUps(Scene& scene, match::MasterScript& master) {
-    Object& canvas = scene.createObject("FlyScoreCanvas");
-    canvas.addComponent<platform::Canvas>().space = platform::CanvasSpace::World;
-    canvas.addComponent<platform::RectTransform>().sizeDelta = {100.0f, 100.0f};
-    canvas.setLocalScale({-0.01f, 0.01f, 0.01f});  // a canvas unit is a hundredth of a world unit
-    master.FlyScoreCanvas = canvas;
-
-    Object& popUp = scene.createTemplate("FlyingScore");
-    popUp.addComponent<platform::RectTransform>().sizeDelta = {360.0f, 110.0f};
-    auto& text = popUp.addComponent<platform::Text>();
-    text.text = "+0";
-    text.font = platform::FontStyle::Bold;
-    text.fontSize = 80.0f;
-    text.horizontal = platform::HorizontalAlign::Center;
-    text.vertical = platform::VerticalAlign::Middle;
-    master.flyingScore = popUp;
+    const platform::UiLayout* layout = gameLayout("score_popups");
+    if (layout == nullptr) return;
+    master.FlyScoreCanvas = platform::buildUiLayout(scene, *layout).root();
+    master.flyingScore = platform::buildUiTemplate(scene, *layout, "FlyingScore", "FlyingScore").root();
 }
 
 void buildDirector(Scene& scene, LevelParts& parts) {

@@ -401,13 +401,25 @@ public:
         if (root.contains("textStyles")) readTextStyles(root["textStyles"]);
         if (root.contains("canvas")) {
             const Json& c = object(root["canvas"], "canvas");
-            onlyFields(c, "canvas", {"name", "sortOrder"});
+            onlyFields(c, "canvas", {"name", "sortOrder", "space", "size", "scale"});
             if (!c.contains("name")) fail("canvas", "missing required field \"name\"");
             UiCanvasSpec canvas;
             canvas.name = text(c["name"], "canvas.name");
             if (c.contains("sortOrder")) {
                 if (!c["sortOrder"].is_number_integer()) fail("canvas.sortOrder", "expected a whole number, got " + shown(c["sortOrder"]));
                 canvas.sortOrder = c["sortOrder"].get<int>();
+            }
+            if (c.contains("space")) {
+                canvas.space = choice<CanvasSpace>(c["space"], "canvas.space", {{"screen", CanvasSpace::Screen}, {"world", CanvasSpace::World}});
+            }
+            if ((c.contains("size") || c.contains("scale")) && canvas.space != CanvasSpace::World) {
+                fail("canvas", "size and scale are for a world canvas (\"space\": \"world\")");
+            }
+            if (c.contains("size")) canvas.size = pair(c["size"], "canvas.size");
+            if (c.contains("scale")) {
+                const Json& v = c["scale"];
+                if (!v.is_array() || v.size() != 3) fail("canvas.scale", "expected three numbers [x, y, z], got " + shown(v));
+                canvas.scale = Vec3(number(v[0], "canvas.scale"), number(v[1], "canvas.scale"), number(v[2], "canvas.scale"));
             }
             layout.canvas = canvas;
         }
@@ -582,8 +594,14 @@ UiNodes buildUiLayout(Scene& scene, const UiLayout& layout, Object* parent) {
     Object* root = parent;
     if (layout.canvas) {
         Object& canvas = scene.createObject(layout.canvas->name, parent);
-        canvas.addComponent<Canvas>().sortOrder = layout.canvas->sortOrder;
-        canvas.addComponent<RectTransform>();
+        Canvas& c = canvas.addComponent<Canvas>();
+        c.sortOrder = layout.canvas->sortOrder;
+        c.space = layout.canvas->space;
+        RectTransform& rect = canvas.addComponent<RectTransform>();
+        if (c.space == CanvasSpace::World) {
+            rect.sizeDelta = layout.canvas->size;
+            canvas.setLocalScale(layout.canvas->scale);
+        }
         root = &canvas;
     }
     if (root == nullptr) {

@@ -119,6 +119,9 @@ struct UiNodeSpec {
 struct UiCanvasSpec {
     std::string name;
     int sortOrder = 0;
+    CanvasSpace space = CanvasSpace::Screen;
+    Vec2 size{100.0f};   // a world canvas's size in its own units
+    Vec3 scale{1.0f};    // a world canvas's object scale: world units per canvas unit
 };
 
 struct UiLayout {

@@ -34,7 +34,7 @@ TEST(ShippedLayouts, EveryFileInTheFolderReadsCleanly) {
         const UiLayoutLoad load = content::loadGameLayout(entry.path().stem().string());
         EXPECT_NE(load.layout, nullptr) << load.error;
     }
-    EXPECT_GE(files, 6);  // hud, panels, tally, shop, verdict, placeholder_menu
+    EXPECT_GE(files, 7);  // hud, panels, tally, shop, verdict, placeholder_menu, score_popups
 }
 
 TEST(ShippedLayouts, TheLevelAndTheMenuFindEveryNodeTheyLookUp) {
