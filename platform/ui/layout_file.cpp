@@ -459,8 +459,9 @@ void applySelectable(Selectable& s, const UiSelectableSpec& spec) {
     s.colors = spec.colors;
 }
 
-Object& buildNode(Scene& scene, Object* parent, const UiNodeSpec& spec, bool asTemplate) {
-    Object& o = asTemplate ? scene.createTemplate(spec.name) : scene.createObject(spec.name, parent);
+// A template is built under the name the game gives it (`templateName`).
+Object& buildNode(Scene& scene, Object* parent, const UiNodeSpec& spec, const std::string* templateName = nullptr) {
+    Object& o = templateName != nullptr ? scene.createTemplate(*templateName) : scene.createObject(spec.name, parent);
     RectTransform& rect = o.addComponent<RectTransform>();
     rect.anchorMin = spec.anchorMin;
     rect.anchorMax = spec.anchorMax;
@@ -498,7 +499,7 @@ Object& buildNode(Scene& scene, Object* parent, const UiNodeSpec& spec, bool asT
         group.padding = spec.group->padding;
         group.childAlignment = spec.group->alignment;
     }
-    for (const UiNodeSpec& child : spec.children) buildNode(scene, &o, child, false);
+    for (const UiNodeSpec& child : spec.children) buildNode(scene, &o, child);
     // Parts that point at children come last, once the children stand.
     if (spec.slider) {
         Slider& slider = o.addComponent<Slider>();
@@ -608,7 +609,7 @@ UiNodes buildUiLayout(Scene& scene, const UiLayout& layout, Object* parent) {
         log(layout.source, ": has no canvas and was given no parent to hang under");
         return {};
     }
-    for (const UiNodeSpec& node : layout.nodes) buildNode(scene, root, node, false);
+    for (const UiNodeSpec& node : layout.nodes) buildNode(scene, root, node);
     return {layout.source, root};
 }
 
@@ -618,9 +619,7 @@ UiNodes buildUiTemplate(Scene& scene, const UiLayout& layout, std::string_view t
         log(layout.source, ": templates: no \"", templateName, "\", and the game needs it");
         return {};
     }
-    UiNodeSpec spec = it->second;
-    spec.name = std::move(objectName);
-    return {layout.source, &buildNode(scene, nullptr, spec, true)};
+    return {layout.source, &buildNode(scene, nullptr, it->second, &objectName)};
 }
 
 }  // namespace platform
