@@ -7,7 +7,9 @@
 #include <sstream>
 
 #include "platform/core/log.h"
+#include "platform/core/printable.h"
 #include "platform/core/scene.h"
+#include "platform/settings/setting_json.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
@@ -36,7 +38,8 @@ public:
         std::string line = source_ + ": ";
         if (!node_.empty()) line += "node \"" + node_ + "\": ";
         if (!where.empty()) line += where + ": ";
-        throw LayoutFault{line + what};
+        // Names and keys come from the file: shown so that none can break the line.
+        throw LayoutFault{printable(line + what)};
     }
 
     static std::string shown(const Json& value) {
@@ -537,6 +540,10 @@ const std::string& UiLayout::string(std::string_view key) const {
 
 UiLayoutLoad parseUiLayout(std::string_view text, const std::string& sourceName, const UiPictureBook& pictures) {
     UiLayoutLoad load;
+    if (!jsonNestingWithin(text)) {
+        load.error = sourceName + ": nested deeper than " + std::to_string(kJsonDepthLimit) + " levels of arrays and objects";
+        return load;
+    }
     Json root;
     try {
         root = Json::parse(text);

@@ -92,7 +92,15 @@ TEST(LayoutFile, RefusesABrokenFileWithOneLineNamingTheNodeAndField) {
         {R"({"nodes": [{"name": "A", "children": [{"name": "B"}, {"name": "B"}]}]})",
          "bad.json: node \"A\": two nodes here are named \"B\""},
         {R"({"templates": {"Card": {"name": "Plate"}}})", "bad.json: templates.Card: the template's node is named \"Plate\""},
+        {"{\"nodes\": [{\"name\": \"A\", \"sizes\\n\\u001b[2J\": 1}]}",
+         "bad.json: node \"A\": unknown field \"sizes\\x0a\\x1b[2J\" (known: name, anchor, pivot, position, size, "
+         "hidden, image, text, button, toggle, slider, joystick, group, children)"},
     };
+    // Nesting is refused before the file is parsed, so neither the parser nor the reader recurses
+    // without bound.
+    const std::string deep = "{\"nodes\": " + std::string(100, '[') + std::string(100, ']') + "}";
+    EXPECT_EQ(parseUiLayout(deep, "bad.json", pictures()).error,
+              "bad.json: nested deeper than 64 levels of arrays and objects");
     for (const BadLayout& c : cases) {
         const UiLayoutLoad load = parseUiLayout(c.json, "bad.json", pictures());
         EXPECT_EQ(load.layout, nullptr) << c.json;
