@@ -1,18 +1,26 @@
 // The level's interface at its busiest: the full HUD (joystick held by a moving finger, six
 // buttons, the wave banner, the score counting up, the counters, two bars, the side indicators)
 // with the shop panel open over it (about twenty widgets, a typed line, a fading material),
-// laid out, hit-tested and drawn into the draw list, one engine frame per iteration.
+// laid out, hit-tested and drawn into the draw list, one engine frame per iteration; then the
+// same with the ammunition display's cartridges firing (their physics, sequences and placement).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <string>
 
+#include "content/ammo_display.h"
+#include "content/character_layers.h"
 #include "content/game_settings.h"
+#include "hud/AmmoAnimationArray.h"
+#include "hud/AmmoBulletAnimation.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/object.h"
 #include "platform/core/scene.h"
 #include "platform/input/input_module.h"
+#include "platform/physics/physics_world.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/render/camera.h"
 #include "platform/settings/settings.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
@@ -23,6 +31,7 @@
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_module.h"
+#include "player/Player1Controls.h"
 
 using namespace platform;
 
@@ -133,7 +142,44 @@ Hud buildHud(Scene& scene) {
     return hud;
 }
 
-void BM_HudWithOpenPanel(benchmark::State& state) {
+// The hitman's side of the ammunition display: his fields as his update leaves them after a
+// served pull, every few frames, and a full magazine after eight, so cartridges are always in
+// flight (his controller itself is switched off).
+struct Shooter {
+    player::Player1Controls* p = nullptr;
+    hud::AmmoAnimationArray* row = nullptr;
+    void frame(uint64_t frame) {
+        if (p == nullptr) return;
+        const uint64_t beat = frame % 6;
+        p->SingleFrameShot = beat == 0;
+        p->shotbool = beat < 3;
+        if (frame % 48 == 47) row->resetBullets();
+    }
+};
+
+Shooter buildShooter(Scene& scene, Object& hudCanvas) {
+    Shooter shooter;
+    content::nameLayers();
+    content::configureCharacterCollisions(*scene.engine().service<PhysicsWorld>());
+    Object& hitman = scene.createObject("Hitman");
+    shooter.p = &hitman.addComponent<player::Player1Controls>();
+    shooter.p->setEnabled(false);
+    Object& camera = scene.createObject("Main Camera");
+    camera.setPosition({0.0f, 3.4f, -17.0f});
+    camera.addComponent<Camera>().fieldOfView = 40.0f;
+    Object& display = rect(scene, hudCanvas, "AmmoDisplay", {1, 1}, {-400, -100}, {380, 124});
+    Object& cartridges = rect(scene, display, "Cartridges", {0, 0.5f}, {130, 0}, {240, 112});
+    Object& first = rect(scene, display, "Magazine1", {1, 0.5f}, {-90, 0}, {48, 96});
+    first.addComponent<Image>();
+    Object& second = rect(scene, display, "Magazine2", {1, 0.5f}, {-36, 0}, {48, 96});
+    second.addComponent<Image>();
+    content::buildAmmoDisplay(scene, {.cartridges = cartridges.getComponent<RectTransform>(), .magazine1 = &first, .magazine2 = &second},
+                              hitman, camera);
+    shooter.row = scene.findObjectOfType<hud::AmmoAnimationArray>();
+    return shooter;
+}
+
+void runHud(benchmark::State& state, bool cartridges) {
     setLogToStderr(false);
     // The game's settings, so the input map holds the game's named inputs as in play.
     Settings settings(content::gameSettingsSchema());
@@ -141,14 +187,20 @@ void BM_HudWithOpenPanel(benchmark::State& state) {
     InputOptions inputOptions;
     inputOptions.settings = &settings;
     InputModule& input = installInput(engine, inputOptions);
+    if (cartridges) installPhysics(engine);
     UiModule& ui = installUi(engine);
     Hud hud;
-    engine.replaceSceneNow(1, "Level", {[&](Scene& scene) { hud = buildHud(scene); }});
+    Shooter shooter;
+    engine.replaceSceneNow(1, "Level", {[&](Scene& scene) {
+        hud = buildHud(scene);
+        if (cartridges) shooter = buildShooter(scene, *scene.find("HUD"));
+    }});
     const std::string line = "It is an honor to see you again.\nHow can I be of service?";
     input.inject(ScriptedInput{}.touchDown(1, hud.joystickCentre));
     engine.runFrame();
     uint64_t frame = 0;
     size_t quads = 0;
+    size_t flying = 0;
     for (auto _ : state) {
         ++frame;
         // A finger circling on the joystick, the score counting up, the shopkeeper typing.
@@ -156,14 +208,26 @@ void BM_HudWithOpenPanel(benchmark::State& state) {
         input.inject(ScriptedInput{}.touchMove(1, hud.joystickCentre + Vec2{std::cos(angle), std::sin(angle)} * 120.0f));
         hud.score->text = std::to_string(frame);
         hud.shopLine->text = line.substr(0, frame % (line.size() + 1));
+        shooter.frame(frame);
         engine.runFrame();
         quads = 0;
         for (const auto& batch : ui.drawList().batches()) quads += batch.quads.size();
         benchmark::DoNotOptimize(quads);
     }
+    if (shooter.row != nullptr) {
+        for (const auto& c : shooter.row->bullet) flying += c && !c->rbShell->isKinematic() ? 1 : 0;
+        state.counters["cartridges_in_flight"] = double(flying);
+    }
     state.counters["quads"] = double(quads);
     setLogToStderr(true);
 }
+
+void BM_HudWithOpenPanel(benchmark::State& state) { runHud(state, false); }
 BENCHMARK(BM_HudWithOpenPanel)->Unit(benchmark::kMicrosecond);
+
+// The same with the ammunition display's eight cartridges firing, flying and standing up again.
+void BM_HudWithCartridgesInFlight(benchmark::State& state) { runHud(state, true); }
+BENCHMARK(BM_HudWithCartridgesInFlight)->Unit(benchmark::kMicrosecond);
+
 
 }  // namespace

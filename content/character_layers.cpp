@@ -34,6 +34,8 @@ void configureCharacterCollisions(platform::PhysicsWorld& world) {
     world.setLayersCollide(kLayerEnvironment, kLayerLooseItems, false);
     // A dropped gun falls through the bodies to the floor, where the hitman picks it up.
     world.setLayersCollide(kLayerLooseItems, kLayerEnemyParts, false);
+    // The HUD's cartridges fly in the camera's view, clear of the level and of one another.
+    for (int layer = 0; layer < 32; ++layer) world.setLayersCollide(kLayerHudModels, layer, false);
 }
 
 }  // namespace content

@@ -55,4 +55,38 @@ std::shared_ptr<const ImageData> emptyMagazinePicture() {
     return icon;
 }
 
+std::shared_ptr<const ImageData> magazinePicture() {
+    static const std::shared_ptr<const ImageData> icon = [] {
+        auto image = std::make_shared<ImageData>();
+        const int w = 32;
+        const int h = 64;
+        image->width = w;
+        image->height = h;
+        image->rgba.assign(size_t(w * h * 4), 0);
+        auto plot = [&](int x, int y, float alpha) {
+            if (x < 0 || y < 0 || x >= w || y >= h) return;
+            uint8_t* p = &image->rgba[size_t((y * w + x) * 4)];
+            p[0] = p[1] = p[2] = 255;
+            p[3] = uint8_t(255.0f * alpha);
+        };
+        // Rows from the top: the round's tip, the body leaning a little back, the base plate.
+        for (int y = 2; y < 10; ++y) {
+            const int half = 2 + (y - 2) / 2;
+            for (int x = 16 - half; x < 16 + half; ++x) plot(x, y, 1.0f);
+        }
+        for (int y = 10; y < 56; ++y) {
+            const int lean = (y - 10) / 12;
+            for (int x = 8 + lean; x < 24 + lean; ++x) {
+                const bool window = x >= 14 + lean && x < 18 + lean && y > 18 && y < 48;
+                plot(x, y, window ? 0.35f : 1.0f);
+            }
+        }
+        for (int y = 56; y < 62; ++y) {
+            for (int x = 6 + 3; x < 28 + 3; ++x) plot(x, y, 1.0f);
+        }
+        return image;
+    }();
+    return icon;
+}
+
 }  // namespace content

@@ -12,5 +12,7 @@ namespace content {
 std::shared_ptr<const platform::ImageData> discPicture();
 // An empty magazine crossed out: the no-ammunition sign.
 std::shared_ptr<const platform::ImageData> emptyMagazinePicture();
+// A full pistol magazine, its top round showing: a spare magazine on the HUD.
+std::shared_ptr<const platform::ImageData> magazinePicture();
 
 }  // namespace content

@@ -1,5 +1,6 @@
 #include "content/level_geometry.h"
 
+#include "hud/LookAtCamera.h"
 #include "match/physics_layers.h"
 #include "platform/core/scene.h"
 #include "platform/physics/collider.h"
@@ -8,6 +9,8 @@
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/sprite_renderer.h"
+#include "platform/render/texture.h"
 
 namespace content {
 
@@ -36,6 +39,11 @@ Object& block(Scene& scene, Object& parent, const char* name, const Vec3& centre
     return o;
 }
 
+const platform::TexturePtr& haloTexture() {
+    static const platform::TexturePtr texture = platform::makeRadialTexture(64, 0.0f);
+    return texture;
+}
+
 Object& lamp(Scene& scene, Object& parent, float x, float y, const MaterialPtr& shade, const MaterialPtr& bulb) {
     Object& o = scene.createObject("Lamp", &parent);
     o.setPosition({x, y, 0.6f});
@@ -51,6 +59,15 @@ Object& lamp(Scene& scene, Object& parent, float x, float y, const MaterialPtr& 
     glow.sharedMaterial = bulb;
     glow.castShadows = false;
     glow.object().setLocalPosition({0.0f, -0.15f, 0.0f});
+    // A soft halo round the bulb, turned to the camera wherever it stands.
+    Object& halo = scene.createObject("Halo", &o);
+    halo.setLocalPosition({0.0f, -0.2f, 0.0f});
+    auto& haze = halo.addComponent<platform::SpriteRenderer>();
+    haze.sprite = haloTexture();
+    haze.color = {1.0f, 0.75f, 0.45f, 0.35f};
+    haze.size = {1.3f, 1.3f};
+    haze.blend = platform::BlendMode::Additive;
+    halo.addComponent<hud::LookAtCamera>();
     auto& light = scene.createObject("Light", &o).addComponent<platform::Light>();
     light.type = platform::LightType::Point;
     light.color = {1.0f, 0.72f, 0.42f};

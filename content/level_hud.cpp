@@ -1,6 +1,7 @@
 #include "content/level_hud.h"
 
 #include "content/ui_layouts.h"
+#include "platform/core/object.h"
 #include "platform/core/scene.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
@@ -36,8 +37,9 @@ LevelHud buildLevelHud(Scene& scene) {
     hud.focusSlider = nodes.get<Slider>("Bars/FocusSlider");
     hud.focusSliderImage = nodes.get<Image>("Bars/FocusSlider/Fill");
     hud.scoreText = nodes.get<Text>("Score");
-    hud.ammoText = nodes.get<Text>("AmmoText");
-    hud.clipText = nodes.get<Text>("ClipText");
+    if (Object* row = nodes.node("AmmoDisplay/Cartridges")) hud.cartridges = row->getComponent<RectTransform>();
+    hud.magazine1 = nodes.node("AmmoDisplay/Magazine1");
+    hud.magazine2 = nodes.node("AmmoDisplay/Magazine2");
     hud.actionText = nodes.get<Text>("ActionText");
     hud.waveText = nodes.get<Text>("WaveText");
     hud.noAmmoSign = nodes.get<Image>("NoAmmoSign");

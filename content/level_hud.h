@@ -1,7 +1,8 @@
 #pragma once
 // The level's heads-up display, built from assets/ui/hud.json (laid out for a phone held
 // sideways): the aim joystick on the left, fire, focus, action, grab and execute on the right,
-// the health and focus bars, the counters, the score, the wave banner, the no-ammunition sign
+// the health and focus bars, the ammunition display (3D cartridges and magazine icons, built by
+// content/ammo_display), the action-point counter, the score, the wave banner, the no-ammunition sign
 // and the blood overlay. Parts the layout lacks stay null (each is logged once).
 #include <memory>
 
@@ -10,6 +11,7 @@ class Button;
 class Image;
 class Object;
 class OnScreenJoystick;
+class RectTransform;
 class Scene;
 class Slider;
 class Text;
@@ -28,8 +30,9 @@ struct LevelHud {
     platform::Button* executeButton = nullptr;
     platform::Text* waveText = nullptr;
     platform::Text* scoreText = nullptr;
-    platform::Text* ammoText = nullptr;
-    platform::Text* clipText = nullptr;
+    platform::RectTransform* cartridges = nullptr;  // where the ammunition display's row is seen
+    platform::Object* magazine1 = nullptr;
+    platform::Object* magazine2 = nullptr;
     platform::Text* actionText = nullptr;
     platform::Slider* healthSlider = nullptr;
     platform::Slider* redHealthSlider = nullptr;

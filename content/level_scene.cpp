@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "content/ammo_display.h"
 #include "content/character_layers.h"
 #include "content/game_settings.h"
 #include "content/gunman.h"
@@ -9,6 +10,7 @@
 #include "content/level_geometry.h"
 #include "content/level_hud.h"
 #include "content/level_panels.h"
+#include "content/level_props.h"
 #include "content/ui_layouts.h"
 #include "enemy/EnemyControls.h"
 #include "hud/HealthSliderSystem.h"
@@ -127,6 +129,8 @@ void buildPlayer(Scene& scene, LevelParts& parts) {
     addPart(reticule, platform::makeSphere(0.12f), platform::makeMaterial(platform::Vec4(0.95f, 0.1f, 0.1f, 1.0f)));
     reticule.setActive(false);
     controls.AimReticule = reticule;
+    buildLaserSight(scene, controls);
+    buildPracticeTargets(scene, controls);
 }
 
 void buildGunman(Scene& scene, LevelParts& parts) {
@@ -240,8 +244,10 @@ void buildDirector(Scene& scene, LevelParts& parts) {
     const LevelHud& hud = parts.hud;
     controls->MScript = director;
     controls->joystickL = hud.joystick;
-    controls->ammoText = hud.ammoText;
-    controls->clipText = hud.clipText;
+    if (hud.cartridges != nullptr) {
+        buildAmmoDisplay(scene, {.cartridges = hud.cartridges, .magazine1 = hud.magazine1, .magazine2 = hud.magazine2},
+                         *parts.hitman.player, *parts.camera);
+    }
     controls->actionText = hud.actionText;
     controls->noAmmoSign = hud.noAmmoSign;
     controls->fireButton = hud.fireButton;
@@ -297,6 +303,7 @@ std::vector<platform::SceneBuildStep> levelBuildSteps() {
             nameLayers();
             if (auto* physics = scene.engine().service<platform::PhysicsWorld>()) configureCharacterCollisions(*physics);
             parts->geometry = buildLevelGeometry(scene);
+            buildCeilingFans(scene);
             buildCamera(scene, *parts);
         },
         [parts](Scene& scene) { buildPlayer(scene, *parts); },

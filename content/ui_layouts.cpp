@@ -26,6 +26,7 @@ const platform::UiPictureBook& gamePictures() {
     static const platform::UiPictureBook book = {
         {"disc", discPicture()},
         {"empty magazine", emptyMagazinePicture()},
+        {"magazine", magazinePicture()},
         {"coin", coinPicture()},
     };
     return book;

@@ -14,6 +14,7 @@ inline constexpr int kLayerIndicator = 13;       // the side indicators' trigger
 inline constexpr int kLayerEnemyParts = 15;      // the gunmen's body parts and hit boxes: what the hitman's shots meet
 inline constexpr int kLayerEnemyBody = 16;       // the gunmen's capsules: what the aim probe and a grab meet
 inline constexpr int kLayerLockOn = 17;          // lock-on targets, met by the lock-on ray only
+inline constexpr int kLayerHudModels = 18;       // the HUD's 3D cartridges in the camera's view: they meet nothing
 
 struct LayerName {
     int layer;
@@ -30,6 +31,7 @@ inline constexpr LayerName kLayerNames[] = {
     {kLayerEnemyParts, "EnemyParts"},
     {kLayerEnemyBody, "Enemy"},
     {kLayerLockOn, "LockOn"},
+    {kLayerHudModels, "HudModels"},
 };
 
 }  // namespace match

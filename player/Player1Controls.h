@@ -31,6 +31,9 @@ class MasterScript;
 namespace screens {
 class ShopMenuScript;
 }
+namespace hud {
+class LaserLineScript;
+}
 
 namespace player {
 
@@ -228,6 +231,7 @@ public:
     platform::Ref<platform::Object> GunAim;
     platform::Ref<platform::Object> AimReticule;
     platform::Ref<platform::Object> redDot;
+    platform::Ref<hud::LaserLineScript> laser;  // the laser sight, switched on once bought
     platform::Ref<platform::Object> player1chest;
     platform::Ref<platform::Object> RootHips;
     platform::Ref<platform::OnScreenJoystick> joystickL;

@@ -1,6 +1,7 @@
 // Purchases from the shop and the gear they switch on. Refills act at once; gear lasts for the
 // rest of the run and is applied to the hitman's looks every update. The run's coins stay within
 // 0..999 whatever a purchase does to them.
+#include "hud/LaserLineScript.h"
 #include "match/MasterScript.h"
 #include "platform/core/math.h"
 #include "platform/core/object.h"
@@ -98,8 +99,10 @@ void Player1Controls::UpgradeSystemValues() {
         }
         if (platform::Object* jacket = Suitjacket.get()) jacket->setActive(true);
     }
-    // laserUnlocked already hides the aim reticule; the laser line switches on with it once the
-    // sight is part of the level.
+    // laserUnlocked also hides the aim reticule (movement step).
+    if (laserUnlocked) {
+        if (hud::LaserLineScript* sight = laser.get()) sight->laserEnabled = true;
+    }
     if (beardUnlocked) {
         if (platform::Object* face = beard.get()) {
             if (auto* renderer = face->getComponent<platform::SkinnedMeshRenderer>()) renderer->setEnabled(true);

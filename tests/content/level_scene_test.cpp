@@ -5,6 +5,8 @@
 #include "content/game_scenes.h"
 #include "content/game_settings.h"
 #include "enemy/EnemyControls.h"
+#include "hud/AmmoAnimationArray.h"
+#include "hud/LaserLineScript.h"
 #include "match/MasterScript.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/runtime/harness.h"
@@ -61,13 +63,20 @@ TEST(LevelScene, HoldsTheDirectorThePlayerAndTheTemplateWiredTogether) {
 
     player::Player1Controls& p = *level.player;
     EXPECT_EQ(p.MScript.get(), &director);
-    EXPECT_TRUE(p.joystickL && p.ammoText && p.clipText && p.actionText && p.noAmmoSign && p.fireButton &&
+    EXPECT_TRUE(p.joystickL && p.actionText && p.noAmmoSign && p.fireButton &&
                 p.actionButton && p.focusSlider && p.healthSlider && p.redHealthSlider && p.focusButtonImage &&
                 p.focusSliderImage && p.bloodOverlay && p.timeManager);
     EXPECT_TRUE(p.GunAim && p.player1chest && p.RootHips && p.cameraLookAtTarget && p.Suitjacket && p.torso);
     EXPECT_FALSE(p.GodMode) << "test switches are off when shipped";
+    // The rounds show as the ammunition display's cartridges, not as text; the laser is fitted.
+    EXPECT_FALSE(p.ammoText || p.clipText);
+    const auto* row = scene.findObjectOfType<hud::AmmoAnimationArray>();
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->bullet.size(), 8u);
+    EXPECT_TRUE(row->magazines.size() == 2 && row->magazines[0] && row->magazines[1]);
+    EXPECT_TRUE(p.laser && p.redDot);
 
-    for (const char* tag : {"Floor", "Platform"}) {
+    for (const char* tag : {"Floor", "Platform", "Target"}) {
         Object* found = scene.findWithTag(tag);
         ASSERT_NE(found, nullptr) << tag;
         EXPECT_EQ(found->layer(), 10) << tag;
