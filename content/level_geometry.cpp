@@ -108,7 +108,8 @@ LevelGeometry buildLevelGeometry(Scene& scene) {
     // The back wall with its windows onto the rainy night, and the ceiling.
     block(scene, root, "BackWallLow", {0.0f, 1.0f, 3.2f}, {width, 2.0f, 0.4f}, wall);
     block(scene, root, "BackWallHigh", {0.0f, 8.2f, 3.2f}, {width, 3.6f, 0.4f}, wall);
-    block(scene, root, "Ceiling", {0.0f, 10.2f, 0.5f}, {width, 0.4f, 6.0f}, trim);
+    // Solid for shots, so a pistol raised high (and the laser sight along it) meets it.
+    block(scene, root, "Ceiling", {0.0f, 10.2f, 0.5f}, {width, 0.4f, 6.0f}, trim, match::kLayerLevel, "Platform");
     for (int i = -5; i <= 5; ++i) {
         const float x = float(i) * 6.2f;
         block(scene, root, "Pillar", {x - 3.1f, 4.2f, 3.2f}, {0.9f, 4.4f, 0.5f}, wall);

@@ -77,8 +77,8 @@ void buildLaserSight(Scene& scene, player::Player1Controls& controls) {
     Object* muzzle = controls.GunAim.get();
     Object& sight = scene.createObject("LaserSight", muzzle);
     auto& line = sight.addComponent<platform::LineRenderer>();
-    line.startWidth = 0.035f;
-    line.endWidth = 0.035f;
+    line.startWidth = 0.06f;
+    line.endWidth = 0.05f;
     auto material = platform::makeMaterial(Vec4(1.0f, 0.12f, 0.08f, 0.9f), false, platform::BlendMode::Additive);
     line.material = material;
     line.setEnabled(false);
