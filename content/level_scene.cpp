@@ -32,6 +32,7 @@
 #include "player/HealthSliderSystem.h"
 #include "player/P1MecanimScript.h"
 #include "player/P1PhysicsScript.h"
+#include "player/PlayerStateBehaviours.h"
 #include "player/RootCollision.h"
 #include "player/TimeManager.h"
 #include "player/TwoFingerShot.h"
@@ -89,6 +90,7 @@ void buildCamera(Scene& scene, LevelParts& parts) {
 }
 
 void buildPlayer(Scene& scene, LevelParts& parts) {
+    player::registerPlayerStateBehaviours();
     parts.hitman = buildHitman(scene, Vec3(0.0f, 0.0f, 0.0f));
     Object& player = *parts.hitman.player;
     auto& controls = player.addComponent<player::Player1Controls>();
@@ -278,6 +280,12 @@ void buildDirector(Scene& scene, LevelParts& parts) {
     });
     hud.actionButton->onClick.add([hitman] {
         if (player::Player1Controls* p = hitman.get()) p->doactionmode();
+    });
+    hud.grabButton->onClick.add([hitman] {
+        if (player::Player1Controls* p = hitman.get()) p->domelee();
+    });
+    hud.executeButton->onClick.add([hitman] {
+        if (player::Player1Controls* p = hitman.get()) p->doexecute();
     });
     // Keys and pad buttons press the same buttons and make the same swipes.
     auto& keys = hud.canvas->addComponent<player::GestureKeys>();
