@@ -95,9 +95,9 @@ void Player1Controls::gripStagesAndExecution() {
 
 void Player1Controls::holdPullAndProbe() {
     enemy::EnemyControls* held = gunmanOn(enemyWeMeleed);
-    // A held gunman who died otherwise (or is gone) lets go at once.
-    if (inMelee && !meleekill && (held == nullptr || held->isdead)) {
-        if (held != nullptr) held->inMelee = false;
+    // A held gunman who died otherwise is let go at once.
+    if (inMelee && !meleekill && held != nullptr && held->isdead) {
+        held->inMelee = false;
         inMelee = false;
         specialGrabRight = false;
         specialGrabLeft = false;
