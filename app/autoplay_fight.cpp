@@ -53,10 +53,6 @@ constexpr uint64_t kWalkSlack = 20;
 
 // The grab reaches 2 units from the middle of the hitman; a gunman's capsule is 0.45 wide.
 constexpr float kGrabReach = 2.2f;
-// A gunman standing alone this near is walked up to and grabbed, when no other is about to fire
-// within kGrabClear.
-constexpr float kGrabWalk = 4.6f;
-constexpr float kGrabClear = 9.0f;
 // Out of rounds he walks up to any gunman on his floor this near.
 constexpr float kGrabWhenEmpty = 14.0f;
 
@@ -221,6 +217,17 @@ const AutoplayFight::Gunman* AutoplayFight::grabbable() const {
     return best;
 }
 
+namespace {
+// Taps a button when a finger can press it.
+bool press(const AutoplayView& view, AutoplayHand& hand, platform::Button* button) {
+    if (!view.pressable(button)) return false;
+    const std::optional<Vec2> at = view.screenCentre(button->object());
+    if (!at) return false;
+    hand.tap(*at);
+    return true;
+}
+}  // namespace
+
 bool AutoplayFight::melee(const AutoplayView& view, AutoplayHand& hand, uint64_t frame) {
     const player::Player1Controls* p = view.hitman();
     if (p->meleekill) return true;  // the execution plays out
@@ -232,16 +239,14 @@ bool AutoplayFight::melee(const AutoplayView& view, AutoplayHand& hand, uint64_t
         if (p->KumiKataStage == 1) {
             // With a full set of action points, the execution is worth the slow motion and the
             // throw: 200 instead of 100.
-            if (!p->doActionMode && p->actionPoints >= 3 && !p->focusRefilling && view.pressable(view.actionButton())) {
-                if (const std::optional<Vec2> at = view.screenCentre(view.actionButton()->object())) {
-                    hand.tap(*at);
-                    throwing_ = true;
-                    nextMelee_ = frame + 3;
-                    return true;
-                }
+            if (!p->doActionMode && p->actionPoints >= 3 && !p->focusRefilling && press(view, hand, view.actionButton())) {
+                throwing_ = true;
+                nextMelee_ = frame + 3;
+                return true;
             }
             if (throwing_ || p->doActionMode) {
-                swipe(view, hand, side);  // at a grip, a sideways swipe throws
+                // At a grip GRAB throws (so would a sideways swipe).
+                if (!press(view, hand, view.grabButton())) swipe(view, hand, side);
                 throwing_ = false;
                 nextMelee_ = frame + 3;
                 return true;
@@ -253,7 +258,7 @@ bool AutoplayFight::melee(const AutoplayView& view, AutoplayHand& hand, uint64_t
             const bool pinned = anim == nullptr || anim->currentStateInfo(0).isName(side > 0 ? "Melee.PinRight" : "Melee.PinLeft");
             if (!pinned) return true;
         }
-        swipe(view, hand, 0);  // while holding, a swipe down executes
+        if (!press(view, hand, view.executeButton())) swipe(view, hand, 0);  // or a swipe down
         nextMelee_ = frame + 6;
         return true;
     }
@@ -262,11 +267,19 @@ bool AutoplayFight::melee(const AutoplayView& view, AutoplayHand& hand, uint64_t
     const Gunman* g = grabbable();
     if (g == nullptr) return false;
     const float distance = std::fabs(g->dx);
-    if (distance <= kGrabReach) {
-        // A short swipe toward him turns the close-range probe his way and grabs in one frame.
+    // Others about to fire while he holds one would shoot him through the execution: then the
+    // pistol is quicker.
+    int othersReady = 0;
+    for (const Gunman& other : gunmen_) {
+        if (&other != g && other.ready && std::fabs(other.dx) <= kReach) ++othersReady;
+    }
+    const bool empty = p->ammo == 0 && p->clips == 0;
+    if (distance <= kGrabReach && (othersReady == 0 || empty)) {
+        // GRAB when the close-range probe already looks his way; otherwise a short swipe toward
+        // him turns it and grabs in one frame (a walk after a sprint would first run on, though).
         walk_ = Walk::None;
         grabTarget_ = {};
-        swipe(view, hand, signOf(g->dx));
+        if (p->interactDir != signOf(g->dx) || !press(view, hand, view.grabButton())) swipe(view, hand, signOf(g->dx));
         return true;
     }
     if (walk_ == Walk::ToGrab) {
@@ -274,14 +287,9 @@ bool AutoplayFight::melee(const AutoplayView& view, AutoplayHand& hand, uint64_t
         walk_ = Walk::None;
     }
     if (walk_ != Walk::None || p->Movement != 0.0f) return false;
-    // Walk up to one: when out of rounds, or when he stands alone near by and no one else is
-    // about to fire.
-    const bool empty = p->ammo == 0 && p->clips == 0;
-    bool alone = distance < kGrabWalk && g->standing && p->Health >= 4.0f;
-    for (const Gunman& other : gunmen_) {
-        if (&other != g && other.ready && std::fabs(other.dx) < kGrabClear) alone = false;
-    }
-    if (!(empty && distance < kGrabWhenEmpty) && !alone) return false;
+    // Out of rounds he walks up to one. (Walking up to others costs more hits on the way and
+    // during the execution than the executions are worth.)
+    if (!empty || distance >= kGrabWhenEmpty) return false;
     const float scale = float(view.engine().time().timeScale());
     const float x = g->root->position().x - float(signOf(g->dx)) * (kGrabReach - 0.4f);
     grabTarget_ = platform::Ref<platform::Object>(g->root);

@@ -4,7 +4,7 @@
 // focus or action mode on when pressed by a crowd, aiming at a head through the joystick and
 // firing through the fire button (an empty magazine is reloaded by firing, as the game wants),
 // walking over a dropped pistol when the spare magazines have run out, grabbing a gunman within
-// reach (or walking up to one when out of rounds or when one stands alone close by), throwing him
+// reach (or walking up to one when out of rounds), throwing him
 // in action mode and executing him, stepping back from a crowd on one side, and keeping to the
 // middle of the floor, away from where gunmen come in.
 #include <cstdint>

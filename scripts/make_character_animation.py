@@ -683,13 +683,13 @@ def player_assets():
                             to("Sprint.RunOutLeft", 0.08, [["SprintLeftEnd", "true"]]),
                             to("Locomotion." + other, 0.2, [["Face" + other, "true"]])]})
     base_states += [
-        {"name": "Sprint.RunOutRight", "clip": "SprintRunOutRight",
+        {"name": "Sprint.RunOutRight", "clip": "SprintRunOutRight", "behaviours": ["disableSlowmoBehaviour"],
          "transitions": back_to_locomotion([["SprintRightEnd", "false"]], 0.85)},
-        {"name": "Sprint.RunOutLeft", "clip": "SprintRunOutLeft",
+        {"name": "Sprint.RunOutLeft", "clip": "SprintRunOutLeft", "behaviours": ["disableSlowmoBehaviour"],
          "transitions": back_to_locomotion([["SprintLeftEnd", "false"]], 0.85)},
         {"name": "Hit.BodyHit", "clip": "BodyHit", "behaviours": ["Stuned"],
          "transitions": [to("Hit.Stun", 0.1, [["BodyHit", "true"]])] + back_to_locomotion(None, 1.0, 0.2)},
-        {"name": "Hit.Stun", "clip": "Stun", "behaviours": ["Stuned", "disableSlowmoBehaviour"],
+        {"name": "Hit.Stun", "clip": "Stun", "behaviours": ["Stuned"],
          "transitions": back_to_locomotion(None, 1.0, 0.25)},
     ]
     base_states += hitman_melee_states()

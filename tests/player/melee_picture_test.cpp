@@ -1,6 +1,7 @@
 // Offscreen pictures of the melee moves in the real level, for a look by eye (written to the build
 // folder): the grip, the stage-1 execution at its shot, the hip throw in flight, the pin and the
-// stage-2 execution at its shot. Each picture must have drawn.
+// stage-2 execution at its shot, and both executions in action mode, where the execution cameras
+// cut in. Each picture must have drawn.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -10,6 +11,7 @@
 #include "content/game_settings.h"
 #include "enemy/EnemyControls.h"
 #include "match/MasterScript.h"
+#include "platform/anim/animator.h"
 #include "platform/core/log.h"
 #include "platform/render/renderer.h"
 #include "platform/runtime/harness.h"
@@ -98,4 +100,24 @@ TEST(MeleePicture, TheHipThrowAndTheExecutionOnTheFloor) {
     pics.stepUntil([&] { return !pics.p->meleekill; });
     pics.harness.step(20);
     pics.shoot("kill2_after");
+}
+
+TEST(MeleePicture, InActionModeTheExecutionCamerasCutIn) {
+    for (const bool thrown : {false, true}) {
+        Pictures pics;
+        if (!pics.start()) GTEST_SKIP() << "no offscreen drawing here";
+        pics.stepUntil([&] { return pics.p->KumiKataStage == 1; });
+        pics.p->doactionmode();
+        pics.harness.step(3);
+        if (thrown) {
+            pics.p->domelee();
+            pics.stepUntil([&] { return pics.p->object().getComponent<platform::Animator>()->currentStateInfo(0).isName("Melee.PinRight"); });
+        }
+        pics.p->doexecute();
+        pics.harness.step(2);
+        EXPECT_TRUE(pics.master->ExecutecamIsOn);
+        EXPECT_TRUE(thrown ? pics.master->dexecutecam : pics.master->bexecutecam);
+        pics.stepUntil([&] { return pics.p->meleeshot; });
+        pics.shoot(thrown ? "action_kill2" : "action_kill1");
+    }
 }
