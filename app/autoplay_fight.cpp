@@ -55,6 +55,8 @@ constexpr uint64_t kWalkSlack = 20;
 constexpr float kGrabReach = 2.2f;
 // Out of rounds he walks up to any gunman on his floor this near.
 constexpr float kGrabWhenEmpty = 14.0f;
+// The wave's last gunman is walked up to from this near.
+constexpr float kGrabWalk = 8.0f;
 
 constexpr float kWalkSpeed = 2.5f;
 constexpr float kFramesPerSecond = 60.0f;
@@ -269,12 +271,11 @@ bool AutoplayFight::melee(const AutoplayView& view, AutoplayHand& hand, uint64_t
     const float distance = std::fabs(g->dx);
     // Others about to fire while he holds one would shoot him through the execution: then the
     // pistol is quicker.
-    int othersReady = 0;
-    for (const Gunman& other : gunmen_) {
-        if (&other != g && other.ready && std::fabs(other.dx) <= kReach) ++othersReady;
-    }
+    // Any other gunman on the screen would have the hitman to himself through the execution.
+    const bool alone = std::none_of(gunmen_.begin(), gunmen_.end(),
+                                    [&](const Gunman& other) { return &other != g && std::fabs(other.dx) <= kReach; });
     const bool empty = p->ammo == 0 && p->clips == 0;
-    if (distance <= kGrabReach && (othersReady == 0 || empty)) {
+    if (distance <= kGrabReach && (alone || empty)) {
         // GRAB when the close-range probe already looks his way; otherwise a short swipe toward
         // him turns it and grabs in one frame (a walk after a sprint would first run on, though).
         walk_ = Walk::None;
@@ -287,9 +288,13 @@ bool AutoplayFight::melee(const AutoplayView& view, AutoplayHand& hand, uint64_t
         walk_ = Walk::None;
     }
     if (walk_ != Walk::None || p->Movement != 0.0f) return false;
-    // Out of rounds he walks up to one. (Walking up to others costs more hits on the way and
-    // during the execution than the executions are worth.)
-    if (!empty || distance >= kGrabWhenEmpty) return false;
+    // Out of rounds he walks up to one. Otherwise only to the wave's last gunman, a far-slot one
+    // who has just stopped and is not ready yet (his first shot waits 100 frames): walking up to
+    // others costs more hits on the way and during the execution than executions are worth.
+    const match::MasterScript* m = view.master();
+    const bool last = m->ENEMIES_IN_WAVE - m->ENEMIES_KILLED_IN_WAVE == 1 && alone && g->standing &&
+                      !g->controls->enemyready && g->controls->longDistanceFromPlayer && distance < kGrabWalk;
+    if (!(empty && distance < kGrabWhenEmpty) && !last) return false;
     const float scale = float(view.engine().time().timeScale());
     const float x = g->root->position().x - float(signOf(g->dx)) * (kGrabReach - 0.4f);
     grabTarget_ = platform::Ref<platform::Object>(g->root);

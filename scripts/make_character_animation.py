@@ -683,9 +683,9 @@ def player_assets():
                             to("Sprint.RunOutLeft", 0.08, [["SprintLeftEnd", "true"]]),
                             to("Locomotion." + other, 0.2, [["Face" + other, "true"]])]})
     base_states += [
-        {"name": "Sprint.RunOutRight", "clip": "SprintRunOutRight", "behaviours": ["disableSlowmoBehaviour"],
+        {"name": "Sprint.RunOutRight", "clip": "SprintRunOutRight",
          "transitions": back_to_locomotion([["SprintRightEnd", "false"]], 0.85)},
-        {"name": "Sprint.RunOutLeft", "clip": "SprintRunOutLeft", "behaviours": ["disableSlowmoBehaviour"],
+        {"name": "Sprint.RunOutLeft", "clip": "SprintRunOutLeft",
          "transitions": back_to_locomotion([["SprintLeftEnd", "false"]], 0.85)},
         {"name": "Hit.BodyHit", "clip": "BodyHit", "behaviours": ["Stuned"],
          "transitions": [to("Hit.Stun", 0.1, [["BodyHit", "true"]])] + back_to_locomotion(None, 1.0, 0.2)},
@@ -741,7 +741,8 @@ def hitman_melee_states():
              "behaviours": ["MeleeAnimationScript", "unlockmoveaimshoot", "CameraBackToNormal"],
              "transitions": back_to_locomotion(None, 1.0, 0.2)},
             {"name": "Melee.P2JudoKill" + side, "clip": "JudoKillOnFloor",
-             "behaviours": ["MeleeAnimationScript", "unlockmoveaimshoot", "CameraBackToNormal2"],
+             "behaviours": ["MeleeAnimationScript", "unlockmoveaimshoot", "CameraBackToNormal2",
+                            "disableSlowmoBehaviour"],
              "transitions": back_to_locomotion(None, 1.0, 0.2)},
         ]
     return states
