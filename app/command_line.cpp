@@ -1,6 +1,10 @@
 #include "app/command_line.h"
 
+#include "platform/core/printable.h"
+
 #include <charconv>
+#include <filesystem>
+#include <system_error>
 #include <utility>
 
 namespace app {
@@ -65,6 +69,11 @@ ParseResult parseCommandLine(const std::vector<std::string>& arguments) {
                 result.error = "ostrel: " + flag + " needs a value (see --help)";
                 return false;
             }
+            // An empty value is a mistake (an unset variable in a script), never "use the default".
+            if (arguments[i + 1].empty()) {
+                result.error = "ostrel: " + flag + " needs a value, got an empty one (see --help)";
+                return false;
+            }
             out = arguments[++i];
             return true;
         };
@@ -82,7 +91,7 @@ ParseResult parseCommandLine(const std::vector<std::string>& arguments) {
         } else if (flag == "--scene") {
             if (!value(text)) return result;
             if (!parseNumber(text, line.scene) || (line.scene != 0 && line.scene != 1)) {
-                result.error = "ostrel: --scene expects 0 (main menu) or 1 (level), got \"" + text + "\"";
+                result.error = "ostrel: --scene expects 0 (main menu) or 1 (level), got \"" + platform::printable(text) + "\"";
                 return result;
             }
             line.sceneGiven = true;
@@ -90,20 +99,20 @@ ParseResult parseCommandLine(const std::vector<std::string>& arguments) {
             if (!value(text)) return result;
             uint64_t frames = 0;
             if (!parseNumber(text, frames) || frames == 0) {
-                result.error = "ostrel: --frames expects a whole number above 0, got \"" + text + "\"";
+                result.error = "ostrel: --frames expects a whole number above 0, got \"" + platform::printable(text) + "\"";
                 return result;
             }
             line.frames = frames;
         } else if (flag == "--until") {
             if (!value(text)) return result;
             if (!parseStopEvent(text, line.until)) {
-                result.error = "ostrel: --until expects wave:N (N in 1..30), verdict or menu, got \"" + text + "\"";
+                result.error = "ostrel: --until expects wave:N (N in 1..30), verdict or menu, got \"" + platform::printable(text) + "\"";
                 return result;
             }
         } else if (flag == "--seed") {
             if (!value(text)) return result;
             if (!parseNumber(text, line.seed)) {
-                result.error = "ostrel: --seed expects a whole number of 0 or more, got \"" + text + "\"";
+                result.error = "ostrel: --seed expects a whole number of 0 or more, got \"" + platform::printable(text) + "\"";
                 return result;
             }
             line.seedGiven = true;
@@ -118,7 +127,7 @@ ParseResult parseCommandLine(const std::vector<std::string>& arguments) {
         } else if (flag == "--replay") {
             if (!value(line.replayPath)) return result;
         } else {
-            result.error = "ostrel: unknown flag \"" + flag + "\" (see --help)";
+            result.error = "ostrel: unknown flag \"" + platform::printable(flag) + "\" (see --help)";
             return result;
         }
     }
@@ -141,6 +150,35 @@ ParseResult parseCommandLine(const std::vector<std::string>& arguments) {
         }
     }
     return result;
+}
+
+bool sameFile(const std::string& a, const std::string& b) {
+    namespace fs = std::filesystem;
+    std::error_code failed;
+    // Two names of one existing file (a link, another spelling of the path) share one inode.
+    if (fs::exists(a, failed) && fs::exists(b, failed)) return fs::equivalent(a, b, failed) && !failed;
+    // A file not made yet is the same when the paths lead to the same place.
+    const fs::path left = fs::weakly_canonical(fs::absolute(a, failed), failed);
+    if (failed) return a == b;
+    const fs::path right = fs::weakly_canonical(fs::absolute(b, failed), failed);
+    if (failed) return a == b;
+    return left == right;
+}
+
+std::string checkOutputPaths(const CommandLine& line, const std::vector<ProtectedFile>& inputs) {
+    const std::pair<const std::string*, const char*> outputs[] = {
+        {&line.recordPath, "--record"},
+        {&line.screenshotPath, "--screenshot"},
+    };
+    for (const auto& [output, flag] : outputs) {
+        if (output->empty()) continue;
+        for (const ProtectedFile& input : inputs) {
+            if (input.path.empty() || !sameFile(*output, input.path)) continue;
+            return "ostrel: " + std::string(flag) + ": " + *output + " is " + input.what +
+                   "; writing there would destroy it (choose another path)";
+        }
+    }
+    return {};
 }
 
 }  // namespace app

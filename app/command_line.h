@@ -39,4 +39,17 @@ struct ParseResult {
 ParseResult parseCommandLine(const std::vector<std::string>& arguments);
 std::string usageText();
 
+// Whether two paths name one file: the same inode when both exist, else the same place once
+// links and "." or ".." are resolved.
+bool sameFile(const std::string& a, const std::string& b);
+
+// A file the run reads or keeps, that no output may overwrite.
+struct ProtectedFile {
+    std::string path;
+    std::string what;  // "the profile", "the settings file", ...
+};
+// The one-line error when --record or --screenshot would write onto one of `inputs`; empty
+// when every output is elsewhere.
+std::string checkOutputPaths(const CommandLine& line, const std::vector<ProtectedFile>& inputs);
+
 }  // namespace app

@@ -1,5 +1,6 @@
 #include "app/game_app.h"
 
+#include <csignal>
 #include <cstdio>
 #include <iostream>
 #include <random>
@@ -14,6 +15,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/paths.h"
+#include "platform/core/printable.h"
 #include "platform/render/renderer.h"
 #include "platform/runtime/services.h"
 #include "platform/settings/settings.h"
@@ -31,13 +33,66 @@ void startLogFile() {
     if (platform::makeDirectories(dir)) platform::setLogFile(dir + "/ostrel.log");
 }
 
+// One line of the error output. Whatever it quotes from a file or a flag, it stays one line.
+void complain(std::string& err, const std::string& line) { err += platform::printable(line) + "\n"; }
+
+// The signal that asked the run to stop (SIGTERM, SIGINT, SIGHUP), 0 while none has.
+volatile std::sig_atomic_t stopSignal = 0;
+
+extern "C" void askToStop(int signal) {
+    if (stopSignal != 0) {
+        // A second request means the first was not enough (a frame that hangs): stop at once.
+        std::signal(signal, SIG_DFL);
+        std::raise(signal);
+        return;
+    }
+    stopSignal = signal;
+}
+
+// While a run lives, the stop signals end it after the current frame, as closing the window
+// does: the recording gets its end line, the summary is printed, the profile closes. The
+// handlers before the run come back after it.
+class StopSignals {
+public:
+    StopSignals() {
+        stopSignal = 0;
+        struct sigaction action {};
+        action.sa_handler = askToStop;
+        sigemptyset(&action.sa_mask);
+        for (size_t i = 0; i < kCount; ++i) sigaction(kSignals[i], &action, &previous_[i]);
+    }
+    ~StopSignals() {
+        for (size_t i = 0; i < kCount; ++i) sigaction(kSignals[i], &previous_[i], nullptr);
+        stopSignal = 0;
+    }
+    StopSignals(const StopSignals&) = delete;
+    StopSignals& operator=(const StopSignals&) = delete;
+
+    static bool requested() { return stopSignal != 0; }
+    static int signal() { return stopSignal; }
+
+private:
+    static constexpr int kSignals[] = {SIGTERM, SIGINT, SIGHUP};
+    static constexpr size_t kCount = sizeof kSignals / sizeof kSignals[0];
+    struct sigaction previous_[kCount] {};
+};
+
+const char* signalName(int signal) {
+    switch (signal) {
+        case SIGTERM: return "SIGTERM";
+        case SIGINT: return "SIGINT";
+        case SIGHUP: return "SIGHUP";
+        default: return "a signal";
+    }
+}
+
 }  // namespace
 
 int runGame(const std::vector<std::string>& arguments, std::string& out, std::string& err,
             const EngineReadyHook& engineReady) {
     ParseResult parsed = parseCommandLine(arguments);
     if (!parsed.error.empty()) {
-        err += parsed.error + "\n";
+        complain(err, parsed.error);
         return kBadInput;
     }
     const CommandLine& line = parsed.commandLine;
@@ -46,34 +101,50 @@ int runGame(const std::vector<std::string>& arguments, std::string& out, std::st
         return 0;
     }
     startLogFile();
+    const StopSignals stopSignals;
 
     // A replay brings its own seed, scene, settings and profile; it always runs headless.
     const bool replaying = !line.replayPath.empty();
     Replay replay;
     if (replaying) {
         if (auto error = readReplay(line.replayPath, replay)) {
-            err += "ostrel: " + *error + "\n";
+            complain(err, "ostrel: " + *error);
             return kBadInput;
         }
     }
     const bool headless = line.headless || replaying;
 
     platform::Settings settings(content::gameSettingsSchema());
+    const std::string settingsPath = line.settingsPath.empty() ? shippedSettingsPath() : line.settingsPath;
     if (replaying) {
         if (auto error = applySettingsJson(replay.header.settings, settings)) {
-            err += "ostrel: " + line.replayPath + ": line 1: " + *error + "\n";
+            complain(err, "ostrel: " + line.replayPath + ": line 1: " + *error);
             return kBadInput;
         }
     } else {
-        const std::string settingsPath = line.settingsPath.empty() ? shippedSettingsPath() : line.settingsPath;
         if (auto error = settings.loadFile(settingsPath)) {
-            err += *error + "\n";
+            complain(err, *error);
             return kBadInput;
         }
         if (auto error = settings.loadOverrides(platform::userSettingsPath())) {
-            err += *error + "\n";
+            complain(err, *error);
             return kBadInput;
         }
+    }
+
+    // No output may land on a file the run reads or keeps.
+    const std::string profilePath = replaying || !line.profilePath.empty() ? line.profilePath : platform::defaultProfilePath();
+    std::vector<ProtectedFile> inputs = {
+        {profilePath, "the profile"},
+        {profilePath.empty() ? "" : profilePath + "-wal", "the profile's write-ahead log"},
+        {profilePath.empty() ? "" : profilePath + "-shm", "the profile's shared-memory index"},
+        {replaying ? "" : settingsPath, "the settings file"},
+        {replaying ? "" : platform::userSettingsPath(), "the player's settings file"},
+        {line.replayPath, "the recording being replayed"},
+    };
+    if (std::string error = checkOutputPaths(line, inputs); !error.empty()) {
+        complain(err, error);
+        return kBadInput;
     }
 
     std::unique_ptr<platform::ProfileStore> profile;
@@ -81,11 +152,11 @@ int runGame(const std::vector<std::string>& arguments, std::string& out, std::st
         std::string error;
         profile = openReplayProfile(line.profilePath, replay.header, error);
         if (!profile) {
-            err += "ostrel: --profile: " + error + "\n";
+            complain(err, "ostrel: --profile: " + error);
             return kBadInput;
         }
     } else {
-        profile = platform::ProfileStore::open(line.profilePath.empty() ? platform::defaultProfilePath() : line.profilePath);
+        profile = platform::ProfileStore::open(profilePath);
     }
     if (line.dumpProfile) {
         out += profile->toJson() + "\n";
@@ -114,7 +185,7 @@ int runGame(const std::vector<std::string>& arguments, std::string& out, std::st
         std::string error;
         std::unique_ptr<ReplayWriter> writer = ReplayWriter::create(line.recordPath, header, error);
         if (!writer) {
-            err += "ostrel: --record: " + error + "\n";
+            complain(err, "ostrel: --record: " + error);
             return kBadInput;
         }
         recorder = std::make_unique<ReplayRecorder>(std::move(writer));
@@ -125,13 +196,13 @@ int runGame(const std::vector<std::string>& arguments, std::string& out, std::st
     services.window = !headless;
     services.offscreenPictures = headless && !line.screenshotPath.empty();
     if (std::string error = platform::installEngineServices(engine, settings, *profile, services); !error.empty()) {
-        err += "ostrel: " + error + "\n";
+        complain(err, "ostrel: " + error);
         return kBadInput;
     }
     content::registerGameScenes(engine);
     if (!engine.hasScene(startScene)) {
-        err += "ostrel: " + line.replayPath + ": line 1: the recording starts in scene " + std::to_string(startScene) +
-               ", which this game does not have\n";
+        complain(err, "ostrel: " + line.replayPath + ": line 1: the recording starts in scene " + std::to_string(startScene) +
+                          ", which this game does not have");
         return kBadInput;
     }
     engine.replaceSceneNow(startScene);
@@ -146,7 +217,7 @@ int runGame(const std::vector<std::string>& arguments, std::string& out, std::st
     std::unique_ptr<ReplayPlayer> player = replaying ? std::make_unique<ReplayPlayer>(replay) : nullptr;
     RunObserver run;
     uint64_t frames = 0;
-    while (!engine.quitRequested()) {
+    while (!engine.quitRequested() && !StopSignals::requested()) {
         if (line.frames && frames >= *line.frames) break;
         if (player) {
             if (player->finished(frames)) break;
@@ -160,29 +231,37 @@ int runGame(const std::vector<std::string>& arguments, std::string& out, std::st
         // Without a frame limit or an event to wait for, a headless run is a short demo.
         if (headless && !replaying && !line.frames && line.until.kind == StopEvent::Kind::None && frames >= 600) break;
     }
+    if (StopSignals::requested()) {
+        platform::log("ostrel: ", signalName(StopSignals::signal()), " ended the run after frame ", frames);
+    }
     if (recorder) recorder->finish(frames);
     int status = 0;
     if (!line.screenshotPath.empty()) {
         const platform::Renderer* renderer = engine.service<platform::Renderer>();
         if (renderer == nullptr) {
-            err += "ostrel: --screenshot: no picture was drawn\n";
+            complain(err, "ostrel: --screenshot: no picture was drawn");
             status = kBadInput;
         } else if (auto error = renderer->saveScreenshot(line.screenshotPath)) {
-            err += "ostrel: --screenshot: " + *error + "\n";
+            complain(err, "ostrel: --screenshot: " + *error);
             status = kBadInput;
         }
     }
     if (line.summary) out += run.summaryJson(engine, frames) + "\n";
+    // A run a signal ended says so in its status, as a killed one would (128 + the signal).
+    if (status == 0 && StopSignals::requested()) status = 128 + StopSignals::signal();
     return status;
 }
 
 int runGame(int argc, char** argv) {
+    // Output into a closed pipe (`ostrel --help | head -c0`) fails as a write, not as a death.
+    std::signal(SIGPIPE, SIG_IGN);
     std::vector<std::string> arguments(argv + 1, argv + argc);
     std::string out;
     std::string err;
     int status = runGame(arguments, out, err);
-    std::fputs(out.c_str(), stdout);
-    std::fputs(err.c_str(), stderr);
+    std::fwrite(out.data(), 1, out.size(), stdout);
+    std::fflush(stdout);
+    std::fwrite(err.data(), 1, err.size(), stderr);
     return status;
 }
 

@@ -1,5 +1,7 @@
 #include "app/replay_file.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -48,6 +50,24 @@ constexpr EventShape kShapes[] = {
     {Kind::PadAxis, "padAxis", true, true, false, true},
 };
 
+enum class LineRead { Whole, CutShort, TooLong, End };
+
+// The next line without its newline, read no further than kLongestReplayLine bytes.
+LineRead readLine(std::istream& in, std::string& text) {
+    text.clear();
+    std::streambuf* buffer = in.rdbuf();
+    for (;;) {
+        const int c = buffer->sbumpc();
+        if (c == std::char_traits<char>::eof()) {
+            in.setstate(std::ios::eofbit);
+            return text.empty() ? LineRead::End : LineRead::CutShort;
+        }
+        if (c == '\n') return LineRead::Whole;
+        if (text.size() >= kLongestReplayLine) return LineRead::TooLong;
+        text += char(c);
+    }
+}
+
 const EventShape* shapeOf(Kind kind) {
     for (const EventShape& shape : kShapes) {
         if (shape.kind == kind) return &shape;
@@ -64,19 +84,53 @@ const EventShape* shapeNamed(const std::string& name) {
 
 bool isKey(Kind kind) { return kind == Kind::KeyDown || kind == Kind::KeyUp; }
 
+// One line of the file. A text that is not UTF-8 (a damaged profile key) cannot stop a run: it
+// is written with U+FFFD in place of its bad bytes rather than thrown over.
+std::string jsonLine(const json& value) { return value.dump(-1, ' ', false, json::error_handler_t::replace) + "\n"; }
+
+// The widest screen a recording may name, in pixels: beyond any display, far inside what the
+// renderer's whole-number sizes hold.
+constexpr float kLargestScreen = 65536.0f;
+const std::string kFrameTimeRange = " (seconds in 0.." + std::to_string(int(kLongestRecordedFrameTime)) + ")";
+
 // A float as the double it widens to: that text reads back to exactly the same float.
 json exactFloat(float value) {
     if (!std::isfinite(value)) return nullptr;
     return double(value);
 }
 
+// A number a float can hold (null, which stands for a value that was not finite, reads as NaN).
 bool readFloat(const json& value, float& out) {
     if (value.is_null()) {
         out = std::numeric_limits<float>::quiet_NaN();
         return true;
     }
     if (!value.is_number()) return false;
-    out = float(value.get<double>());
+    const double number = value.get<double>();
+    if (!(std::fabs(number) <= double(std::numeric_limits<float>::max()))) return false;
+    out = float(number);
+    return true;
+}
+
+// A finite number in lowest..highest.
+bool readFloatIn(const json& value, float lowest, float highest, float& out) {
+    return !value.is_null() && readFloat(value, out) && out >= lowest && out <= highest;
+}
+
+// A whole number in lowest..highest, however it was written (a JSON integer above 2^63 reads as
+// unsigned and must not wrap to a negative one).
+template <typename Int>
+bool readWhole(const json& value, Int lowest, Int highest, Int& out) {
+    if (value.is_number_unsigned()) {
+        const uint64_t number = value.get<uint64_t>();
+        if (highest < 0 || number > uint64_t(highest) || number < uint64_t(std::max<Int>(lowest, 0))) return false;
+        out = Int(number);
+        return true;
+    }
+    if (!value.is_number_integer()) return false;
+    const int64_t number = value.get<int64_t>();
+    if (number < int64_t(lowest) || number > int64_t(highest)) return false;
+    out = Int(number);
     return true;
 }
 
@@ -112,8 +166,9 @@ std::optional<std::string> eventFromJson(const json& in, platform::InputEvent& e
     event.kind = shape->kind;
     size_t at = 1;
     if (shape->device) {
-        if (!in[at].is_number_integer()) return "event \"" + name + "\": the device is not a whole number";
-        event.device = in[at++].get<int64_t>();
+        if (!readWhole(in[at++], std::numeric_limits<int64_t>::min(), std::numeric_limits<int64_t>::max(), event.device)) {
+            return "event \"" + name + "\": the device is not a whole number of 64 bits";
+        }
     }
     if (shape->code) {
         const json& code = in[at++];
@@ -121,10 +176,8 @@ std::optional<std::string> eventFromJson(const json& in, platform::InputEvent& e
             auto key = platform::keyFromName(code.get<std::string>());
             if (!key) return "event \"" + name + "\": no key named \"" + code.get<std::string>() + "\"";
             event.code = *key;
-        } else if (code.is_number_integer()) {
-            event.code = code.get<int>();
-        } else {
-            return "event \"" + name + "\": the code is not a whole number";
+        } else if (!readWhole(code, std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), event.code)) {
+            return "event \"" + name + "\": the code is not a whole number of 32 bits";
         }
     }
     if (shape->position) {
@@ -148,7 +201,7 @@ std::optional<std::string> frameFromJson(const json& in, ReplayFrame& frame) {
     frame.index = index->get<uint64_t>();
     if (const auto dt = in.find("dt"); dt != in.end()) {
         float seconds = 0.0f;
-        if (!dt->is_number() || !readFloat(*dt, seconds) || !(seconds >= 0.0f)) return "\"dt\" is not a frame time";
+        if (!readFloatIn(*dt, 0.0f, kLongestRecordedFrameTime, seconds)) return "\"dt\" is not a frame time" + kFrameTimeRange;
         frame.frameTime = seconds;
     }
     if (const auto events = in.find("events"); events != in.end()) {
@@ -170,15 +223,17 @@ std::optional<std::string> frameFromJson(const json& in, ReplayFrame& frame) {
         if (!axes->is_object()) return "\"axes\" is not an object";
         for (const auto& [name, value] : axes->items()) {
             float number = 0.0f;
-            if (!value.is_number() || !readFloat(value, number)) return "axis \"" + name + "\" is not a number";
+            if (!readFloatIn(value, -1.0f, 1.0f, number)) return "axis \"" + name + "\" is not a number in -1..1";
             frame.input.axes[name] = number;
         }
     }
     if (const auto screen = in.find("screen"); screen != in.end()) {
-        if (!screen->is_array() || screen->size() != 2 || !(*screen)[0].is_number() || !(*screen)[1].is_number()) {
-            return "\"screen\" is not [width, height]";
+        platform::Vec2 size{0.0f};
+        if (!screen->is_array() || screen->size() != 2 || !readFloatIn((*screen)[0], 0.0f, kLargestScreen, size.x) ||
+            !readFloatIn((*screen)[1], 0.0f, kLargestScreen, size.y)) {
+            return "\"screen\" is not [width, height] in pixels (0.." + std::to_string(int(kLargestScreen)) + " each)";
         }
-        frame.input.screenSize = platform::Vec2{(*screen)[0].get<float>(), (*screen)[1].get<float>()};
+        frame.input.screenSize = size;
     }
     return std::nullopt;
 }
@@ -203,11 +258,13 @@ std::optional<std::string> headerFromJson(const json& in, ReplayHeader& header) 
     if (seed == in.end() || !seed->is_number_unsigned()) return "\"seed\" is missing or not a whole number";
     header.seed = seed->get<uint64_t>();
     const auto scene = in.find("scene");
-    if (scene == in.end() || !scene->is_number_integer()) return "\"scene\" is missing or not a whole number";
-    header.startScene = scene->get<int>();
+    if (scene == in.end() || !readWhole(*scene, 0, std::numeric_limits<int>::max(), header.startScene)) {
+        return "\"scene\" is missing or not a scene number";
+    }
     const auto frameTime = in.find("frameTime");
-    if (frameTime == in.end() || !frameTime->is_number() || !readFloat(*frameTime, header.frameTime) || !(header.frameTime > 0.0f)) {
-        return "\"frameTime\" is missing or not a frame time";
+    if (frameTime == in.end() || !readFloatIn(*frameTime, 0.0f, kLongestRecordedFrameTime, header.frameTime) ||
+        !(header.frameTime > 0.0f)) {
+        return "\"frameTime\" is missing or not a frame time" + kFrameTimeRange;
     }
     const auto settings = in.find("settings");
     if (settings == in.end() || !settings->is_object()) return "\"settings\" is missing or not an object";
@@ -217,13 +274,14 @@ std::optional<std::string> headerFromJson(const json& in, ReplayHeader& header) 
     header.profile.clear();
     for (const auto& [key, value] : profile->items()) {
         if (value.is_number_integer()) {
-            if (value.get<int64_t>() < std::numeric_limits<int32_t>::min() || value.get<int64_t>() > std::numeric_limits<int32_t>::max()) {
+            int32_t number = 0;
+            if (!readWhole(value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max(), number)) {
                 return "profile key \"" + key + "\" is beyond 32 bits";
             }
-            header.profile.push_back({key, platform::ProfileValue::ofInt(value.get<int32_t>())});
+            header.profile.push_back({key, platform::ProfileValue::ofInt(number)});
         } else if (value.is_number_float() || value.is_null()) {
             float number = 0.0f;
-            readFloat(value, number);
+            if (!readFloat(value, number)) return "profile key \"" + key + "\" is beyond a float";
             header.profile.push_back({key, platform::ProfileValue::ofFloat(number)});
         } else {
             return "profile key \"" + key + "\" is not a number";
@@ -269,8 +327,10 @@ std::optional<std::string> applySettingsJson(const nlohmann::json& in, platform:
             std::string problem;
             std::optional<platform::SettingValue> typed = platform::fromJson(*declared, value, problem);
             if (!typed) return where + problem;
-            // set() checks the limits as a settings file would; its complaint already names the key.
-            if (auto complaint = settings.set(section, key, std::move(*typed))) return "settings: " + *complaint;
+            // Checked as a settings file would be; the complaint already names the key. The caller
+            // prints it, so nothing is logged here.
+            if (auto complaint = settings.check(section, key, *typed)) return "settings: " + *complaint;
+            settings.set(section, key, std::move(*typed));
         }
     }
     return std::nullopt;
@@ -292,9 +352,13 @@ std::unique_ptr<ReplayWriter> ReplayWriter::create(const std::string& path, cons
         error = "cannot write " + path + ": " + std::strerror(errno);
         return nullptr;
     }
+    // Lines are gathered in buffer_ and written whole; stdio keeps nothing back that a failed
+    // write could leave half-written later.
+    std::setvbuf(file, nullptr, _IONBF, 0);
     std::unique_ptr<ReplayWriter> writer(new ReplayWriter(path, file, header.frameTime));
-    writer->buffer_ = headerToJson(header).dump() + "\n";
-    writer->flush();
+    writer->buffer_ = jsonLine(headerToJson(header));
+    // The caller prints this failure as the run's one line, so it is not logged as well.
+    writer->writeBuffer();
     if (!writer->error_.empty()) {
         error = writer->error_;
         return nullptr;
@@ -323,7 +387,7 @@ void ReplayWriter::writeFrame(uint64_t index, float frameTime, const platform::S
     }
     if (!line.is_null()) {
         line["frame"] = index;
-        buffer_ += line.dump() + "\n";
+        buffer_ += jsonLine(line);
     }
     if (index >= lastFlushFrame_ + kFlushEveryFrames) {
         lastFlushFrame_ = index;
@@ -342,30 +406,56 @@ void ReplayWriter::finish(uint64_t frames) {
     file_ = nullptr;
 }
 
-void ReplayWriter::flush() {
+void ReplayWriter::writeBuffer() {
     if (file_ == nullptr || !error_.empty()) return;
     if (!buffer_.empty() && std::fwrite(buffer_.data(), 1, buffer_.size(), file_) != buffer_.size()) {
         error_ = "cannot write " + path_ + ": " + std::strerror(errno);
     } else if (std::fflush(file_) != 0) {
         error_ = "cannot write " + path_ + ": " + std::strerror(errno);
     }
+    if (error_.empty()) {
+        written_ += buffer_.size();
+    } else {
+        // A full disk may take part of the lines: cut them off, so the file still ends on the
+        // last whole line and replays up to it. (A device such as /dev/full cannot be cut and
+        // has nothing to keep; the failure itself is what gets told.)
+        (void)::ftruncate(::fileno(file_), off_t(written_));
+    }
     buffer_.clear();
+}
+
+void ReplayWriter::flush() {
+    if (file_ == nullptr || !error_.empty()) return;
+    writeBuffer();
     if (!error_.empty()) platform::log("replay: ", error_, "; the recording stops here");
 }
 
 std::optional<std::string> readReplay(const std::string& path, Replay& out) {
+    // Only a regular file: a pipe would wait forever for its writer, a device never ends.
     std::error_code failed;
-    if (std::filesystem::is_directory(path, failed)) return path + ": a folder, not a recording";
+    const std::filesystem::file_type type = std::filesystem::status(path, failed).type();
+    if (type == std::filesystem::file_type::directory) return path + ": a folder, not a recording";
+    if (type != std::filesystem::file_type::regular && type != std::filesystem::file_type::not_found) {
+        return path + ": not a regular file, so not a recording";
+    }
     std::ifstream file(path, std::ios::binary);
     if (!file) return path + ": cannot read it: " + std::strerror(errno);
     out = Replay{};
     std::string text;
     uint64_t lineNumber = 0;
     auto at = [&](const std::string& what) { return path + ": line " + std::to_string(lineNumber) + ": " + what; };
-    while (std::getline(file, text)) {
+    for (;;) {
+        const LineRead read = readLine(file, text);
+        if (read == LineRead::End) break;
         ++lineNumber;
+        if (read == LineRead::TooLong) {
+            return at("longer than " + std::to_string(kLongestReplayLine) + " bytes; no recording has such lines");
+        }
+        if (!platform::jsonNestingWithin(text)) {
+            return at("nested deeper than " + std::to_string(platform::kJsonDepthLimit) + " levels of arrays and objects");
+        }
         // Only a line ending in a newline was written whole.
-        const bool whole = !file.eof();
+        const bool whole = read == LineRead::Whole;
         json line = json::parse(text, nullptr, false);
         if (lineNumber == 1) {
             if (line.is_discarded() || !line.is_object() || line.value("format", json()) != kReplayFormat) {
@@ -374,12 +464,12 @@ std::optional<std::string> readReplay(const std::string& path, Replay& out) {
             if (!whole) return at("the header is cut short");
             const json version = line.value("version", json());
             if (version != kReplayFormatVersion) {
-                return path + ": a recording in format version " + version.dump() + "; this game reads version " +
+                return path + ": a recording in format version " + platform::describeJson(version) + "; this game reads version " +
                        std::to_string(kReplayFormatVersion);
             }
             const json game = line.value("game", json());
             if (game != kGameVersion) {
-                return path + ": recorded by game version " + game.dump() + "; this is version " + kGameVersion +
+                return path + ": recorded by game version " + platform::describeJson(game) + "; this is version " + kGameVersion +
                        ", which does not replay it exactly";
             }
             if (auto problem = headerFromJson(line, out.header)) return at(*problem);

@@ -31,6 +31,11 @@ inline constexpr int kReplayFormatVersion = 1;
 // recording only replays exactly on the game that made it, so raise it whenever a change alters
 // how a run plays.
 inline constexpr const char* kGameVersion = OSTREL_VERSION;
+// Limits a recording is read within; anything beyond them is refused with one line. A frame
+// time above a minute is no frame (the engine counts at most 1/3 s of one anyway); the longest
+// line the game writes, a header with every setting, is a few kilobytes.
+inline constexpr float kLongestRecordedFrameTime = 60.0f;
+inline constexpr size_t kLongestReplayLine = size_t(1) << 20;
 
 struct ReplayHeader {
     std::string gameVersion = kGameVersion;
@@ -81,6 +86,8 @@ public:
 
 private:
     ReplayWriter(std::string path, std::FILE* file, float frameTime);
+    // Writes the waiting lines; a failure is kept in error_. flush() also logs it (once).
+    void writeBuffer();
     void flush();
 
     std::string path_;
@@ -90,6 +97,7 @@ private:
     // Whole lines wait here and reach the file together, so the file always ends on a full line.
     std::string buffer_;
     uint64_t lastFlushFrame_ = 0;
+    uint64_t written_ = 0;  // bytes of whole lines in the file
     std::string error_;
 };
 

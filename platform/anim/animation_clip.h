@@ -41,7 +41,8 @@ struct AnimationClip {
 };
 
 // Keys are blended linearly (rotations along the shorter arc); before the first key the first
-// holds, after the last the last holds.
+// holds, after the last the last holds; a time that is not a number holds the first. Any float is
+// a safe time.
 Quat sampleRotation(const std::vector<RotationKey>& keys, float time);
 Vec3 samplePosition(const std::vector<PositionKey>& keys, float time);
 

@@ -281,7 +281,8 @@ private:
         if (s.speedParameter >= 0) speed *= r_.values[size_t(s.speedParameter)];
         const float before = fresh ? time - 1e-6f : time;
         time += dt * speed / length;
-        if (time < 0.0f) time = 0.0f;
+        // A speed parameter the game set to NaN or infinity must not carry the state off.
+        if (!(time >= 0.0f) || !std::isfinite(time)) time = 0.0f;
         const int clip = dominantClip(c_, s, r_.values);
         fireEvents(c_.clips[size_t(clip)].clip, before, time, s.loop);
         return before;
@@ -297,9 +298,9 @@ private:
             return;
         }
         // Each pass of a looping clip fires its events once; a huge step still fires a few.
-        const int firstPass = int(std::floor(std::max(before, 0.0f)));
-        const int lastPass = std::min(int(std::floor(after)), firstPass + 4);
-        for (int pass = firstPass; pass <= lastPass; ++pass) {
+        const double firstPass = std::floor(std::max(double(before), 0.0));
+        const double lastPass = std::min(std::floor(double(after)), firstPass + 4.0);
+        for (double pass = firstPass; pass <= lastPass; ++pass) {
             for (const AnimationEvent& e : clip.events) {
                 const float at = float(pass) + e.time / clip.length;
                 if (before < at && at <= after) invoke(e.method);

@@ -1,5 +1,6 @@
 #include "platform/anim/pose_evaluation.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace platform {
@@ -13,8 +14,10 @@ Quat blendToward(const Quat& from, const Quat& to, float t) {
 }
 
 // Where a clip is at a state's normalised time: looping clips wrap, others hold their end.
+// A time that is not finite stands at the clip's start.
 float clipTime(const AnimationClip& clip, float normalized) {
-    if (clip.loop) return (normalized - std::floor(normalized)) * clip.length;
+    if (!std::isfinite(normalized)) return 0.0f;
+    if (clip.loop) return std::clamp(normalized - std::floor(normalized), 0.0f, 1.0f) * clip.length;
     return clamp01(normalized) * clip.length;
 }
 

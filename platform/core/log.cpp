@@ -4,6 +4,8 @@
 #include <fstream>
 #include <iostream>
 
+#include "platform/core/printable.h"
+
 namespace platform {
 namespace {
 
@@ -20,7 +22,9 @@ LogState& state() {
 
 }  // namespace
 
-void logLine(std::string_view line) {
+void logLine(std::string_view text) {
+    // Whatever a message quotes, it stays one line of plain text.
+    const std::string line = printable(text);
     LogState& s = state();
     if (s.toStderr) {
         std::cerr << line << '\n';

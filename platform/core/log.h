@@ -7,6 +7,7 @@
 
 namespace platform {
 
+// Control characters in the line are shown as \xNN (see printable.h), so it stays one line.
 void logLine(std::string_view line);
 
 // Concatenates its arguments with operator<< and logs the result as one line.

@@ -27,14 +27,18 @@ public:
     int vSyncCount() const { return vSyncCount_; }
     void setVSyncCount(int count) { vSyncCount_ = count; }
 
-    // Advances the frame clocks by one real frame time (the engine calls this).
+    // Advances the frame clocks by one real frame time (the engine calls this). Real time is
+    // capped as scaled time is: a frame after a stall (a debugger, a suspended laptop) or a
+    // nonsensical time (negative, NaN, infinite) counts as at most the longest frame.
     void beginFrame(float realFrameTime) {
         ++frameCount_;
-        unscaledDeltaTime_ = realFrameTime;
-        float capped = realFrameTime > maximumDeltaTime_ ? maximumDeltaTime_ : realFrameTime;
+        float capped = realFrameTime;
+        if (!(capped >= 0.0f)) capped = 0.0f;
+        if (capped > maximumDeltaTime_) capped = maximumDeltaTime_;
+        unscaledDeltaTime_ = capped;
         deltaTime_ = capped * timeScale_;
         time_ += deltaTime_;
-        realTime_ += realFrameTime;
+        realTime_ += capped;
     }
     void setInPhysicsStep(bool inStep) { inPhysicsStep_ = inStep; }
     void advanceFixedTime() { fixedTime_ += fixedDeltaTime_; }

@@ -78,6 +78,12 @@ void InputModule::pollInput() {
         if (Window* window = engine_.service<Window>()) screenSize_ = Vec2{float(window->width()), float(window->height())};
     }
     for (const InputEvent& event : pending_.events) applyEvent(event);
+    // A forced axis that is not finite would reach the game and the recording as it is: NaN
+    // rests the axis, infinities stand at the ends.
+    for (auto& [name, value] : pending_.axes) {
+        if (std::isnan(value)) value = 0.0f;
+        if (std::isinf(value)) value = value > 0.0f ? 1.0f : -1.0f;
+    }
     recorded_.buttons = pending_.buttons;
     recorded_.axes = pending_.axes;
     recorded_.screenSize = screenSize_;

@@ -1,13 +1,19 @@
 #include "platform/input/input_state.h"
 
 #include <algorithm>
+#include <bit>
+#include <cmath>
 
 namespace platform {
 
+static_assert(InputState::kMaxTouches <= 32, "finger ids are bits of one 32-bit word");
+
 void InputState::beginFrame() {
     entries_.erase(std::remove_if(entries_.begin(), entries_.end(),
-                                  [](const TouchEntry& e) {
-                                      return e.touch.phase == TouchPhase::Ended || e.touch.phase == TouchPhase::Cancelled;
+                                  [this](const TouchEntry& e) {
+                                      const bool over = e.touch.phase == TouchPhase::Ended || e.touch.phase == TouchPhase::Cancelled;
+                                      if (over) fingerIdsInUse_ &= ~(uint32_t(1) << e.touch.fingerId);
+                                      return over;
                                   }),
                    entries_.end());
     for (TouchEntry& entry : entries_) {
@@ -25,7 +31,7 @@ void InputState::beginFrame() {
     keysUp_.clear();
     mouseDown_.fill(false);
     mouseUp_.fill(false);
-    rebuildTouchList();
+    touchesChanged_ = true;
 }
 
 void InputState::apply(const InputEvent& event) {
@@ -77,7 +83,8 @@ void InputState::apply(const InputEvent& event) {
         case Kind::PadAxis:
             if (PadState* pad = findPad(event.device); pad != nullptr && event.code >= 0 && event.code < kPadAxisCount) {
                 float low = event.code >= int(PadAxis::LeftTrigger) ? 0.0f : -1.0f;
-                pad->axes[event.code] = std::clamp(event.value, low, 1.0f);
+                // A value that is not a number rests the axis.
+                pad->axes[event.code] = std::isnan(event.value) ? 0.0f : std::clamp(event.value, low, 1.0f);
             }
             break;
     }
@@ -90,14 +97,18 @@ void InputState::touchDown(int64_t device, Vec2 at, bool fromMouse) {
         (void)existing;
         return;
     }
+    if (entries_.size() >= size_t(kMaxTouches)) return;
+    // The lowest finger id not in use: the lowest clear bit.
+    const int fingerId = std::countr_one(fingerIdsInUse_);
+    fingerIdsInUse_ |= uint32_t(1) << fingerId;
     TouchEntry entry;
     entry.device = device;
-    entry.touch.fingerId = freeFingerId();
+    entry.touch.fingerId = fingerId;
     entry.touch.phase = TouchPhase::Began;
     entry.touch.position = at;
     entry.touch.fromMouse = fromMouse;
     entries_.push_back(entry);
-    rebuildTouchList();
+    touchesChanged_ = true;
 }
 
 void InputState::touchMove(int64_t device, Vec2 to) {
@@ -107,7 +118,7 @@ void InputState::touchMove(int64_t device, Vec2 to) {
     entry->touch.deltaPosition += to - entry->touch.position;
     entry->touch.position = to;
     if (entry->touch.phase == TouchPhase::Stationary) entry->touch.phase = TouchPhase::Moved;
-    rebuildTouchList();
+    touchesChanged_ = true;
 }
 
 void InputState::touchEnd(int64_t device, Vec2 at, TouchPhase phase, bool hasPosition) {
@@ -124,7 +135,7 @@ void InputState::touchEnd(int64_t device, Vec2 at, TouchPhase phase, bool hasPos
         entry->touch.position = where;
         entry->touch.phase = phase;
     }
-    rebuildTouchList();
+    touchesChanged_ = true;
 }
 
 InputState::TouchEntry* InputState::findTouch(int64_t device) {
@@ -136,13 +147,6 @@ InputState::TouchEntry* InputState::findTouch(int64_t device) {
     return nullptr;
 }
 
-int InputState::freeFingerId() const {
-    for (int id = 0;; ++id) {
-        bool used = std::any_of(entries_.begin(), entries_.end(), [&](const TouchEntry& e) { return e.touch.fingerId == id; });
-        if (!used) return id;
-    }
-}
-
 PadState* InputState::findPad(int64_t id) {
     for (PadState& pad : pads_) {
         if (pad.id == id) return &pad;
@@ -150,9 +154,13 @@ PadState* InputState::findPad(int64_t id) {
     return nullptr;
 }
 
-void InputState::rebuildTouchList() {
-    touches_.clear();
-    for (const TouchEntry& entry : entries_) touches_.push_back(entry.touch);
+const std::vector<Touch>& InputState::touches() const {
+    if (touchesChanged_) {
+        touches_.clear();
+        for (const TouchEntry& entry : entries_) touches_.push_back(entry.touch);
+        touchesChanged_ = false;
+    }
+    return touches_;
 }
 
 }  // namespace platform

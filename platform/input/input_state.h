@@ -31,6 +31,10 @@ class InputState {
 public:
     // The device id the mouse's touch uses.
     static constexpr int64_t kMouseFinger = -1;
+    // The most touches held at once, counting those ending this frame and the mouse's. Phones
+    // report ten fingers; further touches down are ignored until one ends, so a storm of
+    // touches costs a bounded amount per event and finger ids stay below this number.
+    static constexpr int kMaxTouches = 16;
 
     // Ends the touches that ended last frame, ages the rest and forgets this-frame edges.
     void beginFrame();
@@ -39,7 +43,7 @@ public:
     void setMouseActsAsTouch(bool on) { mouseActsAsTouch_ = on; }
 
     // Touches in the order they began.
-    const std::vector<Touch>& touches() const { return touches_; }
+    const std::vector<Touch>& touches() const;
 
     bool keyHeld(Key key) const { return keysHeld_.count(key) != 0; }
     bool keyDown(Key key) const { return keysDown_.count(key) != 0; }
@@ -69,12 +73,13 @@ private:
     void touchMove(int64_t device, Vec2 to);
     void touchEnd(int64_t device, Vec2 at, TouchPhase phase, bool hasPosition);
     TouchEntry* findTouch(int64_t device);
-    int freeFingerId() const;
     PadState* findPad(int64_t id);
-    void rebuildTouchList();
 
-    std::vector<TouchEntry> entries_;
-    std::vector<Touch> touches_;
+    std::vector<TouchEntry> entries_;  // at most kMaxTouches
+    uint32_t fingerIdsInUse_ = 0;      // bit n: finger id n belongs to an entry
+    // The list touches() gives, rebuilt only when it is read after a change.
+    mutable std::vector<Touch> touches_;
+    mutable bool touchesChanged_ = false;
     std::unordered_set<Key> keysHeld_, keysDown_, keysUp_;
     std::array<bool, kMouseButtonCount> mouseHeld_{}, mouseDown_{}, mouseUp_{};
     Vec2 mousePosition_{0.0f};

@@ -20,14 +20,72 @@ nlohmann::json toJson(const SettingValue& value) {
     return std::visit([](const auto& held) { return nlohmann::json(held); }, value);
 }
 
+namespace {
+
+constexpr size_t kLongestDescription = 60;
+constexpr int kDescribedDepth = 4;
+
+// Writes `json` into `out` until it holds more than enough for a description.
+void describeInto(const nlohmann::json& json, int depth, std::string& out) {
+    if (out.size() > kLongestDescription) {
+        return;
+    }
+    if (!json.is_structured()) {
+        out += json.dump();  // strings come out escaped, so control characters stay visible
+        return;
+    }
+    const bool object = json.is_object();
+    if (depth >= kDescribedDepth && !json.empty()) {
+        out += object ? "{...}" : "[...]";
+        return;
+    }
+    out += object ? '{' : '[';
+    bool first = true;
+    for (auto it = json.begin(); it != json.end() && out.size() <= kLongestDescription; ++it) {
+        out += first ? "" : ",";
+        first = false;
+        if (object) {
+            out += nlohmann::json(it.key()).dump() + ":";
+        }
+        describeInto(*it, depth + 1, out);
+    }
+    out += object ? '}' : ']';
+}
+
+}  // namespace
+
 std::string describeJson(const nlohmann::json& json) {
-    constexpr size_t kLongest = 60;
-    std::string text = json.dump();
-    if (text.size() > kLongest) {
-        text.resize(kLongest - 3);
+    std::string text;
+    describeInto(json, 0, text);
+    if (text.size() > kLongestDescription) {
+        text.resize(kLongestDescription - 3);
         text += "...";
     }
     return text;
+}
+
+bool jsonNestingWithin(std::string_view text, int limit) {
+    int depth = 0;
+    bool inString = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\') {
+                ++i;  // the escaped character cannot end the string
+            } else if (c == '"') {
+                inString = false;
+            }
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > limit) {
+                return false;
+            }
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return true;
 }
 
 std::optional<SettingValue> fromJson(const SettingSpec& declared, const nlohmann::json& json,

@@ -127,8 +127,8 @@ bool Settings::has(const std::string& section, const std::string& key) const {
     return it != values_.end() && it->second.count(key) != 0;
 }
 
-std::optional<std::string> Settings::set(const std::string& section, const std::string& key,
-                                         SettingValue value) {
+std::optional<std::string> Settings::check(const std::string& section, const std::string& key,
+                                           SettingValue& value) const {
     const SectionSpec* sectionSpec = schema_.section(section);
     const SettingSpec* declared = schema_.find(section, key);
     std::optional<std::string> problem;
@@ -140,7 +140,15 @@ std::optional<std::string> Settings::set(const std::string& section, const std::
         problem = checkValue(*declared, value);
     }
     if (problem) {
-        const std::string line = "settings: cannot set " + section + "." + key + ": " + *problem;
+        return section + "." + key + ": " + *problem;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> Settings::set(const std::string& section, const std::string& key,
+                                         SettingValue value) {
+    if (auto problem = check(section, key, value)) {
+        const std::string line = "settings: cannot set " + *problem;
         log(line);
         return line;
     }

@@ -44,6 +44,11 @@ public:
     // setting). On a problem the value stays and the complaint is logged and returned.
     std::optional<std::string> set(const std::string& section, const std::string& key,
                                    SettingValue value);
+    // What set() would complain of ("<section>.<key>: <what>"), without logging or changing
+    // anything but `value` (an int for a float setting becomes that float): for callers that
+    // report the problem themselves.
+    std::optional<std::string> check(const std::string& section, const std::string& key,
+                                     SettingValue& value) const;
 
     // Writes the current value of one key into the player's file (creating its folders, keeping
     // what else it holds, replacing it atomically). Never touches the shipped file. A failure

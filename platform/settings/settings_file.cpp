@@ -1,5 +1,7 @@
 #include "platform/settings/settings_file.h"
 
+#include "platform/settings/setting_json.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -27,7 +29,9 @@ std::optional<std::string> readExisting(const std::string& path, json& root) {
     }
     std::ostringstream text;
     text << in.rdbuf();
-    root = json::parse(text.str(), nullptr, false);
+    if (jsonNestingWithin(text.str())) {
+        root = json::parse(text.str(), nullptr, false);
+    }
     if (root.is_discarded() || !root.is_object()) {
         return path + ": not saving: the file is not a JSON object of sections; fix or remove it";
     }

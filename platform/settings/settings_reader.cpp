@@ -155,6 +155,10 @@ std::optional<std::string> readSettingsFile(const SettingsSchema& schema, const 
     std::ostringstream text;
     text << in.rdbuf();
 
+    if (!jsonNestingWithin(text.str())) {
+        return path + ": nested deeper than " + std::to_string(kJsonDepthLimit) +
+               " levels of arrays and objects";
+    }
     json root;
     try {
         root = json::parse(text.str());

@@ -1,15 +1,22 @@
 // The executable end to end, in process: a headless run's summary, the profile dump, and bad
 // input that must end with one line and status 2.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "app/game_app.h"
 #include "tests/app/app_run_fixture.h"
+#include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/store/profile_store.h"
 
@@ -83,4 +90,129 @@ TEST_F(GameApp, UntilStopsAtItsEventAndTheSummaryTellsTheRun) {
                    path("p.db")}),
               0);
     EXPECT_EQ(nlohmann::json::parse(out_)["frames"], 90);
+}
+
+namespace {
+
+std::string fileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::vector<std::string> fileLines(const std::string& path) {
+    std::ifstream in(path);
+    std::vector<std::string> lines;
+    for (std::string text; std::getline(in, text);) lines.push_back(text);
+    return lines;
+}
+
+}  // namespace
+
+TEST_F(GameApp, OutputsOntoTheRunsOwnFilesAreRefusedBeforeAnythingIsWritten) {
+    const std::string profile = path("p.db");
+    {
+        auto store = platform::ProfileStore::open(profile);
+        store->setInt("OstrelCoins", 7);
+    }
+    std::ofstream(path("s.json")) << fileBytes(std::string(OSTREL_ASSET_DIR) + "/settings.json");
+    fs::create_directories(path("config/ostrel"));
+    std::ofstream(path("config/ostrel/settings.json")) << "{}";
+    fs::create_symlink(profile, path("link.db"));
+    ASSERT_EQ(run({"--headless", "--frames", "3", "--profile", profile, "--record", path("good.rec")}), 0) << err_;
+    const std::string before = fileBytes(profile);
+    const std::string recording = fileBytes(path("good.rec"));
+    auto refused = [](const std::string& flag, const std::string& output, const std::string& what) {
+        return "ostrel: " + flag + ": " + output + " is " + what + "; writing there would destroy it (choose another path)\n";
+    };
+    const struct {
+        std::vector<std::string> args;
+        std::string expected;
+    } cases[] = {
+        {{"--headless", "--frames", "3", "--profile", profile, "--record", profile}, refused("--record", profile, "the profile")},
+        {{"--headless", "--frames", "3", "--profile", profile, "--screenshot", profile},
+         refused("--screenshot", profile, "the profile")},
+        {{"--headless", "--frames", "3", "--profile", profile, "--record", path("link.db")},
+         refused("--record", path("link.db"), "the profile")},
+        {{"--headless", "--frames", "3", "--profile", profile, "--record", profile + "-wal"},
+         refused("--record", profile + "-wal", "the profile's write-ahead log")},
+        {{"--headless", "--frames", "3", "--profile", profile, "--settings", path("s.json"), "--record", path("s.json")},
+         refused("--record", path("s.json"), "the settings file")},
+        {{"--headless", "--frames", "3", "--profile", profile, "--screenshot", path("config/ostrel/settings.json")},
+         refused("--screenshot", path("config/ostrel/settings.json"), "the player's settings file")},
+        {{"--replay", path("good.rec"), "--profile", path("r.db"), "--screenshot", path("good.rec")},
+         refused("--screenshot", path("good.rec"), "the recording being replayed")},
+        {{"--replay", path("good.rec"), "--profile", profile, "--screenshot", path("link.db")},
+         refused("--screenshot", path("link.db"), "the profile")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.expected);
+        EXPECT_EQ(run(c.args), 2);
+        EXPECT_EQ(err_, c.expected);
+        EXPECT_EQ(fileBytes(profile), before);
+        EXPECT_EQ(fileBytes(path("good.rec")), recording);
+    }
+    // The default profile is guarded as well.
+    const std::string defaultProfile = path("data/ostrel/profile.db");
+    EXPECT_EQ(run({"--headless", "--frames", "3", "--record", defaultProfile}), 2);
+    EXPECT_EQ(err_, refused("--record", defaultProfile, "the profile"));
+}
+
+TEST_F(GameApp, MessagesQuotingAFileStayOneCleanLine) {
+    // A section name with a newline, a colour escape and a NUL inside.
+    std::ofstream(path("s.json"), std::ios::binary) << "{\"match\\n\\u001b[31m\\u0000x\": {}}";
+    EXPECT_EQ(run({"--headless", "--settings", path("s.json"), "--profile", path("p.db")}), 2);
+    EXPECT_EQ(err_.rfind(path("s.json") + ": match\\x0a\\x1b[31m\\x00x: unknown section (known: ", 0), 0u) << err_;
+    EXPECT_EQ(std::count(err_.begin(), err_.end(), '\n'), 1) << err_;
+    EXPECT_EQ(err_.find('\x1b'), std::string::npos);
+    EXPECT_EQ(err_.find('\0'), std::string::npos);
+}
+
+TEST_F(GameApp, StopSignalsEndTheRunAfterItsFrame) {
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        for (const bool drawn : {false, true}) {
+            SCOPED_TRACE(std::to_string(signal) + (drawn ? " drawn" : ""));
+            const std::string recording = path("run.rec");
+            const std::string shot = path("shot.png");
+            fs::remove(shot);
+            std::vector<std::string> args = {"--headless", "--scene", "1", "--frames", "100000", "--summary", "--profile",
+                                              path("p.db"), "--record", recording};
+            if (drawn) args.insert(args.end(), {"--screenshot", shot});
+            const int status = run(args, [signal](platform::Engine& engine) {
+                engine.setAfterFrame([&engine, signal] {
+                    if (engine.time().frameCount() == 30) std::raise(signal);
+                });
+            });
+            EXPECT_EQ(status, 128 + signal) << err_;
+            ASSERT_EQ(std::count(out_.begin(), out_.end(), '\n'), 1) << out_;
+            EXPECT_EQ(nlohmann::json::parse(out_)["frames"], 30);
+            const std::vector<std::string> lines = fileLines(recording);
+            ASSERT_FALSE(lines.empty());
+            EXPECT_EQ(lines.back(), "{\"end\":30}");
+            EXPECT_EQ(drawn, fs::exists(shot));
+            // The handlers of before the run are back.
+            struct sigaction now {};
+            sigaction(signal, nullptr, &now);
+            EXPECT_EQ(now.sa_handler, SIG_DFL);
+        }
+    }
+}
+
+TEST_F(GameApp, AClosedOutputPipeIsNoDeath) {
+    int pipeEnds[2];
+    ASSERT_EQ(::pipe(pipeEnds), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(pipeEnds[0]);  // nobody reads: `ostrel --help | head -c0`
+        ::dup2(pipeEnds[1], STDOUT_FILENO);
+        char name[] = "ostrel";
+        char help[] = "--help";
+        char* argv[] = {name, help, nullptr};
+        ::_exit(app::runGame(2, argv));
+    }
+    ::close(pipeEnds[0]);
+    ::close(pipeEnds[1]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status)) << "killed by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
 }

@@ -2,11 +2,19 @@
 // same profile changes; the game's own swipes are not recorded twice; window-like frame times
 // come back; broken recordings and clashing flags end with one line and status 2.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <limits>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -305,4 +313,185 @@ TEST_F(Replays, BrokenRecordingsAndClashingFlagsEndWithOneLine) {
     const std::string crashed = write("crashed.rec", joined(lines.size() - 1));
     ASSERT_EQ(run({"--replay", crashed, "--summary"}), 0) << err_;
     EXPECT_EQ(json::parse(out_)["frames"], json::parse(lines[lines.size() - 2])["frame"].get<int>() + 1);
+}
+
+TEST_F(Replays, NumbersOutsideWhatARunCanHoldAreRefusedInOneLine) {
+    const std::string good = path("good.rec");
+    ASSERT_EQ(run({"--headless", "--scene", "1", "--seed", "3", "--frames", "20", "--record", good}), 0) << err_;
+    std::string headerLine;
+    {
+        std::ifstream file(good);
+        std::getline(file, headerLine);
+    }
+    const json header = json::parse(headerLine);
+    auto withHeader = [&](const std::string& field, const json& value) {
+        json changed = header;
+        changed[field] = value;
+        return changed.dump();
+    };
+    auto withProfile = [&](const std::string& text) {
+        std::string line = header.dump();
+        const std::string field = "\"profile\":{";
+        return line.insert(line.find(field) + field.size(), text + (header["profile"].empty() ? "" : ","));
+    };
+    auto write = [&](const std::string& name, const std::string& first, const std::string& rest) {
+        std::ofstream(path(name), std::ios::binary) << first << "\n" << rest << (rest.empty() ? "" : "\n") << "{\"end\":20}\n";
+        return path(name);
+    };
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    json nested = json::array();  // 60 levels: within the limit, so the value's own check speaks
+    for (int i = 1; i < 60; ++i) nested = json::array({nested});
+    const struct {
+        std::string name;
+        std::string header;
+        std::string frames;
+        std::string message;  // after "ostrel: <path>: "
+    } cases[] = {
+        {"dt-huge.rec", headerLine, R"({"frame":3,"dt":1e300})", "line 2: \"dt\" is not a frame time (seconds in 0..60)"},
+        {"dt-null.rec", headerLine, R"({"frame":3,"dt":null})", "line 2: \"dt\" is not a frame time (seconds in 0..60)"},
+        {"dt-minute.rec", headerLine, R"({"frame":3,"dt":61})", "line 2: \"dt\" is not a frame time (seconds in 0..60)"},
+        {"dt-negative.rec", headerLine, R"({"frame":3,"dt":-0.5})", "line 2: \"dt\" is not a frame time (seconds in 0..60)"},
+        {"frame-time.rec", withHeader("frameTime", 1e300), "",
+         "line 1: \"frameTime\" is missing or not a frame time (seconds in 0..60)"},
+        {"frame-time-null.rec", withHeader("frameTime", nullptr), "",
+         "line 1: \"frameTime\" is missing or not a frame time (seconds in 0..60)"},
+        {"scene.rec", withHeader("scene", 4294967297ull), "", "line 1: \"scene\" is missing or not a scene number"},
+        {"scene-negative.rec", withHeader("scene", -1), "", "line 1: \"scene\" is missing or not a scene number"},
+        {"profile-wide.rec", withProfile(R"("Wide":18446744073709551615)"), "", "line 1: profile key \"Wide\" is beyond 32 bits"},
+        {"profile-float.rec", withProfile(R"("Wide":1e300)"), "", "line 1: profile key \"Wide\" is beyond a float"},
+        {"screen.rec", headerLine, R"({"frame":0,"screen":[1e30,720]})",
+         "line 2: \"screen\" is not [width, height] in pixels (0..65536 each)"},
+        {"screen-negative.rec", headerLine, R"({"frame":0,"screen":[1280,-720]})",
+         "line 2: \"screen\" is not [width, height] in pixels (0..65536 each)"},
+        {"axis-null.rec", headerLine, R"({"frame":2,"axes":{"Horizontal":null}})", "line 2: axis \"Horizontal\" is not a number in -1..1"},
+        {"axis-wide.rec", headerLine, R"({"frame":2,"axes":{"Horizontal":1e39}})", "line 2: axis \"Horizontal\" is not a number in -1..1"},
+        {"finger.rec", headerLine, R"({"frame":2,"events":[["touchDown",18446744073709551615,1.0,1.0]]})",
+         "line 2: event \"touchDown\": the device is not a whole number of 64 bits"},
+        {"key-code.rec", headerLine, R"({"frame":2,"events":[["keyDown",4294967393]]})",
+         "line 2: event \"keyDown\": the code is not a whole number of 32 bits"},
+        {"position.rec", headerLine, R"({"frame":2,"events":[["touchDown",1,1e300,1.0]]})",
+         "line 2: event \"touchDown\": the position is not two numbers"},
+        {"deep-header.rec", withHeader("settings", json::object()).insert(1, "\"deep\":" + deep + ","), "",
+         "line 1: nested deeper than 64 levels of arrays and objects"},
+        {"deep-frame.rec", headerLine, "{\"frame\":2,\"axes\":" + deep + "}", "line 2: nested deeper than 64 levels of arrays and objects"},
+        {"deep-setting.rec", withHeader("settings", {{"level", {{"frequency", nested}}}}), "",
+         "line 1: settings: level.frequency: expected a number in 0..5, got [[[[[...]]]]]"},
+        {"long-line.rec", headerLine, "{\"frame\":2,\"buttons\":{\"" + std::string(2 << 20, 'B') + "\":true}}",
+         "line 2: longer than 1048576 bytes; no recording has such lines"},
+        {"key-escape.rec", headerLine, "{\"frame\":2,\"events\":[[\"keyDown\",\"\\u001b[2J\\n\"]]}",
+         "line 2: event \"keyDown\": no key named \"\\x1b[2J\\x0a\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string file = write(c.name, c.header, c.frames);
+        EXPECT_EQ(run({"--replay", file}), 2);
+        EXPECT_EQ(err_, "ostrel: " + file + ": " + c.message + "\n");
+    }
+
+    // Only a regular file is read: a pipe would block, a device would never end.
+    ASSERT_EQ(::mkfifo(path("pipe.rec").c_str(), 0600), 0);
+    for (const std::string& file : {path("pipe.rec"), std::string("/dev/zero")}) {
+        EXPECT_EQ(run({"--replay", file}), 2);
+        EXPECT_EQ(err_, "ostrel: " + file + ": not a regular file, so not a recording\n");
+    }
+}
+
+TEST_F(Replays, ABadSettingInTheHeaderIsToldOnce) {
+    const std::string good = path("good.rec");
+    ASSERT_EQ(run({"--headless", "--frames", "5", "--record", good}), 0) << err_;
+    std::string headerLine;
+    {
+        std::ifstream file(good);
+        std::getline(file, headerLine);
+    }
+    json header = json::parse(headerLine);
+    header["settings"]["level"]["frequency"] = 1e9;
+    std::ofstream(path("bad.rec")) << header.dump() << "\n{\"end\":5}\n";
+    std::vector<std::string> logged;
+    platform::setLogObserver([&](std::string_view line) { logged.emplace_back(line); });
+    EXPECT_EQ(run({"--replay", path("bad.rec")}), 2);
+    platform::setLogObserver({});
+    EXPECT_EQ(std::count(err_.begin(), err_.end(), '\n'), 1) << err_;
+    EXPECT_NE(err_.find("line 1: settings: level.frequency: expected a number in 0..5"), std::string::npos) << err_;
+    for (const std::string& line : logged) EXPECT_EQ(line.find("frequency"), std::string::npos) << line;
+}
+
+TEST_F(Replays, NonFiniteAxesAndStormsOfTouchesStillReplay) {
+    const std::string recording = path("storm.rec");
+    std::vector<std::string> original;
+    ASSERT_EQ(run({"--headless", "--scene", "1", "--seed", "5", "--frames", "40", "--record", recording},
+                  [&original](platform::Engine& engine) {
+                      engine.setBeforeFrame([&engine] {
+                          const uint64_t frame = engine.time().frameCount() - 1;
+                          ScriptedInput in;
+                          in.axis("Horizontal", frame % 2 == 0 ? std::nanf("") : std::numeric_limits<float>::infinity());
+                          for (int64_t finger = 0; finger < 40; ++finger) in.touchDown(100 + finger + int64_t(frame) * 40, {10, 10});
+                          engine.service<platform::InputModule>()->inject(in);
+                      });
+                      engine.setAfterFrame([&engine, &original] { original.push_back(describeFrame(engine)); });
+                  }),
+              0)
+        << err_;
+    std::vector<std::string> again;
+    ASSERT_EQ(tracedRun({"--replay", recording}, again, false), 0) << err_;
+    std::vector<std::string> replayed;
+    for (const std::string& line : again) replayed.push_back(line.substr(0, line.find(" objects=")));
+    EXPECT_EQ(replayed, original);
+}
+
+TEST_F(Replays, ARecordingOntoAFullDiskSaysSoOnceAndKeepsWholeLines) {
+    const std::string recording = path("full.rec");
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // The disk is full once the file reaches 64 KB.
+        std::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit limit {64 * 1024, 64 * 1024};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        int told = 0;
+        platform::setLogObserver([&told](std::string_view line) { told += line.rfind("replay: ", 0) == 0 ? 1 : 0; });
+        std::string out;
+        std::string err;
+        const int status = app::runGame({"--headless", "--frames", "400", "--record", recording}, out, err,
+                                        [](platform::Engine& engine) {
+                                            engine.setBeforeFrame([&engine] {
+                                                ScriptedInput in;
+                                                for (int i = 0; i < 20; ++i) in.keyDown("d").keyUp("d");
+                                                engine.service<platform::InputModule>()->inject(in);
+                                            });
+                                        });
+        ::_exit(status == 0 && err.empty() ? told : 100);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1) << "one line tells of the failure, the run goes on";
+    std::ifstream file(recording, std::ios::binary);
+    const std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    ASSERT_FALSE(text.empty());
+    EXPECT_EQ(text.back(), '\n') << "the file ends on a whole line";
+    EXPECT_LE(text.size(), 64u * 1024u);
+    ASSERT_EQ(run({"--replay", recording, "--summary"}), 0) << err_;
+    EXPECT_GT(json::parse(out_)["frames"].get<int>(), 0);
+
+    // A disk full from the start stops the run with its one line, and logs nothing beside it.
+    std::vector<std::string> logged;
+    platform::setLogObserver([&](std::string_view line) {
+        if (line.rfind("replay: ", 0) == 0) logged.emplace_back(line);
+    });
+    EXPECT_EQ(run({"--headless", "--frames", "5", "--record", "/dev/full"}), 2);
+    platform::setLogObserver({});
+    EXPECT_EQ(err_, "ostrel: --record: cannot write /dev/full: No space left on device\n");
+    EXPECT_TRUE(logged.empty()) << logged.front();
+}
+
+TEST_F(Replays, AProfileKeyThatIsNotTextDoesNotStopTheRecording) {
+    {
+        auto store = platform::ProfileStore::open(path("p.db"));
+        store->setInt("Broken\xff\xfeKey", 3);
+        store->setInt("OstrelCoins", 2);
+    }
+    ASSERT_EQ(run({"--headless", "--frames", "10", "--profile", path("p.db"), "--record", path("run.rec")}), 0) << err_;
+    ASSERT_EQ(run({"--replay", path("run.rec"), "--summary"}), 0) << err_;
+    EXPECT_EQ(json::parse(out_)["frames"], 10);
 }

@@ -2,10 +2,13 @@
 // (or state) and the field; a good one loads.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
+#include <limits>
 #include <fstream>
 #include <string>
 
+#include "platform/anim/animation_clip.h"
 #include "platform/anim/animator_controller.h"
 #include "platform/anim/clip_file.h"
 
@@ -119,4 +122,25 @@ TEST(ControllerFile, ClipFilesAreReadBesideTheController) {
     writeTemp("side_clips.json", R"({"clips": [{"name": "Idle", "length": -1}]})");
     load = loadAnimatorController(path);
     EXPECT_NE(load.error.find("side_clips.json: clip \"Idle\": length"), std::string::npos) << load.error;
+}
+
+TEST(ClipSampling, AnyTimeGivesAKeyOrABlendOfTwo) {
+    const std::vector<RotationKey> rotations = {{0.0f, kQuatIdentity}, {0.5f, glm::angleAxis(1.0f, Vec3(0, 0, 1))},
+                                                {1.0f, glm::angleAxis(2.0f, Vec3(0, 0, 1))}};
+    const std::vector<PositionKey> positions = {{0.0f, Vec3(0)}, {0.5f, Vec3(1, 0, 0)}, {1.0f, Vec3(2, 0, 0)}};
+    const float inf = std::numeric_limits<float>::infinity();
+    const struct {
+        float time;
+        float x;  // where the position track stands
+    } cases[] = {
+        {std::nanf(""), 0.0f}, {-inf, 0.0f}, {-1e30f, 0.0f}, {0.25f, 0.5f}, {0.75f, 1.5f}, {1e30f, 2.0f}, {inf, 2.0f},
+        {std::nextafter(1.0f, 0.0f), 2.0f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.time);
+        EXPECT_NEAR(samplePosition(positions, c.time).x, c.x, 1e-5f);
+        const Quat q = sampleRotation(rotations, c.time);
+        EXPECT_NEAR(glm::length(q), 1.0f, 1e-5f);
+        EXPECT_NEAR(glm::angle(q), c.x, 1e-4f);  // the rotation keys turn 1 radian per half second
+    }
 }

@@ -1,6 +1,8 @@
 // The frame order every component relies on, checked as one table of calls.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -129,5 +131,27 @@ TEST(FrameOrder, FrameTimeIsCappedAtAThirdOfASecond) {
     Engine engine(options);
     engine.runFrame();
     EXPECT_FLOAT_EQ(engine.time().deltaTime(), 1.0f / 3.0f);
-    EXPECT_FLOAT_EQ(engine.time().unscaledDeltaTime(), 2.0f);
+    // Real time is capped as scaled time is: a stalled frame counts as the longest one.
+    EXPECT_FLOAT_EQ(engine.time().unscaledDeltaTime(), 1.0f / 3.0f);
+    EXPECT_FLOAT_EQ(float(engine.time().realTime()), 1.0f / 3.0f);
+}
+
+TEST(FrameOrder, NonsensicalFrameTimesBecomeFramesTheClocksCanCount) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const struct {
+        float given;
+        float counted;
+    } cases[] = {
+        {1e30f, 1.0f / 3.0f}, {inf, 1.0f / 3.0f}, {std::nanf(""), 0.0f}, {-inf, 0.0f}, {-0.5f, 0.0f}, {0.02f, 0.02f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.given);
+        Engine engine(EngineOptions{});
+        engine.setNextFrameTime(c.given);
+        engine.runFrame();
+        EXPECT_FLOAT_EQ(engine.time().unscaledDeltaTime(), c.counted);
+        EXPECT_FLOAT_EQ(engine.time().deltaTime(), c.counted);
+        EXPECT_FLOAT_EQ(float(engine.time().realTime()), c.counted);
+        EXPECT_FLOAT_EQ(float(engine.time().time()), c.counted);
+    }
 }

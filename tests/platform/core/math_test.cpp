@@ -2,8 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string>
+#include <vector>
 
+#include "platform/core/log.h"
 #include "platform/core/math.h"
+#include "platform/core/printable.h"
 #include "platform/core/random.h"
 
 using namespace platform;
@@ -111,4 +115,34 @@ TEST(RandomNumbers, RangesKeepTheirBoundsAndRepeatWithTheSeed) {
     Random a(7);
     Random b(7);
     for (int i = 0; i < 100; ++i) ASSERT_EQ(a.range(0, 1000), b.range(0, 1000));
+}
+
+TEST(PrintableText, ControlCharactersAndBrokenTextAreShownNotObeyed) {
+    using namespace std::string_literals;
+    const struct {
+        std::string given;
+        std::string shown;
+    } cases[] = {
+        {"plain key", "plain key"},
+        {"forged\nprofile: line", "forged\\x0aprofile: line"},
+        {"\x1b[31mred\x1b[0m", "\\x1b[31mred\\x1b[0m"},
+        {"cut\0here"s, "cut\\x00here"},
+        {"tab\tand\rreturn\x7f", "tab\\x09and\\x0dreturn\\x7f"},
+        {"caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x8e\xaf", "caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x8e\xaf"},  // UTF-8 stays
+        {"\xc2\x9b" "2J", "\\xc2\\x9b2J"},                                                          // C1 CSI
+        {"\xff\xfe bad \xc3", "\\xff\\xfe bad \\xc3"},                                              // not UTF-8
+        {"\xed\xa0\x80", "\\xed\\xa0\\x80"},                                                        // a surrogate
+    };
+    for (const auto& c : cases) EXPECT_EQ(platform::printable(c.given), c.shown);
+}
+
+TEST(PrintableText, ALogLineQuotingAKeyStaysOneLine) {
+    std::vector<std::string> lines;
+    platform::setLogToStderr(false);
+    platform::setLogObserver([&](std::string_view line) { lines.emplace_back(line); });
+    platform::log("profile: key \"", "a\nprofile: forged", "\" skipped");
+    platform::setLogObserver({});
+    platform::setLogToStderr(true);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0], "profile: key \"a\\x0aprofile: forged\" skipped");
 }

@@ -1,7 +1,9 @@
 // Touches, keys, the mouse, gamepads and the input map, driven by scripted frames.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -284,3 +286,35 @@ TEST(RecordedInput, ReplayingTheRecordGivesTheSameFrames) {
 }
 
 }  // namespace
+
+TEST_F(InputTest, TouchesAreCappedAndFingerIdsStayTheLowestFree) {
+    InputModule& input = start();
+    // A storm of fingers in one frame: the first kMaxTouches are held, the rest ignored.
+    ScriptedInput storm;
+    for (int64_t device = 0; device < 16000; ++device) storm.touchDown(1000 + device, {float(device % 1000), 10});
+    for (int64_t device = 0; device < 16000; ++device) storm.touchMove(1000 + device, {float(device % 1000), 20});
+    frame(input, storm);
+    ASSERT_EQ(input.touchCount(), InputState::kMaxTouches);
+    for (int i = 0; i < input.touchCount(); ++i) {
+        EXPECT_EQ(input.touch(i).fingerId, i);
+        EXPECT_EQ(input.touch(i).position, Vec2(float(i), 20));
+    }
+    // Two lift; the next two fingers take their numbers, lowest first, and stay last in order.
+    frame(input, ScriptedInput{}.touchUp(1000 + 7, {0, 0}).touchUp(1000 + 3, {0, 0}).touchDown(99999, {5, 5}));
+    EXPECT_EQ(input.touchCount(), InputState::kMaxTouches) << "ending touches still count in their last frame";
+    frame(input, ScriptedInput{}.touchDown(5, {1, 1}).touchDown(6, {2, 2}).touchDown(7, {3, 3}));
+    ASSERT_EQ(input.touchCount(), InputState::kMaxTouches);
+    EXPECT_EQ(input.touch(InputState::kMaxTouches - 2).fingerId, 3);
+    EXPECT_EQ(input.touch(InputState::kMaxTouches - 1).fingerId, 7);
+    EXPECT_EQ(input.touch(InputState::kMaxTouches - 1).position, Vec2(2, 2));
+}
+
+TEST_F(InputTest, AxesThatAreNotNumbersRest) {
+    InputModule& input = start();
+    frame(input, ScriptedInput{}.padAdded(1).padAxis(1, PadAxis::LeftX, std::nanf("")).axis("Horizontal", std::nanf("")));
+    EXPECT_EQ(input.padAxis(0, PadAxis::LeftX), 0.0f);
+    EXPECT_EQ(input.getAxis("Horizontal"), 0.0f);
+    EXPECT_EQ(input.recordedFrame().axes.at("Horizontal"), 0.0f) << "a recording never holds a NaN axis";
+    frame(input, ScriptedInput{}.axis("Horizontal", -std::numeric_limits<float>::infinity()));
+    EXPECT_EQ(input.getAxis("Horizontal"), -1.0f);
+}

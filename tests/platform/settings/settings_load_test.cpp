@@ -2,6 +2,9 @@
 // with the exact one-line message the player sees.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
+#include "platform/settings/setting_json.h"
 #include "settings_test_support.h"
 
 using platform::Settings;
@@ -213,3 +216,57 @@ TEST(SettingsSchema, BadDeclarationsAreLoggedAndDropped) {
 }
 
 }  // namespace
+
+TEST(SettingsErrors, DeeplyNestedFilesAreRefusedInOneLine) {
+    TempDir dir;
+    const std::string path = dir.file("settings.json");
+    // 100,000 brackets once crashed the message that quoted them; at the limit the file is
+    // merely wrong, one level beyond it is refused before it is read.
+    const struct {
+        const char* name;
+        std::string content;
+        std::string message;
+    } cases[] = {
+        {"AtTheLimit", "{\"match\": {\"frequency\": " + std::string(62, '[') + std::string(62, ']') + "}}",
+         "match.frequency: expected a number in 0..5, got [[[[[...]]]]]"},
+        {"OneBeyond", std::string(65, '[') + std::string(65, ']'),
+         "nested deeper than 64 levels of arrays and objects"},
+        {"BracketsInTextDoNotCount", "{\"ads\": {\"note\": \"" + std::string(100000, '[') + "\"}, \"x\": 1}",
+         "x: unknown section (known: ads, development, input, links, match, window)"},
+        {"HundredThousand", "{\"match\": {\"frequency\": " + std::string(100000, '[') + std::string(100000, ']') + "}}",
+         "nested deeper than 64 levels of arrays and objects"},
+        {"Unclosed", std::string(100000, '{'), "nested deeper than 64 levels of arrays and objects"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeText(path, c.content);
+        Settings shipped(gameSchema());
+        EXPECT_EQ(shipped.loadFile(path), path + ": " + c.message);
+        Settings player(gameSchema());
+        EXPECT_EQ(player.loadOverrides(path), path + ": " + c.message);
+    }
+}
+
+TEST(SettingsErrors, DescriptionsOfValuesStayShortHoweverDeep) {
+    using nlohmann::json;
+    json deep = json::array();
+    for (int i = 0; i < 40; ++i) deep = json::array({deep});
+    EXPECT_EQ(platform::describeJson(deep), "[[[[[...]]]]]");
+    EXPECT_EQ(platform::describeJson(json{{"a", {1, 2}}, {"b", "c\nd"}}), R"({"a":[1,2],"b":"c\nd"})");
+    EXPECT_EQ(platform::describeJson(json(std::string(200, 'x'))).size(), 60u);
+    EXPECT_EQ(platform::describeJson(json(std::vector<int>(100, 7))).size(), 60u);
+    EXPECT_TRUE(platform::jsonNestingWithin(R"({"a": "\"[[[[", "b": [[1]]})", 3));
+    EXPECT_FALSE(platform::jsonNestingWithin(R"({"a": "\\", "b": [[[1]]]})", 3));
+}
+
+TEST(SettingsSet, CheckTellsTheProblemWithoutLoggingIt) {
+    LogRecorder log;
+    Settings settings(gameSchema());
+    platform::SettingValue value = 9.5f;
+    EXPECT_EQ(settings.check("match", "frequency", value), "match.frequency: expected a number in 0..5, got 9.5");
+    platform::SettingValue whole = 3;
+    EXPECT_EQ(settings.check("match", "frequency", whole), std::nullopt);
+    EXPECT_EQ(whole, platform::SettingValue(3.0f)) << "an int given for a float setting becomes that float";
+    EXPECT_EQ(settings.getFloat("match", "frequency"), 2.5f) << "checking changes nothing";
+    EXPECT_TRUE(log.lines.empty());
+}

@@ -126,3 +126,15 @@ TEST(SettingsPaths, PlayersFileFollowsXdgConfigHomeElseHome) {
 }
 
 }  // namespace
+
+TEST_F(SettingsSave, LeavesADeeplyNestedPlayersFileAlone) {
+    Settings settings = start();
+    const std::string deep = "{\"window\": " + std::string(100000, '[') + std::string(100000, ']') + "}";
+    writeText(player_, deep);
+    LogRecorder log;
+    const auto problem = settings.saveOverride("window", "width");
+    ASSERT_TRUE(problem.has_value());
+    EXPECT_EQ(problem->rfind(player_ + ": not saving: ", 0), 0u) << *problem;
+    EXPECT_EQ(readText(player_), deep);
+    EXPECT_EQ(log.lines.size(), 1u);
+}
