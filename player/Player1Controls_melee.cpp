@@ -6,6 +6,7 @@
 
 #include "enemy/EnemyControls.h"
 #include "match/MasterScript.h"
+#include "match/physics_layers.h"
 #include "platform/core/engine.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
@@ -20,11 +21,8 @@ using platform::Vec3;
 
 namespace {
 
-constexpr int kLayerScenery = 10;
-constexpr int kLayerEnemyParts = 15;
-constexpr int kLayerEnemyBodies = 16;
-const uint32_t kProbeMask = platform::layerBit(kLayerEnemyBodies);
-const uint32_t kExecutionMask = platform::layerBit(kLayerScenery) | platform::layerBit(kLayerEnemyParts);
+const uint32_t kProbeMask = platform::layerBit(match::kLayerEnemyBody);
+const uint32_t kExecutionMask = platform::layerBit(match::kLayerLevel) | platform::layerBit(match::kLayerEnemyParts);
 
 constexpr float kProbeReach = 2.0f;        // the probe finds a gunman this far from its origin
 constexpr float kProbeHeight = 2.0f;       // above his feet, raised by the vertical stick
