@@ -13,6 +13,7 @@ inline constexpr int kLayerPlayerHitZones = 11; // "Head" and "Chest": what enem
 inline constexpr int kLayerEnemyParts = 15;     // enemy body parts and hit boxes
 inline constexpr int kLayerEnemyBody = 16;      // enemy capsules (grab target)
 inline constexpr int kLayerLockOn = 17;         // lock-on targets
+inline constexpr int kLayerIndicatorVolume = 18;  // the side indicators' trigger: meets enemy capsules only
 inline constexpr int kLayerLooseItems = 0;      // dropped guns stay on the default layer
 
 // Names the layers above (for log lines and layer lookups).

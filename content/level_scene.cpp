@@ -13,8 +13,11 @@
 #include "enemy/GunmanBehaviour.h"
 #include "match/CameraBackToNormal.h"
 #include "match/MasterScript.h"
+#include "match/MiddleEnemyIndicatorScript.h"
 #include "match/SmoothFollow.h"
 #include "match/twoActionCameras.h"
+#include "platform/core/log.h"
+#include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
 #include "platform/render/camera.h"
 #include "platform/render/screen_effects.h"
@@ -212,6 +215,39 @@ void buildScorePopUps(Scene& scene, match::MasterScript& master) {
     master.flyingScore = popUp;
 }
 
+// What the display options switch every frame: the camera's post effects, the rain, and the
+// sun with its shadows or the fill light without them.
+void wireOptionEffects(LevelParts& parts, match::MasterScript& master) {
+    master.vignette = parts.camera->getComponent<platform::Vignette>();
+    master.photoFilter = parts.camera->getComponent<platform::PhotoFilter>();
+    master.frost = parts.camera->getComponent<platform::Frost>();
+    master.RainObject = parts.geometry.rain;
+    master.SunLight = parts.geometry.sun;
+    master.AdditiveLight = parts.geometry.fill;
+}
+
+// A trigger over the whole floor, from wall to wall: every gunman placed at a spawn point
+// enters it and flashes the indicator on his side of the hitman.
+void buildIndicatorVolume(Scene& scene, match::MasterScript& master) {
+    Object& volume = scene.createObject("MiddleEnemyIndicator");
+    volume.setLayer(kLayerIndicatorVolume);
+    volume.setPosition({0.0f, 2.0f, 0.0f});
+    auto& box = volume.addComponent<platform::BoxCollider>();
+    box.setSize({kLevelHalfWidth * 2.0f, 4.0f, 2.0f});
+    box.setTrigger(true);
+    volume.addComponent<match::MiddleEnemyIndicatorScript>().master = master;
+}
+
+void readIndicatorFade(const platform::Settings* s, match::MasterScript& master) {
+    master.fadeLength = setting(s, "level", "indicatorFadeLength", 40.0f);
+    master.fadePeak = setting(s, "level", "indicatorFadePeak", 8.0f);
+    if (master.fadePeak >= master.fadeLength) {
+        platform::log("settings: level.indicatorFadePeak (", master.fadePeak, ") must be below level.indicatorFadeLength (",
+                      master.fadeLength, "); the flash peaks at a fifth of its length");
+        master.fadePeak = master.fadeLength / 5.0f;
+    }
+}
+
 void buildDirector(Scene& scene, LevelParts& parts) {
     // On a root of its own, which no rigid body shares: leaving the level destroys the roots of
     // all rigid bodies.
@@ -221,6 +257,10 @@ void buildDirector(Scene& scene, LevelParts& parts) {
     const platform::Settings* s = settingsOf(scene);
     master.frequency = setting(s, "level", "frequency", 2.5f);
     master.DEV_spawn_Enabled = settingBool(s, "level", "spawnEnabled", true);
+    master.developmentKeys = settingBool(s, "development", "DevelopmentKeys", false);
+    readIndicatorFade(s, master);
+    wireOptionEffects(parts, master);
+    buildIndicatorVolume(scene, master);
     master.Player1 = parts.hitman.player;
     master.Mcamera = parts.camera;
     master.waveText = parts.hud.waveText;
