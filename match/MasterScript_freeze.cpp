@@ -60,7 +60,10 @@ void MasterScript::menuKeysAndFreeze() {
     // 1-2. The keys flip the menu; closing it by key selects `resume` for the next opening.
     if (pauseKey || focusLost) gameMenuEnabled = !gameMenuEnabled;
     if (gameMenuEnabled) {
+        // Opening the menu page selects RESUME, so keys and the pad work from the first press.
+        const bool opening = !shown(gameMenu) && !shown(optionsMenu) && !shown(controlsPanel);
         show(gameMenu, true);
+        if (opening) resumeSelect();
     } else {
         show(gameMenu, false);
         if (pauseKey) invokeLater("resumeSelect", 0.1f);
