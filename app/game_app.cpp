@@ -12,6 +12,7 @@
 #include "app/run_summary.h"
 #include "content/game_scenes.h"
 #include "content/game_settings.h"
+#include "frontend/profile_keys.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/paths.h"
@@ -156,11 +157,22 @@ int runGame(const std::vector<std::string>& arguments, std::string& out, std::st
             return kBadInput;
         }
     } else {
-        profile = platform::ProfileStore::open(profilePath);
+        profile = platform::ProfileStore::open(profilePath,
+                                               [](const std::string& key) { return frontend::profile_keys::isRegistered(key); });
     }
     if (line.dumpProfile) {
         out += profile->toJson() + "\n";
         return 0;
+    }
+    // Two copies on one profile would each overwrite the other's progress: the second one saves
+    // nothing, and a headless run (a script's) stops rather than run unsaved.
+    if (profile->inUseElsewhere()) {
+        const std::string inUse = profile->path() + " is in use by another copy of the game";
+        if (headless) {
+            err += "ostrel: --profile: " + inUse + "\n";
+            return kBadInput;
+        }
+        platform::log("profile: ", inUse, "; this copy's progress is not being saved");
     }
 
     platform::EngineOptions engineOptions;

@@ -75,8 +75,8 @@ std::unique_ptr<platform::ProfileStore> openReplayProfile(const std::string& pat
         fresh = std::filesystem::file_size(path, failed) == 0 && !failed;
     }
     if (!fresh) {
-        // Read what the file holds without letting the store set a damaged file aside.
-        platform::ProfileDatabase::OpenResult opened = platform::ProfileDatabase::open(path);
+        // Read what the file holds without changing it or letting the store set it aside.
+        platform::ProfileDatabase::OpenResult opened = platform::ProfileDatabase::inspect(path);
         if (opened.status == platform::ProfileDatabase::OpenStatus::NotAStore) {
             error = path + ": not a profile store (" + opened.reason + "); " + kProfileNeeds;
             return nullptr;

@@ -45,12 +45,12 @@ void EnemyControls::onStart() {
 }
 
 void EnemyControls::onUpdate() {
-    Object* chest = playerchest ? playerchest.get() : Player1.get();
-    if (chest == nullptr) return;  // nobody to walk to or aim at (a level without the hitman)
+    Object* targetChest = playerchest ? playerchest.get() : Player1.get();
+    if (targetChest == nullptr) return;  // nobody to walk to or aim at (a level without the hitman)
 
     placeTouchCollider();
     if (const player::Player1Controls* player = playerControls()) EnemyslowMotion = player->focusOn;
-    distance = std::fabs(object().position().x - chest->position().x);
+    distance = std::fabs(object().position().x - targetChest->position().x);
 
     approachFromRight();
     stopCheck(isSpawnedright);
@@ -132,13 +132,13 @@ void EnemyControls::placeTouchCollider() {
 }
 
 void EnemyControls::approachFromRight() {
-    const Object* chest = playerchest ? playerchest.get() : Player1.get();
-    if (distance > kApproachDistance && object().position().x > chest->position().x) setOutWalking(1, -1.0f);
+    const Object* targetChest = playerchest ? playerchest.get() : Player1.get();
+    if (distance > kApproachDistance && object().position().x > targetChest->position().x) setOutWalking(1, -1.0f);
 }
 
 void EnemyControls::approachFromLeft() {
-    const Object* chest = playerchest ? playerchest.get() : Player1.get();
-    if (distance > kApproachDistance && object().position().x < chest->position().x) setOutWalking(-1, 1.0f);
+    const Object* targetChest = playerchest ? playerchest.get() : Player1.get();
+    if (distance > kApproachDistance && object().position().x < targetChest->position().x) setOutWalking(-1, 1.0f);
 }
 
 void EnemyControls::setOutWalking(int side, float intent) {
@@ -267,8 +267,8 @@ void EnemyControls::aimAndShoot() {
         if (t == 0.0f) AimFollow = lastMeasure;
     }
 
-    const Object* chest = playerchest ? playerchest.get() : Player1.get();
-    EnemyAim = chest->position() - origin;
+    const Object* targetChest = playerchest ? playerchest.get() : Player1.get();
+    EnemyAim = targetChest->position() - origin;
     aimH = EnemyAim.x;
     aimV = EnemyAim.y;
     aimD = EnemyAim.z;

@@ -1,6 +1,8 @@
 #pragma once
 // Every key the game keeps in the profile, with its type. Absent keys read as 0; flags are 1 for
 // on and anything else reads as off.
+#include <string_view>
+
 namespace frontend::profile_keys {
 
 // Options (integer flags), set to 1 at the first main-menu start.
@@ -53,5 +55,13 @@ inline constexpr KeyInfo kAllKeys[] = {
     {kBeardUnlocked, KeyType::IntegerFlag}, {kSuitUnlocked, KeyType::IntegerFlag},
     {kLaserUnlocked, KeyType::IntegerFlag}, {kGoldGun, KeyType::IntegerFlag},
 };
+
+// Whether `key` is one of the register's keys (a profile may hold others; the game ignores them).
+inline bool isRegistered(std::string_view key) {
+    for (const KeyInfo& info : kAllKeys) {
+        if (key == info.name) return true;
+    }
+    return false;
+}
 
 }  // namespace frontend::profile_keys

@@ -270,8 +270,8 @@ void Player1Controls::drawDebugRays() {
     world->drawRay(AimOrigin, Aim * kRayLength, platform::Vec4(0.0f, 1.0f, 0.0f, 1.0f));
     world->drawRay(AimOrigin, AimFollow * lengthReticule, platform::Vec4(1.0f));
     world->drawRay(AimOrigin, AimFollow * kRayLength, platform::Vec4(1.0f, 0.0f, 0.0f, 1.0f));
-    if (const platform::Object* muzzle = GunAim.get()) {
-        world->drawRay(muzzle->position(), GunAimFollow * kRayLength, platform::Vec4(0.0f, 0.0f, 0.0f, 1.0f));
+    if (const platform::Object* gunAim = GunAim.get()) {
+        world->drawRay(gunAim->position(), GunAimFollow * kRayLength, platform::Vec4(0.0f, 0.0f, 0.0f, 1.0f));
     }
     world->drawRay(object().position() + Vec3(0.0f, y, 0.0f), Interact, platform::Vec4(1.0f, 1.0f, 0.0f, 1.0f));
 }

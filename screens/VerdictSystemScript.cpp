@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
+#include <vector>
 
 #include "frontend/profile_keys.h"
 #include "match/MasterScript.h"
@@ -37,6 +40,12 @@ void setText(const Ref<platform::Text>& text, const std::string& value) {
 bool waitsAt(int i, float step) {
     if (!(step > 0.0f)) return true;
     return std::fmod(float(i), step) == 0.0f;
+}
+
+// A career total stops at the largest (or smallest) value the profile can hold instead of wrapping.
+int32_t careerSum(int32_t stored, int run) {
+    const int64_t sum = int64_t{stored} + int64_t{run};
+    return int32_t(std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
 int storedInt(const platform::ProfileStore* store, const char* key) { return store != nullptr ? store->getInt(key) : 0; }
@@ -121,7 +130,10 @@ platform::Sequence VerdictSystemScript::ProcessVerdict(bool PlayerWon) {
         {keys::kTotalExecutions, m->TotalExecutionsMade}, {keys::kTotalLongShots, m->TotalLongShotsMade},
     };
     if (store != nullptr) {
-        for (const auto& [key, run] : totals) store->setInt(key, store->getInt(key) + run);
+        // The six totals reach the disk together, so a run is never half counted.
+        std::vector<platform::ProfileEntry> sums;
+        for (const auto& [key, run] : totals) sums.push_back({key, platform::ProfileValue::ofInt(careerSum(store->getInt(key), run))});
+        store->setGroup(sums);
     }
     OldScore = int(m->score);
     setText(OldScoreText, "S C O R E : " + std::to_string(OldScore));
@@ -240,8 +252,7 @@ platform::Sequence VerdictSystemScript::ProcessVerdict(bool PlayerWon) {
     // 12. The menu's coins.
     if (store != nullptr) {
         if (PlayerWon) {
-            store->setInt(keys::kWonOstrelCoins, 3);
-            store->setInt(keys::kGoldGun, 1);
+            store->setGroup({{keys::kWonOstrelCoins, platform::ProfileValue::ofInt(3)}, {keys::kGoldGun, platform::ProfileValue::ofInt(1)}});
         } else if (FinalScore >= 25000) {
             store->setInt(keys::kWonOstrelCoins, 1);
         }

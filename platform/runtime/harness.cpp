@@ -26,7 +26,7 @@ Harness::Harness(HarnessOptions options) : tempDir_(makeTempDir()) {
         profile_ = ProfileStore::inMemory();
     } else {
         settings_->setOverridesPath(tempDir_ + "/settings.json");
-        profile_ = ProfileStore::open(tempDir_ + "/profile.db");
+        profile_ = ProfileStore::open(options.profilePath.empty() ? tempDir_ + "/profile.db" : options.profilePath);
     }
     EngineOptions engineOptions;
     engineOptions.headless = true;

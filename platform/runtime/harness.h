@@ -18,6 +18,8 @@ struct HarnessOptions {
     bool offscreenPictures = false;  // draw offscreen, for pixel checks and screenshots
     // The settings the game declares; the engine's own when empty.
     std::function<SettingsSchema()> schema;
+    // The profile file; empty for a fresh one in the temporary folder.
+    std::string profilePath;
 };
 
 class Harness {

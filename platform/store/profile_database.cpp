@@ -2,9 +2,15 @@
 
 #include <sqlite3.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <vector>
 
 namespace platform {
 namespace {
@@ -16,6 +22,9 @@ constexpr int kTypeFloat = 1;
 // Another process holding the file (a second copy of the game) gets this long before a write
 // counts as failed.
 constexpr int kBusyTimeoutMs = 5000;
+
+// How large the write-ahead log may grow before it is folded into the file.
+constexpr long long kLogBytes = 16 * 1024;
 
 std::string describe(sqlite3* db) {
     std::string text = db != nullptr ? sqlite3_errmsg(db) : "out of memory";
@@ -36,6 +45,78 @@ ProfileDatabase::OpenStatus classify(int rc) {
         return ProfileDatabase::OpenStatus::NotAStore;
     }
     return ProfileDatabase::OpenStatus::Unwritable;
+}
+
+// SQLite takes a name beginning with "file:" as a URI and ":memory:" as no file at all; a
+// profile path is always the plain name of a file, so relative names are anchored at ".".
+std::string plainFileName(const std::string& path) {
+    return !path.empty() && path[0] != '/' ? "./" + path : path;
+}
+
+// SQLite reads a file shorter than its header as an empty database and would build a fresh
+// store over it, and it deletes a log found beside an empty file. Both are refused here, before
+// SQLite ever opens them, so they can be set aside as they are.
+bool startsLikeAStore(const std::string& path, std::string& reason) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+        return true;  // nothing there yet, or a place the caller reports on
+    }
+    if (info.st_size == 0) {
+        for (const char* companion : {"-wal", "-journal"}) {
+            struct stat log {};
+            if (::stat((path + companion).c_str(), &log) == 0 && log.st_size > 0) {
+                reason = std::string("an empty file with a ") + (companion + 1) + " file beside it";
+                return false;
+            }
+        }
+        return true;
+    }
+    static const char kMagic[] = "SQLite format 3";  // 16 bytes with its terminating zero
+    char header[100] = {};
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        return true;  // unreadable: SQLite gives the reason
+    }
+    ssize_t got = 0;
+    while (got < static_cast<ssize_t>(sizeof header)) {
+        const ssize_t n = ::read(fd, header + got, sizeof header - static_cast<size_t>(got));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        got += n;
+    }
+    ::close(fd);
+    if (got < static_cast<ssize_t>(sizeof header) || std::memcmp(header, kMagic, sizeof kMagic) != 0) {
+        reason = "file is not a database";
+        return false;
+    }
+    return true;
+}
+
+// PRAGMA integrity_check lists every problem, one per line, under a heading; one line of the
+// log names the first and counts the rest.
+std::string firstProblem(const std::string& report) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start <= report.size()) {
+        size_t end = report.find('\n', start);
+        if (end == std::string::npos) end = report.size();
+        std::string line = report.substr(start, end - start);
+        if (!line.empty() && line.rfind("***", 0) != 0) {
+            for (char& c : line) {
+                if (static_cast<unsigned char>(c) < 0x20) c = ' ';
+            }
+            lines.push_back(line);
+        }
+        start = end + 1;
+    }
+    if (lines.empty()) {
+        return "damaged";
+    }
+    std::string text = lines.front();
+    if (lines.size() > 1) {
+        text += " (and " + std::to_string(lines.size() - 1) + " more)";
+    }
+    return text;
 }
 
 struct Statement {
@@ -127,21 +208,27 @@ ProfileDatabase::~ProfileDatabase() {
     sqlite3_close_v2(db_);
 }
 
-ProfileDatabase::OpenResult ProfileDatabase::open(const std::string& path) {
+ProfileDatabase::OpenResult ProfileDatabase::inspect(const std::string& path) {
     OpenResult result;
-    sqlite3* raw = nullptr;
-    const int openRc = sqlite3_open_v2(path.c_str(), &raw,
-                                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    // Owns the handle from here on, so every early return closes it.
-    std::unique_ptr<ProfileDatabase> database(new ProfileDatabase(raw));
     auto fail = [&](OpenStatus status, const std::string& reason) {
         result.status = status;
         result.reason = reason;
         return std::move(result);
     };
+    if (std::string reason; !startsLikeAStore(path, reason)) {
+        return fail(OpenStatus::NotAStore, reason);
+    }
+    sqlite3* raw = nullptr;
+    const int openRc = sqlite3_open_v2(plainFileName(path).c_str(), &raw,
+                                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    // Owns the handle from here on, so every early return closes it.
+    std::unique_ptr<ProfileDatabase> database(new ProfileDatabase(raw));
     if (openRc != SQLITE_OK) {
         return fail(classify(openRc), describe(raw));
     }
+    // Closing the last connection would otherwise fold the write-ahead log into the file and
+    // delete it: a file that turns out not to be a store must be set aside as it was.
+    sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     sqlite3_extended_result_codes(raw, 1);
     sqlite3_busy_timeout(raw, kBusyTimeoutMs);
 
@@ -151,65 +238,119 @@ ProfileDatabase::OpenResult ProfileDatabase::open(const std::string& path) {
         return fail(classify(integrity.rc), describe(raw));
     }
     if (integrity.text != "ok") {
-        return fail(OpenStatus::NotAStore, "integrity check failed: " + integrity.text);
+        return fail(OpenStatus::NotAStore, "integrity check failed: " + firstProblem(integrity.text));
     }
     const Query version = queryOne(raw, "PRAGMA user_version");
     const Query objects = queryOne(raw, "SELECT count(*) FROM sqlite_master");
     if (version.rc != SQLITE_OK || objects.rc != SQLITE_OK) {
         return fail(classify(version.rc != SQLITE_OK ? version.rc : objects.rc), describe(raw));
     }
-    const bool fresh = version.number == 0 && objects.number == 0;
-    if (!fresh && version.number == 0) {
+    database->fresh_ = version.number == 0 && objects.number == 0;
+    if (!database->fresh_ && version.number == 0) {
         return fail(OpenStatus::NotAStore, "a database of some other program");
     }
-    if (!fresh && version.number != kSchemaVersion) {
+    if (!database->fresh_ && version.number != kSchemaVersion) {
         return fail(OpenStatus::NotAStore,
                     "unknown profile version " + std::to_string(version.number));
     }
-
-    // Read everything before changing anything, so a file that turns out not to be a store is
-    // set aside exactly as it was.
-    if (!fresh && !loadValues(raw, result.values, result)) {
-        return result;
+    if (!database->fresh_) {
+        if (!loadValues(raw, result.values, result)) {
+            return result;
+        }
+        // Preparing reads the layout only; a table that cannot take our statements is not ours.
+        if (std::string reason; !database->prepareStatements(reason)) {
+            return fail(OpenStatus::NotAStore, "unexpected layout: " + reason);
+        }
     }
     if (sqlite3_db_readonly(raw, "main") == 1) {
         // The values read stay: the player keeps their progress for this session.
         return fail(OpenStatus::Unwritable, "the file is read-only");
-    }
-    const Query journal = queryOne(raw, "PRAGMA journal_mode=WAL");
-    if (journal.rc != SQLITE_OK) {
-        return fail(classify(journal.rc), describe(raw));
-    }
-    if (journal.text != "wal") {
-        return fail(OpenStatus::Unwritable, "the folder does not support a write-ahead log");
-    }
-    std::string reason;
-    if (!database->exec("PRAGMA synchronous=FULL", reason)) {
-        return fail(OpenStatus::Unwritable, reason);
-    }
-    if (fresh) {
-        const bool created =
-            database->exec("BEGIN IMMEDIATE", reason) &&
-            database->exec("CREATE TABLE profile ("
-                           " key TEXT PRIMARY KEY NOT NULL,"
-                           " type INTEGER NOT NULL CHECK (type IN (0, 1)),"
-                           " value)",
-                           reason) &&
-            database->exec("PRAGMA user_version = 1", reason) && database->exec("COMMIT", reason);
-        if (!created) {
-            database->exec("ROLLBACK", reason);
-            return fail(OpenStatus::Unwritable, describe(raw));
-        }
-    }
-    if (!database->prepareStatements(reason)) {
-        return fail(OpenStatus::NotAStore, "unexpected layout: " + reason);
     }
     result.status = OpenStatus::Ok;
     result.database = std::move(database);
     return result;
 }
 
+ProfileDatabase::OpenResult ProfileDatabase::open(const std::string& path) {
+    OpenResult result = inspect(path);
+    if (result.status == OpenStatus::Ok && !result.database->accept(result.reason)) {
+        result.status = OpenStatus::Unwritable;
+        result.database.reset();
+    }
+    return result;
+}
+
+bool ProfileDatabase::accept(std::string& reason) {
+    if (accepted_) {
+        return true;
+    }
+    sqlite3* raw = db_;
+    if (fresh_) {
+        // Small pages keep the file and its log small: a profile holds a few dozen keys.
+        if (!exec("PRAGMA page_size = 1024", reason)) {
+            return false;
+        }
+    }
+    const Query journal = queryOne(raw, "PRAGMA journal_mode=WAL");
+    if (journal.rc != SQLITE_OK) {
+        reason = describe(raw);
+        return false;
+    }
+    if (journal.text != "wal") {
+        reason = "the folder does not support a write-ahead log";
+        return false;
+    }
+    if (!exec("PRAGMA synchronous=FULL", reason)) {
+        return false;
+    }
+    // The log is folded into the file after every few pages and cut back to that size, so a
+    // nearly full disk still has room for the next write.
+    const Query pageSize = queryOne(raw, "PRAGMA page_size");
+    const long long pages = pageSize.number > 0 ? kLogBytes / pageSize.number : 1;
+    sqlite3_wal_autocheckpoint(raw, static_cast<int>(pages > 1 ? pages : 1));
+    const std::string limit = "PRAGMA journal_size_limit = " + std::to_string(kLogBytes);
+    if (!exec(limit.c_str(), reason)) {
+        return false;
+    }
+    if (fresh_) {
+        const bool created = inTransaction(
+            [&](std::string& why) {
+                return exec("CREATE TABLE profile ("
+                            " key TEXT PRIMARY KEY NOT NULL,"
+                            " type INTEGER NOT NULL CHECK (type IN (0, 1)),"
+                            " value)",
+                            why) &&
+                       exec("PRAGMA user_version = 1", why);
+            },
+            reason);
+        if (!created || !prepareStatements(reason)) {
+            return false;
+        }
+        fresh_ = false;
+    }
+    // From here on the connection is a writer: closing it folds the log in and removes it.
+    sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    accepted_ = true;
+    return true;
+}
+
+template <typename Body>
+bool ProfileDatabase::inTransaction(const Body& body, std::string& reason) {
+    if (!exec("BEGIN IMMEDIATE", reason)) {
+        return false;
+    }
+    if (body(reason) && exec("COMMIT", reason)) {
+        return true;
+    }
+    std::string ignored;
+    exec("ROLLBACK", ignored);
+    return false;
+}
+
 bool ProfileDatabase::prepareStatements(std::string& reason) {
+    if (upsert_ != nullptr) {
+        return true;
+    }
     const char* upsert =
         "INSERT INTO profile (key, type, value) VALUES (?1, ?2, ?3)"
         " ON CONFLICT (key) DO UPDATE SET type = excluded.type, value = excluded.value";
@@ -267,20 +408,33 @@ bool ProfileDatabase::eraseAll(std::string& reason) {
     return true;
 }
 
+bool ProfileDatabase::writeAll(const std::vector<ProfileEntry>& entries, std::string& reason) {
+    return inTransaction(
+        [&](std::string& why) {
+            for (const ProfileEntry& entry : entries) {
+                if (!bindAndStep(upsert_, entry.key, entry.value, why)) {
+                    return false;
+                }
+            }
+            return true;
+        },
+        reason);
+}
+
 bool ProfileDatabase::replaceAll(const ProfileValues& values, std::string& reason) {
-    if (!exec("BEGIN IMMEDIATE", reason)) {
-        return false;
-    }
-    bool ok = eraseAll(reason);
-    for (auto it = values.begin(); ok && it != values.end(); ++it) {
-        ok = bindAndStep(upsert_, it->first, it->second, reason);
-    }
-    if (ok && exec("COMMIT", reason)) {
-        return true;
-    }
-    std::string ignored;
-    exec("ROLLBACK", ignored);
-    return false;
+    return inTransaction(
+        [&](std::string& why) {
+            if (!eraseAll(why)) {
+                return false;
+            }
+            for (const auto& [key, value] : values) {
+                if (!bindAndStep(upsert_, key, value, why)) {
+                    return false;
+                }
+            }
+            return true;
+        },
+        reason);
 }
 
 bool ProfileDatabase::checkpoint(std::string& reason) {

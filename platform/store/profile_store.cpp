@@ -5,6 +5,7 @@
 
 #include "platform/core/log.h"
 #include "platform/core/paths.h"
+#include "platform/store/key_text.h"
 #include "platform/store/set_aside.h"
 
 namespace platform {
@@ -55,15 +56,33 @@ std::unique_ptr<ProfileStore> ProfileStore::inMemory() {
     return std::unique_ptr<ProfileStore>(new ProfileStore({}, nullptr, {}));
 }
 
-std::unique_ptr<ProfileStore> ProfileStore::open(const std::string& path) {
+std::unique_ptr<ProfileStore> ProfileStore::open(const std::string& path,
+                                                const ProfileKeyFilter& usesKey) {
     std::string reason;
     if (!preparePlace(path, reason)) {
         logNotSaving(path, reason);
         return std::unique_ptr<ProfileStore>(new ProfileStore(path, nullptr, {}));
     }
-    ProfileDatabase::OpenResult opened = ProfileDatabase::open(path);
+    // Another copy's file is only read; it is never set aside, created or written from here.
+    auto inUse = [&] {
+        ProfileDatabase::OpenResult read = ProfileDatabase::inspect(path);
+        std::unique_ptr<ProfileStore> store(new ProfileStore(path, nullptr, {}));
+        if (read.status != ProfileDatabase::OpenStatus::NotAStore) {
+            store->values_ = std::move(read.values);
+        }
+        read.database.reset();
+        store->inUseElsewhere_ = true;
+        store->setUnusedKeysApart(usesKey);
+        return store;
+    };
+    ProfileLock lock(path);
+    if (lock.state() == ProfileLock::State::HeldElsewhere) {
+        return inUse();
+    }
+    ProfileDatabase::OpenResult opened = ProfileDatabase::inspect(path);
     if (opened.status == ProfileDatabase::OpenStatus::NotAStore) {
         opened.database.reset();
+        lock.release();
         std::string moveReason;
         const std::string aside = setAside(path, moveReason);
         if (aside.empty()) {
@@ -73,18 +92,58 @@ std::unique_ptr<ProfileStore> ProfileStore::open(const std::string& path) {
         }
         log("profile: ", path, " is not a valid profile store (", opened.reason,
             "); moved it to ", aside, " and started a fresh profile");
-        opened = ProfileDatabase::open(path);
+        lock = ProfileLock(path);
+        if (lock.state() == ProfileLock::State::HeldElsewhere) {
+            return inUse();
+        }
+        opened = ProfileDatabase::inspect(path);
         if (opened.status == ProfileDatabase::OpenStatus::NotAStore) {
             opened.status = ProfileDatabase::OpenStatus::Unwritable;
         }
     }
-    if (opened.status == ProfileDatabase::OpenStatus::Unwritable) {
-        logNotSaving(path, opened.reason);
-        return std::unique_ptr<ProfileStore>(
-            new ProfileStore(path, nullptr, std::move(opened.values)));
+    if (opened.status == ProfileDatabase::OpenStatus::Ok &&
+        !opened.database->accept(opened.reason)) {
+        opened.status = ProfileDatabase::OpenStatus::Unwritable;
     }
-    return std::unique_ptr<ProfileStore>(
+    if (opened.status == ProfileDatabase::OpenStatus::Unwritable) {
+        opened.database.reset();
+        logNotSaving(path, opened.reason);
+        std::unique_ptr<ProfileStore> store(
+            new ProfileStore(path, nullptr, std::move(opened.values)));
+        store->setUnusedKeysApart(usesKey);
+        return store;
+    }
+    std::unique_ptr<ProfileStore> store(
         new ProfileStore(path, std::move(opened.database), std::move(opened.values)));
+    store->lock_ = std::move(lock);
+    store->setUnusedKeysApart(usesKey);
+    return store;
+}
+
+void ProfileStore::setUnusedKeysApart(const ProfileKeyFilter& usesKey) {
+    std::vector<std::string> names;
+    for (auto it = values_.begin(); it != values_.end();) {
+        if (isValidUtf8(it->first) && (!usesKey || usesKey(it->first))) {
+            ++it;
+            continue;
+        }
+        names.push_back(quotedKeyForLog(it->first));
+        unused_.insert(values_.extract(it++));
+    }
+    if (names.empty()) {
+        return;
+    }
+    // One line however many there are: the first few by name.
+    constexpr size_t kNamed = 5;
+    std::string list;
+    for (size_t i = 0; i < names.size() && i < kNamed; ++i) {
+        list += (i == 0 ? "" : ", ") + names[i];
+    }
+    if (names.size() > kNamed) {
+        list += " and " + std::to_string(names.size() - kNamed) + " more";
+    }
+    log("profile: ", path_, ": skipped ", names.size(), names.size() == 1 ? " key" : " keys",
+        " that the game does not use or that are not valid text (kept in the file): ", list);
 }
 
 int32_t ProfileStore::getInt(const std::string& key) const {
@@ -115,8 +174,16 @@ void ProfileStore::set(const std::string& key, const ProfileValue& value) {
     save([&](std::string& reason) { return database_->write(key, value, reason); });
 }
 
+void ProfileStore::setGroup(const std::vector<ProfileEntry>& entries) {
+    for (const ProfileEntry& entry : entries) {
+        values_[entry.key] = entry.value;
+    }
+    save([&](std::string& reason) { return database_->writeAll(entries, reason); });
+}
+
 void ProfileStore::deleteAll() {
     values_.clear();
+    unused_.clear();
     save([&](std::string& reason) { return database_->eraseAll(reason); });
 }
 
@@ -140,7 +207,17 @@ void ProfileStore::save(const Change& change) {
         return;
     }
     std::string reason;
-    const bool saved = behind_ ? database_->replaceAll(values_, reason) : change(reason);
+    bool saved = false;
+    if (behind_) {
+        // The keys set apart are part of the file too.
+        ProfileValues everything = unused_;
+        for (const auto& [key, value] : values_) {
+            everything[key] = value;
+        }
+        saved = database_->replaceAll(everything, reason);
+    } else {
+        saved = change(reason);
+    }
     if (saved && behind_) {
         log("profile: writing to ", path_, " again; progress is being saved");
         behind_ = false;

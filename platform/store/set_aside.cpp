@@ -30,7 +30,8 @@ std::string freeAsideName(const std::string& path) {
     const std::string base = path + ".corrupt-" + timestamp();
     for (int n = 1;; ++n) {
         const std::string candidate = n == 1 ? base : base + "-" + std::to_string(n);
-        if (!exists(candidate) && !exists(candidate + "-wal") && !exists(candidate + "-shm")) {
+        if (!exists(candidate) && !exists(candidate + "-wal") && !exists(candidate + "-shm") &&
+            !exists(candidate + "-journal")) {
             return candidate;
         }
     }
@@ -44,9 +45,9 @@ std::string setAside(const std::string& path, std::string& reason) {
         reason = std::strerror(errno);
         return {};
     }
-    // The write-ahead log belongs to the moved file: left behind, it could be replayed into the
-    // fresh store.
-    for (const char* companion : {"-wal", "-shm"}) {
+    // The logs belong to the moved file: left behind, they could be replayed into the fresh
+    // store, and without them the moved file may not read as it did.
+    for (const char* companion : {"-wal", "-shm", "-journal"}) {
         const std::string from = path + companion;
         if (exists(from)) {
             std::rename(from.c_str(), (aside + companion).c_str());

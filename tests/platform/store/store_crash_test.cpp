@@ -163,3 +163,69 @@ TEST(StoreCrash, KilledWriterLosesNoAcknowledgedWrite) {
 }
 
 }  // namespace
+
+namespace {
+
+constexpr int kGroupSize = 6;
+
+std::string groupKey(int k) { return "group" + std::to_string(k); }
+
+// Runs in the child: writes the same number under every key of a group, one group write at a
+// time, acknowledging each once it has returned.
+[[noreturn]] void writeGroupsUntilKilled(const std::string& path, int64_t first, int ackFd) {
+    auto store = ProfileStore::open(path);
+    for (int64_t i = first;; ++i) {
+        std::vector<platform::ProfileEntry> group;
+        for (int k = 0; k < kGroupSize; ++k) {
+            group.push_back({groupKey(k), ProfileValue::ofInt(static_cast<int32_t>(i))});
+        }
+        store->setGroup(group);
+        if (write(ackFd, &i, sizeof i) != sizeof i) {
+            _exit(3);
+        }
+    }
+}
+
+TEST(StoreCrash, AWriterKilledInsideAGroupWriteLeavesTheWholeGroupOrNone) {
+    store_test::TempDir dir;
+    const std::string path = dir.file("profile.db");
+    const unsigned seed = std::random_device{}();
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 random(seed);
+    int64_t previous = 0;  // the group's value after the last round (absent keys read 0)
+    int torn = 0;
+    for (int round = 0; round < 12; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        const int64_t first = int64_t{round + 1} * 1'000'000;
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            close(fds[0]);
+            writeGroupsUntilKilled(path, first, fds[1]);
+        }
+        close(fds[1]);
+        const int delayUs = std::uniform_int_distribution<int>(500, 30000)(random);
+        const int64_t last = lastAcknowledged(
+            child, fds[0], std::chrono::steady_clock::now() + std::chrono::microseconds(delayUs));
+        close(fds[0]);
+        if (!std::filesystem::exists(path)) {
+            ASSERT_LT(last, 0);
+            continue;
+        }
+        ASSERT_EQ(integrityCheck(path), "ok");
+        auto store = ProfileStore::open(path);
+        const int32_t value = store->getInt(groupKey(0));
+        for (int k = 1; k < kGroupSize; ++k) {
+            if (store->getInt(groupKey(k)) != value) ++torn;
+        }
+        // The group in flight at the kill may or may not have landed; an acknowledged one has.
+        const int64_t floor = last >= 0 ? last : previous;
+        EXPECT_TRUE(value == floor || value == (last >= 0 ? last + 1 : first)) << value << " after " << last;
+        previous = value;
+    }
+    EXPECT_EQ(torn, 0) << "keys of one group written apart";
+}
+
+}  // namespace

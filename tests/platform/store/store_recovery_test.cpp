@@ -42,6 +42,18 @@ void writeDamagedStore(const std::string& path) {
     store_test::writeBytes(path, bytes);
 }
 
+// A database written by SQLite whose last changes are still in its write-ahead log, as a crash
+// or a copy taken while it was open leaves it.
+void writeWithLiveLog(const std::string& path, const char* sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    ASSERT_EQ(sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0", nullptr, nullptr, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+    ASSERT_GT(std::filesystem::file_size(path + "-wal"), 0u);
+}
+
 struct CorruptCase {
     const char* name;
     std::function<void(const std::string&)> make;
@@ -55,19 +67,26 @@ TEST_P(CorruptFile, IsMovedAsideAndAFreshStoreStarts) {
     GetParam().make(path);
     const std::string original = store_test::readBytes(path);
     ASSERT_FALSE(original.empty());
+    const bool hadLog = std::filesystem::exists(path + "-wal");
+    const std::string originalLog = hadLog ? store_test::readBytes(path + "-wal") : "";
 
     LogRecorder log;
     auto store = ProfileStore::open(path);
     EXPECT_TRUE(store->isPersistent());
     EXPECT_TRUE(store->entries().empty());
 
-    const auto aside = store_test::filesStartingWith(dir.path(), "profile.db.corrupt-");
+    const auto aside = store_test::mainFilesStartingWith(dir.path(), "profile.db.corrupt-");
     ASSERT_EQ(aside.size(), 1u);
     EXPECT_TRUE(store_test::readBytes(aside[0]) == original) << "the set-aside file changed";
+    if (hadLog) {
+        EXPECT_TRUE(store_test::readBytes(aside[0] + "-wal") == originalLog)
+            << "the set-aside file's write-ahead log changed";
+    }
     ASSERT_EQ(log.lines.size(), 1u);
     EXPECT_NE(log.lines[0].find(path + " is not a valid profile store"), std::string::npos)
         << log.lines[0];
     EXPECT_NE(log.lines[0].find("moved it to " + aside[0]), std::string::npos) << log.lines[0];
+    EXPECT_EQ(log.lines[0].find('\n'), std::string::npos) << "one line: " << log.lines[0];
 
     store->setInt("OstrelCoins", 2);
     store.reset();
@@ -93,8 +112,33 @@ INSTANTIATE_TEST_SUITE_P(
                         ProfileStore::open(p)->setInt("a", 1);
                         runSql(p, "UPDATE profile SET value = 'text'");
                     }},
-        CorruptCase{"DamagedPage", writeDamagedStore}),
-    [](const auto& info) { return std::string(info.param.name); });
+        CorruptCase{"DamagedPage", writeDamagedStore},
+        CorruptCase{"OneByte", [](const std::string& p) { store_test::writeBytes(p, "x"); }},
+        CorruptCase{"ShorterThanAHeader",
+                    [](const std::string& p) { store_test::writeBytes(p, std::string(99, '\0')); }},
+        CorruptCase{"OtherProgramsDatabaseWithItsLog",
+                    [](const std::string& p) {
+                        writeWithLiveLog(p, "CREATE TABLE songs (title TEXT);"
+                                            "INSERT INTO songs VALUES ('one'), ('two')");
+                    }},
+        CorruptCase{"ImpossibleRowInTheLog",
+                    [](const std::string& p) {
+                        ProfileStore::open(p)->setInt("a", 1);
+                        writeWithLiveLog(p, "UPDATE profile SET value = 'text'");
+                    }}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+TEST(CorruptFile, ADamagedPageIsToldInOneLineNamingTheFileAndTheFirstProblem) {
+    TempDir dir;
+    const std::string path = dir.file("profile.db");
+    writeDamagedStore(path);
+    LogRecorder log;
+    ProfileStore::open(path);
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_EQ(log.lines[0].rfind("profile: " + path + " is not a valid profile store (integrity check failed: Page ", 0), 0u)
+        << log.lines[0];
+    EXPECT_EQ(log.lines[0].find('\n'), std::string::npos);
+}
 
 TEST(CorruptFile, EarlierSetAsideFilesAreNeverOverwritten) {
     TempDir dir;
@@ -163,11 +207,13 @@ INSTANTIATE_TEST_SUITE_P(
                        }},
         UnwritableCase{"InsideProc",
                        [](const TempDir&) { return std::string("/proc/ostrel-test/profile.db"); }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
+// Long keys, so that a hundred of them are more than the file may hold.
 std::string numbered(int i) {
     std::string key = "k";
     key += std::to_string(i);  // (not "k" + ...: g++ 12 warns falsely about that at -O3)
+    key.append(600, 'x');
     return key;
 }
 

@@ -40,4 +40,19 @@ inline std::vector<std::string> filesStartingWith(const std::string& folder,
     return found;
 }
 
+// The same, without SQLite's companion files (-wal, -shm, -journal).
+inline std::vector<std::string> mainFilesStartingWith(const std::string& folder,
+                                                      const std::string& prefix) {
+    std::vector<std::string> found;
+    for (const std::string& file : filesStartingWith(folder, prefix)) {
+        const bool companion = std::string_view(file).ends_with("-wal") ||
+                               std::string_view(file).ends_with("-shm") ||
+                               std::string_view(file).ends_with("-journal");
+        if (!companion) {
+            found.push_back(file);
+        }
+    }
+    return found;
+}
+
 }  // namespace store_test
