@@ -13,7 +13,7 @@ bool onDevice(const platform::InputBinding& binding, platform::InputDevice devic
     if (device == platform::InputDevice::Pad) {
         return binding.source == BindingSource::PadButton || binding.source == BindingSource::PadAxis;
     }
-    return binding.source == BindingSource::Key || binding.source == BindingSource::Mouse;
+    return binding.source == BindingSource::Keyboard || binding.source == BindingSource::Mouse;
 }
 
 // The bindings of the row's inputs that belong to the device, each once: "D / Right".

@@ -71,7 +71,7 @@ std::string bindingLabel(const InputBinding& binding) {
                                                        "left trigger", "right trigger"};
     static const char* const mouseButtons[kMouseButtonCount] = {"Left", "Right", "Middle"};
     switch (binding.source) {
-        case BindingSource::Key: return capitalised(keyName(binding.code));
+        case BindingSource::Keyboard: return capitalised(keyName(binding.code));
         case BindingSource::Mouse:
             if (binding.code >= 0 && binding.code < kMouseButtonCount) {
                 return std::string(mouseButtons[binding.code]) + " mouse button";

@@ -219,11 +219,15 @@ TEST(PauseMenu, AllBodiesToKinematicTrueMakesThemSimulated) {
     ASSERT_FALSE(bodies.empty());
     level.master->AllRBSToKinematic(true);
     for (auto* body : bodies) {
-        if (!body->object().isTemplate()) EXPECT_FALSE(body->isKinematic()) << body->object().name();
+        if (!body->object().isTemplate()) {
+            EXPECT_FALSE(body->isKinematic()) << body->object().name();
+        }
     }
     level.master->AllRBSToKinematic(false);
     for (auto* body : bodies) {
-        if (!body->object().isTemplate()) EXPECT_TRUE(body->isKinematic()) << body->object().name();
+        if (!body->object().isTemplate()) {
+            EXPECT_TRUE(body->isKinematic()) << body->object().name();
+        }
     }
 }
 
