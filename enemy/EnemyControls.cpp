@@ -10,6 +10,7 @@
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/particle_system.h"
+#include "platform/render/renderer.h"
 #include "player/Player1Controls.h"
 
 namespace enemy {
@@ -396,13 +397,13 @@ void EnemyControls::deadZoneAndFlags() {
 
 void EnemyControls::drawAimRays(const Vec3& origin) const {
     const Object* marker = GunAim.get();
-    auto* world = engine().service<platform::PhysicsWorld>();
-    if (marker == nullptr || world == nullptr) return;
-    // The world keeps debug lines only while its ray view is on.
-    world->setDebugRays(true);
-    world->drawRay(origin, Aim * kRayLength, platform::Vec4(0.0f, 1.0f, 0.0f, 1.0f));
-    world->drawRay(origin, AimFollow * kRayLength, platform::Vec4(1.0f, 0.0f, 0.0f, 1.0f));
-    world->drawRay(marker->position(), marker->up() * kRayLength, platform::Vec4(0.0f, 0.0f, 0.0f, 1.0f));
+    // Drawn for this frame only, when pictures are drawn at all; the physics world's own ray
+    // view (every cast in the world) stays off.
+    auto* renderer = engine().service<platform::Renderer>();
+    if (marker == nullptr || renderer == nullptr) return;
+    renderer->drawDebugRay(origin, Aim * kRayLength, platform::Vec4(0.0f, 1.0f, 0.0f, 1.0f));
+    renderer->drawDebugRay(origin, AimFollow * kRayLength, platform::Vec4(1.0f, 0.0f, 0.0f, 1.0f));
+    renderer->drawDebugRay(marker->position(), marker->up() * kRayLength, platform::Vec4(0.0f, 0.0f, 0.0f, 1.0f));
 }
 
 }  // namespace enemy
