@@ -32,7 +32,11 @@ struct PausedLevel : LevelWithPanels {
         input().inject(in);
         harness.step(1);
     }
-    void press(const char* name) { frame(ScriptedInput{}.button(name)); }
+    // A press and its release: a button held in two frames in a row goes down only once.
+    void press(const char* name) {
+        frame(ScriptedInput{}.button(name));
+        frame();
+    }
     bool shown(const platform::Ref<platform::Object>& page) const { return page && page->activeInHierarchy(); }
     float timeScale() { return harness.engine().time().timeScale(); }
     platform::Object* selected() { return harness.engine().service<platform::UiModule>()->selected(); }
