@@ -1,18 +1,14 @@
 #include "content/character_layers.h"
 
-#include "content/level_geometry.h"
 #include "platform/core/layers.h"
 #include "platform/physics/physics_world.h"
 
 namespace content {
 
-void nameCharacterLayers() {
-    platform::setLayerName(kLayerPlayerBody, "Player");
-    platform::setLayerName(kLayerPlayerRagdoll, "PlayerRagdoll");
-    platform::setLayerName(kLayerPlayerHitZones, "PlayerHitZones");
-    platform::setLayerName(kLayerEnemyParts, "EnemyParts");
-    platform::setLayerName(kLayerEnemyBody, "Enemy");
-    platform::setLayerName(kLayerLockOn, "LockOn");
+using namespace match;
+
+void nameLayers() {
+    for (const match::LayerName& entry : match::kLayerNames) platform::setLayerName(entry.layer, entry.name);
 }
 
 void configureCharacterCollisions(platform::PhysicsWorld& world) {
@@ -41,7 +37,7 @@ void configureCharacterCollisions(platform::PhysicsWorld& world) {
     // The indicator volume covers the whole floor; it hears only of gunmen's capsules, so
     // ragdolls, guns and the hitman lying in it cost nothing.
     for (int layer = 0; layer < 32; ++layer) {
-        if (layer != kLayerEnemyBody) world.setLayersCollide(kLayerIndicatorVolume, layer, false);
+        if (layer != kLayerEnemyBody) world.setLayersCollide(kLayerIndicator, layer, false);
     }
 }
 

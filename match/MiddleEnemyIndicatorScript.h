@@ -3,6 +3,7 @@
 // indicator at the screen edge on the enemy's side of the hitman. The flash runs on this
 // component, so overlapping flashes each keep their own alpha.
 #include "platform/core/component.h"
+#include "match/physics_layers.h"
 #include "platform/core/handle.h"
 
 namespace match {
@@ -12,7 +13,7 @@ class MasterScript;
 class MiddleEnemyIndicatorScript : public platform::ComponentOf<MiddleEnemyIndicatorScript> {
 public:
     // The physics layer of an enemy's body collider; nothing else starts a flash.
-    static constexpr int kEnemyBodyLayer = 16;
+    static constexpr int kEnemyBodyLayer = kLayerEnemyBody;
 
     platform::Ref<MasterScript> master;
 
