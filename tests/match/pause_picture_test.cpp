@@ -98,7 +98,7 @@ TEST(PausePicture, EachEffectSwitchesThePicturePlainly) {
         double least;  // the mean difference it must at least make
     };
     for (const Case& c : {Case{"post_effects", &match::MasterScript::PostFxToggle, 4.0},
-                          Case{"rain", &match::MasterScript::WeatherFxToggle, 0.5},
+                          Case{"rain", &match::MasterScript::WeatherFxToggle, 0.1},
                           Case{"shadows", &match::MasterScript::ShadowsToggle, 1.0}}) {
         SCOPED_TRACE(c.name);
         Toggle* toggle = (level.master->*c.toggle).get();
@@ -111,7 +111,11 @@ TEST(PausePicture, EachEffectSwitchesThePicturePlainly) {
         level.harness.step(1);
         level.save((std::string("effect_") + c.name + "_off.png").c_str());
         const ImageData off = level.renderer->readFrame();
+        // What one frame changes by itself (the hitman breathes, the rain falls), for scale.
+        level.harness.step(1);
+        const double still = meanDifference(off, level.renderer->readFrame());
         EXPECT_GT(meanDifference(on, off), c.least);
+        EXPECT_GT(meanDifference(on, off), 2.0 * still + 0.02) << "against " << still << " from a frame alone";
         toggle->setIsOn(true);
         level.harness.step(1);
     }
