@@ -15,6 +15,7 @@
 #include "platform/render/screen_effects.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/toggle.h"
 #include "platform/ui/ui_module.h"
 #include "tests/screens/screens_fixture.h"
@@ -98,6 +99,54 @@ TEST(PauseMenu, KeysOpenAndCloseTheMenuAndItsPages) {
     level.press("BP1");
     EXPECT_FALSE(m.gameMenuEnabled);
     EXPECT_FALSE(level.player->lockaim);
+}
+
+// A pad alone, then a finger, then the mouse: each opens the menu, moves through it and closes it.
+TEST(PauseMenu, APadAFingerAndTheMouseEachReachTheMenu) {
+    PausedLevel level;
+    auto& m = *level.master;
+    using platform::PadButton;
+    auto padPress = [&](PadButton b) {
+        level.frame(ScriptedInput{}.padButton(7, b, true));
+        level.frame(ScriptedInput{}.padButton(7, b, false));
+    };
+    level.frame(ScriptedInput{}.padAdded(7));
+    padPress(PadButton::Start);
+    ASSERT_TRUE(m.gameMenuEnabled);
+    EXPECT_EQ(level.selected(), &m.resume->object());
+    padPress(PadButton::DpadDown);
+    padPress(PadButton::A);  // OPTIONS
+    EXPECT_TRUE(level.shown(m.optionsMenu));
+    const bool popUps = m.scorePopUps;
+    padPress(PadButton::A);  // the first switch
+    level.frame();
+    EXPECT_NE(m.scorePopUps, popUps);
+    padPress(PadButton::B);
+    EXPECT_TRUE(level.shown(m.gameMenu));
+    padPress(PadButton::A);  // RESUME
+    EXPECT_FALSE(m.gameMenuEnabled);
+    EXPECT_FALSE(level.player->lockaim);
+
+    // Window pixels (y down) to touch positions (y up).
+    auto at = [&](platform::Object& node) {
+        const platform::Vec3 c = node.getComponent<platform::RectTransform>()->centre();
+        return platform::Vec2(c.x, float(level.input().screenHeight()) - c.y);
+    };
+    platform::Object& pauseButton = *level.harness.scene().find("PauseButton");
+    level.frame(ScriptedInput{}.touchDown(1, at(pauseButton)));
+    level.frame(ScriptedInput{}.touchUp(1, at(pauseButton)));
+    level.frame();
+    EXPECT_TRUE(m.gameMenuEnabled) << "a tap on the pause button";
+    level.frame(ScriptedInput{}.touchDown(1, at(pauseButton)));
+    level.frame(ScriptedInput{}.touchUp(1, at(pauseButton)));
+    level.frame();
+    EXPECT_FALSE(m.gameMenuEnabled) << "the pause button closes the menu too";
+    level.press("Submit");
+    const platform::Vec2 resumeAt = at(m.resume->object());
+    level.frame(ScriptedInput{}.mouseDown(platform::MouseButton::Left, resumeAt));
+    level.frame(ScriptedInput{}.mouseUp(platform::MouseButton::Left, resumeAt));
+    level.frame();
+    EXPECT_FALSE(m.gameMenuEnabled) << "a click on RESUME";
 }
 
 TEST(PauseMenu, OverTheTallyTheLevelStaysFrozenUntilTheTallyEnds) {
