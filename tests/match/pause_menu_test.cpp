@@ -115,6 +115,8 @@ TEST(PauseMenu, APadAFingerAndTheMouseEachReachTheMenu) {
     ASSERT_TRUE(m.gameMenuEnabled);
     EXPECT_EQ(level.selected(), &m.resume->object());
     padPress(PadButton::DpadDown);
+    ASSERT_NE(level.selected(), nullptr);
+    EXPECT_EQ(level.selected()->name(), "Options");
     padPress(PadButton::A);  // OPTIONS
     EXPECT_TRUE(level.shown(m.optionsMenu));
     const bool popUps = m.scorePopUps;
