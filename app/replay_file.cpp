@@ -48,6 +48,7 @@ constexpr EventShape kShapes[] = {
     {Kind::PadButtonDown, "padButtonDown", true, true, false, false},
     {Kind::PadButtonUp, "padButtonUp", true, true, false, false},
     {Kind::PadAxis, "padAxis", true, true, false, true},
+    {Kind::FocusLost, "focusLost", false, false, false, false},
 };
 
 enum class LineRead { Whole, CutShort, TooLong, End };

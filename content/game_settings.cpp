@@ -17,6 +17,8 @@ platform::SettingsSchema gameSettingsSchema() {
     schema.addBool("development", "UnlimitedFocus", false);
     schema.addBool("development", "UnlimitedAmmo", false);
     schema.addBool("development", "FocusOff", false);
+    // "Reset" (F9) and the key "1" leave the run at once; a player's stray key must not.
+    schema.addBool("development", "DevelopmentKeys", false);
 
     // The level's scene settings.
     schema.addFloat("level", "frequency", match::MasterScript::kStartFrequency, 0.0f, 5.0f);
@@ -27,6 +29,10 @@ platform::SettingsSchema gameSettingsSchema() {
     schema.addBool("level", "lockon", false);
     schema.addBool("level", "showraycasts", false);
     schema.addBool("level", "debugWithArrowKeys", true);
+    // The side indicators' flash, in frames: it peaks at indicatorFadePeak and is gone at
+    // indicatorFadeLength.
+    schema.addFloat("level", "indicatorFadeLength", 40.0f, 2.0f, 600.0f);
+    schema.addFloat("level", "indicatorFadePeak", 8.0f, 1.0f, 599.0f);
 
     // The gunman template.
     schema.addFloat("gunman", "randomShotTime", 0.0f, 0.0f, 1.0f);

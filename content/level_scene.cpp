@@ -9,6 +9,7 @@
 #include "content/level_geometry.h"
 #include "content/level_hud.h"
 #include "content/level_panels.h"
+#include "content/level_pause_menu.h"
 #include "content/ui_layouts.h"
 #include "enemy/EnemyControls.h"
 #include "hud/HealthSliderSystem.h"
@@ -16,8 +17,11 @@
 #include "enemy/GunmanBehaviour.h"
 #include "match/CameraBackToNormal.h"
 #include "match/MasterScript.h"
+#include "match/MiddleEnemyIndicatorScript.h"
 #include "match/SmoothFollow.h"
 #include "match/twoActionCameras.h"
+#include "platform/core/log.h"
+#include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
 #include "platform/render/camera.h"
 #include "platform/render/screen_effects.h"
@@ -201,6 +205,39 @@ void buildScorePopUps(Scene& scene, match::MasterScript& master) {
     master.flyingScore = platform::buildUiTemplate(scene, *layout, "FlyingScore", "FlyingScore").root();
 }
 
+// What the display options switch every frame: the camera's post effects, the rain, and the
+// sun with its shadows or the fill light without them.
+void wireOptionEffects(LevelParts& parts, match::MasterScript& master) {
+    master.vignette = parts.camera->getComponent<platform::Vignette>();
+    master.photoFilter = parts.camera->getComponent<platform::PhotoFilter>();
+    master.frost = parts.camera->getComponent<platform::Frost>();
+    master.RainObject = parts.geometry.rain;
+    master.SunLight = parts.geometry.sun;
+    master.AdditiveLight = parts.geometry.fill;
+}
+
+// A trigger over the whole floor, from wall to wall: every gunman placed at a spawn point
+// enters it and flashes the indicator on his side of the hitman.
+void buildIndicatorVolume(Scene& scene, match::MasterScript& master) {
+    Object& volume = scene.createObject("MiddleEnemyIndicator");
+    volume.setLayer(match::kLayerIndicator);
+    volume.setPosition({0.0f, 2.0f, 0.0f});
+    auto& box = volume.addComponent<platform::BoxCollider>();
+    box.setSize({kLevelHalfWidth * 2.0f, 4.0f, 2.0f});
+    box.setTrigger(true);
+    volume.addComponent<match::MiddleEnemyIndicatorScript>().master = master;
+}
+
+void readIndicatorFade(const platform::Settings& s, match::MasterScript& master) {
+    master.fadeLength = s.getFloat("level", "indicatorFadeLength");
+    master.fadePeak = s.getFloat("level", "indicatorFadePeak");
+    if (master.fadePeak >= master.fadeLength) {
+        platform::log("settings: level.indicatorFadePeak (", master.fadePeak, ") must be below level.indicatorFadeLength (",
+                      master.fadeLength, "); the flash peaks at a fifth of its length");
+        master.fadePeak = master.fadeLength / 5.0f;
+    }
+}
+
 void buildDirector(Scene& scene, LevelParts& parts) {
     // On a root of its own, which no rigid body shares: leaving the level destroys the roots of
     // all rigid bodies.
@@ -210,10 +247,17 @@ void buildDirector(Scene& scene, LevelParts& parts) {
     const platform::Settings& s = settingsOf(scene);
     master.frequency = s.getFloat("level", "frequency");
     master.DEV_spawn_Enabled = s.getBool("level", "spawnEnabled");
+    master.developmentKeys = s.getBool("development", "DevelopmentKeys");
+    readIndicatorFade(s, master);
+    wireOptionEffects(parts, master);
+    buildIndicatorVolume(scene, master);
     master.Player1 = parts.hitman.player;
     master.Mcamera = parts.camera;
     master.waveText = parts.hud.waveText;
     master.scoreText = parts.hud.scoreText;
+    master.leftEnemyIndicator = parts.hud.leftEnemyIndicator;
+    master.rightEnemyIndicator = parts.hud.rightEnemyIndicator;
+    buildPauseMenu(scene, master);
     buildCameraPlacements(scene, parts, master);
     buildScorePopUps(scene, master);
     master.StandardEnemy = parts.gunman.enemy;

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "content/hud_pictures.h"
+#include "content/indicator_pictures.h"
 #include "content/item_pictures.h"
 #include "platform/core/log.h"
 
@@ -27,6 +28,8 @@ const platform::UiPictureBook& gamePictures() {
         {"disc", discPicture()},
         {"empty magazine", emptyMagazinePicture()},
         {"coin", coinPicture()},
+        {"edge glow left", edgeGlowPicture(true)},
+        {"edge glow right", edgeGlowPicture(false)},
     };
     return book;
 }
