@@ -42,11 +42,10 @@ void AutoplayView::refresh(uint64_t frame) {
         scene_ = scene;
         nextSearch_ = 0;
     }
-    const bool missing = scene == content::kLevelScene ? !master_ || !hitman_ : scene == content::kMainMenuScene && !start_;
+    const bool missing = scene == content::kLevelScene && (!master_ || !hitman_);
     if (!missing || frame < nextSearch_) return;
     nextSearch_ = frame + kSearchEveryFrames;
     if (scene == content::kLevelScene) findLevel();
-    if (scene == content::kMainMenuScene) findMenu();
 }
 
 void AutoplayView::findLevel() {
@@ -64,11 +63,6 @@ void AutoplayView::findLevel() {
     tally_ = refTo(tallyPanel != nullptr ? tallyPanel->getComponent<screens::CurrencyMenuScript>() : nullptr);
     shop_ = hitman->shopScript;
     verdict_ = master->VerdictSystem;
-}
-
-void AutoplayView::findMenu() {
-    platform::Object* start = engine_.scene().find("StartRunButton");
-    start_ = refTo(start != nullptr ? start->getComponent<platform::Button>() : nullptr);
 }
 
 bool AutoplayView::pressable(const platform::Button* button) const {
