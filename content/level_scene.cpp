@@ -8,7 +8,9 @@
 #include "content/level_geometry.h"
 #include "content/level_hud.h"
 #include "content/level_panels.h"
+#include "content/ui_layouts.h"
 #include "enemy/EnemyControls.h"
+#include "hud/HealthSliderSystem.h"
 #include "enemy/EnemyPhysicsScript.h"
 #include "enemy/GunmanBehaviour.h"
 #include "match/CameraBackToNormal.h"
@@ -29,7 +31,6 @@
 #include "player/Player1Controls.h"
 #include "player/ShootingGear.h"
 #include "player/GestureKeys.h"
-#include "player/HealthSliderSystem.h"
 #include "player/P1MecanimScript.h"
 #include "player/P1PhysicsScript.h"
 #include "player/RootCollision.h"
@@ -121,7 +122,8 @@ void buildPlayer(Scene& scene, LevelParts& parts) {
     player.addComponent<player::P1PhysicsScript>().ROOT = h.skeleton.root;
     h.rootCollision->addComponent<player::RootCollision>();
     player.addComponent<player::P1MecanimScript>();
-    player.addComponent<player::HealthSliderSystem>();
+    auto& healthBar = player.addComponent<hud::HealthSliderSystem>();
+    controls.onHealthHit.add(healthBar, "HealthHit");
     player.addComponent<player::TwoFingerShot>();
     // The reticule floats ahead of the hitman in the plane of the level; it takes no shots.
     Object& reticule = scene.createObject("AimReticule");
@@ -192,24 +194,12 @@ void buildCameraPlacements(Scene& scene, LevelParts& parts, match::MasterScript&
     match::registerCameraStateBehaviours();
 }
 
-// Score pop-ups stand in the world in front of the hit. Each copy is mirrored on x, so their
-// canvas is mirrored on x too: the two cancel and the text reads left to right on screen.
+// Score pop-ups stand in the world in front of the hit (assets/ui/score_popups.json).
 void buildScorePopUps(Scene& scene, match::MasterScript& master) {
-    Object& canvas = scene.createObject("FlyScoreCanvas");
-    canvas.addComponent<platform::Canvas>().space = platform::CanvasSpace::World;
-    canvas.addComponent<platform::RectTransform>().sizeDelta = {100.0f, 100.0f};
-    canvas.setLocalScale({-0.01f, 0.01f, 0.01f});  // a canvas unit is a hundredth of a world unit
-    master.FlyScoreCanvas = canvas;
-
-    Object& popUp = scene.createTemplate("FlyingScore");
-    popUp.addComponent<platform::RectTransform>().sizeDelta = {360.0f, 110.0f};
-    auto& text = popUp.addComponent<platform::Text>();
-    text.text = "+0";
-    text.font = platform::FontStyle::Bold;
-    text.fontSize = 80.0f;
-    text.horizontal = platform::HorizontalAlign::Center;
-    text.vertical = platform::VerticalAlign::Middle;
-    master.flyingScore = popUp;
+    const platform::UiLayout* layout = gameLayout("score_popups");
+    if (layout == nullptr) return;
+    master.FlyScoreCanvas = platform::buildUiLayout(scene, *layout).root();
+    master.flyingScore = platform::buildUiTemplate(scene, *layout, "FlyingScore", "FlyingScore").root();
 }
 
 void buildDirector(Scene& scene, LevelParts& parts) {
@@ -270,24 +260,32 @@ void buildDirector(Scene& scene, LevelParts& parts) {
 
     // The HUD's buttons, reached through a handle so a press after the hitman is gone is safe.
     const platform::Ref<player::Player1Controls> hitman(controls);
-    hud.fireButton->onClick.add([hitman] {
-        if (player::Player1Controls* p = hitman.get()) p->FireButton();
-    });
-    hud.focusButton->onClick.add([hitman] {
-        if (player::Player1Controls* p = hitman.get()) p->TurnOnFocus();
-    });
-    hud.actionButton->onClick.add([hitman] {
-        if (player::Player1Controls* p = hitman.get()) p->doactionmode();
-    });
+    if (hud.fireButton != nullptr) {
+        hud.fireButton->onClick.add([hitman] {
+            if (player::Player1Controls* p = hitman.get()) p->FireButton();
+        });
+    }
+    if (hud.focusButton != nullptr) {
+        hud.focusButton->onClick.add([hitman] {
+            if (player::Player1Controls* p = hitman.get()) p->TurnOnFocus();
+        });
+    }
+    if (hud.actionButton != nullptr) {
+        hud.actionButton->onClick.add([hitman] {
+            if (player::Player1Controls* p = hitman.get()) p->doactionmode();
+        });
+    }
     // Keys and pad buttons press the same buttons and make the same swipes.
-    auto& keys = hud.canvas->addComponent<player::GestureKeys>();
-    keys.player = hitman;
-    keys.camera = parts.camera->getComponent<platform::Camera>();
-    keys.fireButton = hud.fireButton;
-    keys.focusButton = hud.focusButton;
-    keys.actionButton = hud.actionButton;
-    keys.grabButton = hud.grabButton;
-    keys.executeButton = hud.executeButton;
+    if (hud.canvas != nullptr) {
+        auto& keys = hud.canvas->addComponent<player::GestureKeys>();
+        keys.player = hitman;
+        keys.camera = parts.camera->getComponent<platform::Camera>();
+        keys.fireButton = hud.fireButton;
+        keys.focusButton = hud.focusButton;
+        keys.actionButton = hud.actionButton;
+        keys.grabButton = hud.grabButton;
+        keys.executeButton = hud.executeButton;
+    }
 
     wireLevelPanels(parts.panels, master, *controls, hud);
 }

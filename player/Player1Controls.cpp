@@ -8,7 +8,6 @@
 #include "platform/ui/button.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/image.h"
-#include "player/HealthSliderSystem.h"
 #include "player/P1PhysicsScript.h"
 
 namespace player {
@@ -127,7 +126,7 @@ bool Player1Controls::invokeMethod(std::string_view name) {
 void Player1Controls::HealthSystem(float healthHitValue_) {
     healthHitValue = healthHitValue_;
     Health -= healthHitValue;
-    if (auto* bar = object().getComponent<HealthSliderSystem>()) bar->start(1.0f);
+    onHealthHit.invoke();
 }
 
 platform::Sequence Player1Controls::DoBloodFlash() {

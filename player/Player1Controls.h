@@ -10,6 +10,7 @@
 #include "platform/core/handle.h"
 #include "platform/core/math.h"
 #include "platform/physics/collision.h"
+#include "platform/ui/ui_event.h"
 
 namespace platform {
 class Text;
@@ -230,6 +231,8 @@ public:
     platform::Ref<platform::Image> focusButtonImage;
     platform::Ref<platform::Image> focusSliderImage;
     std::shared_ptr<platform::UiMaterial> bloodOverlay;
+    // Run after every hit has lowered the health: the HUD's health bar starts a run on it.
+    platform::UiEvent onHealthHit;
     platform::Ref<platform::Object> Suitjacket;
     platform::Ref<platform::Object> torso;
     platform::Ref<platform::Object> beard;
@@ -263,7 +266,7 @@ public:
     void EndMeleeKill() { meleekill = false; }
     void StopPlayerMovement();
 
-    // A gunman's shot hit: the damage comes off the health.
+    // A gunman's shot hit: the damage comes off the health, then onHealthHit runs.
     void HealthSystem(float healthHitValue_);
     // Started by the gunman that hit, on itself: they stop if it is removed first.
     platform::Sequence DoBloodFlash();
