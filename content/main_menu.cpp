@@ -20,6 +20,7 @@ namespace content {
 
 using namespace platform;
 using frontend::MainMenuScript;
+using frontend::MenuLinks;
 using frontend::MenuPages;
 
 namespace {
