@@ -13,12 +13,13 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/render/renderer.h"
-#include "platform/render/showcase.h"
 #include "platform/render/texture.h"
+#include "tests/support/showcase.h"
 
 namespace {
 
 using namespace platform;
+using namespace test_support;
 
 int llvmpipeThreads() {
     if (const char* env = std::getenv("LP_NUM_THREADS")) return std::atoi(env);

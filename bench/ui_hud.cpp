@@ -7,11 +7,13 @@
 #include <cmath>
 #include <string>
 
+#include "content/game_settings.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/object.h"
 #include "platform/core/scene.h"
 #include "platform/input/input_module.h"
+#include "platform/settings/settings.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
@@ -133,8 +135,12 @@ Hud buildHud(Scene& scene) {
 
 void BM_HudWithOpenPanel(benchmark::State& state) {
     setLogToStderr(false);
+    // The game's settings, so the input map holds the game's named inputs as in play.
+    Settings settings(content::gameSettingsSchema());
     Engine engine{EngineOptions{}};
-    InputModule& input = installInput(engine, InputOptions{});
+    InputOptions inputOptions;
+    inputOptions.settings = &settings;
+    InputModule& input = installInput(engine, inputOptions);
     UiModule& ui = installUi(engine);
     Hud hud;
     engine.replaceSceneNow(1, "Level", {[&](Scene& scene) { hud = buildHud(scene); }});

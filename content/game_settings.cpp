@@ -1,11 +1,13 @@
 #include "content/game_settings.h"
 
+#include "content/key_bindings.h"
 #include "platform/runtime/settings_catalogue.h"
 
 namespace content {
 
 platform::SettingsSchema gameSettingsSchema() {
     platform::SettingsSchema schema = platform::engineSettingsSchema();
+    platform::addDefaultBindings(schema, defaultKeyBindings());
 
     // Test switches: all off when shipped.
     schema.addBool("development", "GodMode", false);

@@ -93,14 +93,15 @@ Gunman buildGunmanTemplate(platform::Scene& scene) {
         {s.leftLowerLeg, &g.leftlowerleg, "LeftLowerleg"},
         {s.rightLowerLeg, &g.rightlowerleg, "RightLowerleg"},
     };
+    // While the gunman lives his shots meet the flattened hit boxes below, never the bones: the
+    // bones' colliders switch on, and the bones take their hit tags, only once he is dead or
+    // held (the enemy's dead-or-held step). The forearms keep their tags from here, as that step
+    // leaves them as they are.
     for (const Part& p : parts) {
         *p.field = p.bone;
-        p.bone->setTag(p.tag);
-    }
-    // The forearms cross the body while aiming; their colliders would catch shots meant for the
-    // chest, so they only switch on with the ragdoll or a grab.
-    for (Object* forearm : {g.leftlowerarm, g.rightlowerarm}) {
-        if (auto* capsule = forearm->getComponent<platform::CapsuleCollider>()) capsule->setEnabled(false);
+        const bool forearm = p.bone == s.leftLowerArm || p.bone == s.rightLowerArm;
+        if (forearm) p.bone->setTag(p.tag);
+        if (auto* collider = p.bone->getComponent<platform::Collider>()) collider->setEnabled(false);
     }
 
     // Flattened hit boxes, placed at rest where their parts are; the enemy's controller keeps

@@ -10,6 +10,7 @@
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/particle_system.h"
+#include "platform/render/renderer.h"
 #include "player/Player1Controls.h"
 
 namespace enemy {
@@ -45,12 +46,12 @@ void EnemyControls::onStart() {
 }
 
 void EnemyControls::onUpdate() {
-    Object* chest = playerchest ? playerchest.get() : Player1.get();
-    if (chest == nullptr) return;  // nobody to walk to or aim at (a level without the hitman)
+    Object* targetChest = playerchest ? playerchest.get() : Player1.get();
+    if (targetChest == nullptr) return;  // nobody to walk to or aim at (a level without the hitman)
 
     placeTouchCollider();
     if (const player::Player1Controls* player = playerControls()) EnemyslowMotion = player->focusOn;
-    distance = std::fabs(object().position().x - chest->position().x);
+    distance = std::fabs(object().position().x - targetChest->position().x);
 
     approachFromRight();
     stopCheck(isSpawnedright);
@@ -132,13 +133,13 @@ void EnemyControls::placeTouchCollider() {
 }
 
 void EnemyControls::approachFromRight() {
-    const Object* chest = playerchest ? playerchest.get() : Player1.get();
-    if (distance > kApproachDistance && object().position().x > chest->position().x) setOutWalking(1, -1.0f);
+    const Object* targetChest = playerchest ? playerchest.get() : Player1.get();
+    if (distance > kApproachDistance && object().position().x > targetChest->position().x) setOutWalking(1, -1.0f);
 }
 
 void EnemyControls::approachFromLeft() {
-    const Object* chest = playerchest ? playerchest.get() : Player1.get();
-    if (distance > kApproachDistance && object().position().x < chest->position().x) setOutWalking(-1, 1.0f);
+    const Object* targetChest = playerchest ? playerchest.get() : Player1.get();
+    if (distance > kApproachDistance && object().position().x < targetChest->position().x) setOutWalking(-1, 1.0f);
 }
 
 void EnemyControls::setOutWalking(int side, float intent) {
@@ -267,8 +268,8 @@ void EnemyControls::aimAndShoot() {
         if (t == 0.0f) AimFollow = lastMeasure;
     }
 
-    const Object* chest = playerchest ? playerchest.get() : Player1.get();
-    EnemyAim = chest->position() - origin;
+    const Object* targetChest = playerchest ? playerchest.get() : Player1.get();
+    EnemyAim = targetChest->position() - origin;
     aimH = EnemyAim.x;
     aimV = EnemyAim.y;
     aimD = EnemyAim.z;
@@ -396,13 +397,13 @@ void EnemyControls::deadZoneAndFlags() {
 
 void EnemyControls::drawAimRays(const Vec3& origin) const {
     const Object* marker = GunAim.get();
-    auto* world = engine().service<platform::PhysicsWorld>();
-    if (marker == nullptr || world == nullptr) return;
-    // The world keeps debug lines only while its ray view is on.
-    world->setDebugRays(true);
-    world->drawRay(origin, Aim * kRayLength, platform::Vec4(0.0f, 1.0f, 0.0f, 1.0f));
-    world->drawRay(origin, AimFollow * kRayLength, platform::Vec4(1.0f, 0.0f, 0.0f, 1.0f));
-    world->drawRay(marker->position(), marker->up() * kRayLength, platform::Vec4(0.0f, 0.0f, 0.0f, 1.0f));
+    // Drawn for this frame only, when pictures are drawn at all; the physics world's own ray
+    // view (every cast in the world) stays off.
+    auto* renderer = engine().service<platform::Renderer>();
+    if (marker == nullptr || renderer == nullptr) return;
+    renderer->drawDebugRay(origin, Aim * kRayLength, platform::Vec4(0.0f, 1.0f, 0.0f, 1.0f));
+    renderer->drawDebugRay(origin, AimFollow * kRayLength, platform::Vec4(1.0f, 0.0f, 0.0f, 1.0f));
+    renderer->drawDebugRay(marker->position(), marker->up() * kRayLength, platform::Vec4(0.0f, 0.0f, 0.0f, 1.0f));
 }
 
 }  // namespace enemy

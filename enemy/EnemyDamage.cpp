@@ -105,6 +105,13 @@ void EnemyControls::deadOrHeldStep() {
         const Object* o = forearm->get();
         if (auto* capsule = o != nullptr ? o->getComponent<platform::CapsuleCollider>() : nullptr) capsule->setEnabled(true);
     }
+    // The living body's parts have their colliders off (the template's), so shots met only the
+    // hit boxes; the dead or held body is met on its parts.
+    for (const Ref<Object>* part : {&head, &chest, &crotch, &leftupperarm, &rightupperarm, &leftupperleg,
+                                    &rightupperleg, &leftlowerleg, &rightlowerleg}) {
+        const Object* o = part->get();
+        if (auto* collider = o != nullptr ? o->getComponent<platform::Collider>() : nullptr) collider->setEnabled(true);
+    }
     // From now on shots meet the body parts themselves.
     const std::pair<const Ref<Object>*, const char*> tags[] = {
         {&head, "Head"},

@@ -1,5 +1,6 @@
 #include "enemy/GunmanBehaviour.h"
 
+#include "content/effect_presets.h"
 #include "enemy/EnemyControls.h"
 #include "enemy/EnemyMecaGunScript.h"
 #include "enemy/EnemyMecanimScript.h"
@@ -7,7 +8,6 @@
 #include "enemy/EnemyStateBehaviours.h"
 #include "enemy/PistolItemScript.h"
 #include "platform/audio/audio_source.h"
-#include "platform/render/effects.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_system.h"
 
@@ -31,10 +31,10 @@ struct ImpactEffects {
 ImpactEffects buildImpactEffects(platform::Scene& scene) {
     Object& root = scene.createTemplate("GunmanImpactEffects");
     ImpactEffects fx;
-    fx.bulletHole = &platform::buildBulletHole(scene, &root);
-    fx.targetSpark = &platform::buildTargetSpark(scene, &root);
-    fx.pinkMist = &platform::buildPinkMist(scene, &root);
-    fx.suitSmoke = &platform::buildSmokePuff(scene, &root);
+    fx.bulletHole = &content::buildBulletHole(scene, &root);
+    fx.targetSpark = &content::buildTargetSpark(scene, &root);
+    fx.pinkMist = &content::buildPinkMist(scene, &root);
+    fx.suitSmoke = &content::buildSmokePuff(scene, &root);
     if (platform::ParticleSystem* puff = particlesOf(fx.suitSmoke)) {
         puff->playOnAwake = true;
         puff->destroyWhenFinished = true;

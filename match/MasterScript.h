@@ -145,6 +145,9 @@ public:
 
     // A count-up of the score by one point per frame, and the rising "+n" at a hit.
     platform::Sequence AddScore(int scoreRetrieved);
+    // Adds points to the score at once (the tally's); a count-up still running keeps them, as
+    // its base moves by the same amount.
+    void addToScore(float points);
     platform::Sequence SpawnFlyingScore(int flyScore, platform::Vec3 scorePosition);
 
     // Every frame while the hitman is in action mode; the glide back home when it ends.

@@ -6,6 +6,7 @@
 
 #include "match/MasterScript.h"
 #include "platform/core/engine.h"
+#include "platform/core/math.h"
 #include "platform/core/object.h"
 #include "platform/core/scene.h"
 #include "platform/ui/text.h"
@@ -18,7 +19,14 @@ using platform::Vec3;
 
 void MasterScript::showScore() {
     score = std::ceil(score);
-    if (platform::Text* text = scoreText.get()) text->text = std::to_string(static_cast<long long>(score));
+    if (platform::Text* text = scoreText.get()) text->text = platform::wholeNumberText(score);
+}
+
+void MasterScript::addToScore(float points) {
+    score += points;
+    // A running count-up writes base + i every frame; without this it would write the points
+    // away again on its next frame.
+    addScore += points;
 }
 
 platform::Sequence MasterScript::AddScore(int scoreRetrieved) {

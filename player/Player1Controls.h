@@ -52,6 +52,14 @@ public:
     bool debugWithArrowKeys = true;
     bool lockon = false;
     bool showraycasts = false;
+    // The debug lines drawn while `showraycasts` is on: aim (green), reticule (white), shot ray
+    // (red), barrel (black), close-range probe (yellow).
+    struct DebugRay {
+        platform::Vec3 origin{0.0f};
+        platform::Vec3 direction{0.0f};
+        platform::Vec4 colour{1.0f};
+    };
+    std::array<DebugRay, 5> debugRays() const;
     int controller = 0;
 
     // Vital counters.

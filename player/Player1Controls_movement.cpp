@@ -12,6 +12,7 @@
 #include "platform/input/input_module.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
+#include "platform/render/renderer.h"
 #include "player/Player1Controls.h"
 
 namespace player {
@@ -262,18 +263,27 @@ void Player1Controls::reticuleFacingAndTurns() {
     if (!inMelee) oneHandedTurns();
 }
 
+std::array<Player1Controls::DebugRay, 5> Player1Controls::debugRays() const {
+    const platform::Object* gunAim = GunAim.get();
+    const Vec3 barrel = gunAim != nullptr ? gunAim->position() : object().position();
+    // The probe starts where the close-range probe is cast from: the hitman's own point, raised
+    // with the vertical stick.
+    const Vec3 probe = object().transformPoint(Vec3(0.0f, y * 1.4f + 2.0f, 0.0f));
+    return {{
+        {AimOrigin, Aim * kRayLength, platform::Vec4(0.0f, 1.0f, 0.0f, 1.0f)},
+        {AimOrigin, AimFollow * lengthReticule, platform::Vec4(1.0f)},
+        {AimOrigin, AimFollow * kRayLength, platform::Vec4(1.0f, 0.0f, 0.0f, 1.0f)},
+        {barrel, GunAimFollow * kRayLength, platform::Vec4(0.0f, 0.0f, 0.0f, 1.0f)},
+        {probe, Interact, platform::Vec4(1.0f, 1.0f, 0.0f, 1.0f)},
+    }};
+}
+
 void Player1Controls::drawDebugRays() {
-    auto* world = engine().service<platform::PhysicsWorld>();
-    if (world == nullptr) return;
-    // The world keeps debug lines only while its ray view is on.
-    world->setDebugRays(true);
-    world->drawRay(AimOrigin, Aim * kRayLength, platform::Vec4(0.0f, 1.0f, 0.0f, 1.0f));
-    world->drawRay(AimOrigin, AimFollow * lengthReticule, platform::Vec4(1.0f));
-    world->drawRay(AimOrigin, AimFollow * kRayLength, platform::Vec4(1.0f, 0.0f, 0.0f, 1.0f));
-    if (const platform::Object* muzzle = GunAim.get()) {
-        world->drawRay(muzzle->position(), GunAimFollow * kRayLength, platform::Vec4(0.0f, 0.0f, 0.0f, 1.0f));
-    }
-    world->drawRay(object().position() + Vec3(0.0f, y, 0.0f), Interact, platform::Vec4(1.0f, 1.0f, 0.0f, 1.0f));
+    // Drawn for this frame only, when pictures are drawn at all; the physics world's own ray
+    // view (every cast in the world) stays off.
+    auto* renderer = engine().service<platform::Renderer>();
+    if (renderer == nullptr) return;
+    for (const DebugRay& ray : debugRays()) renderer->drawDebugRay(ray.origin, ray.direction, ray.colour);
 }
 
 void Player1Controls::faceAndLookBack() {

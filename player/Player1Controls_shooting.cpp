@@ -4,6 +4,7 @@
 // camera.
 #include <cmath>
 #include <string_view>
+#include <utility>
 
 #include "enemy/EnemyControls.h"
 #include "enemy/EnemyPhysicsScript.h"
@@ -75,16 +76,26 @@ void placeEffect(platform::Scene& scene, const Ref<Object>& effect, const Vec3& 
 }
 
 // The body to push after a kill: the struck part's own, or, for a flattened hit box, that of the
-// body part it stands in for (the part carrying the same tag).
+// body part its tag stands for (a living gunman's parts are not tagged yet).
 platform::Rigidbody* limbToPush(const Object& struck, const enemy::EnemyControls& gunman) {
     if (auto* body = struck.getComponent<platform::Rigidbody>()) return body;
-    const Ref<Object>* parts[] = {&gunman.head,          &gunman.chest,         &gunman.crotch,
-                                  &gunman.leftupperarm,  &gunman.rightupperarm, &gunman.leftlowerarm,
-                                  &gunman.rightlowerarm, &gunman.leftupperleg,  &gunman.rightupperleg,
-                                  &gunman.leftlowerleg,  &gunman.rightlowerleg};
-    for (const Ref<Object>* part : parts) {
+    const std::pair<std::string_view, const Ref<Object>*> parts[] = {
+        {"Head", &gunman.head},
+        {"Chest", &gunman.chest},
+        {"Abdomen", &gunman.chest},
+        {"Crotch", &gunman.crotch},
+        {"LeftUpperarm", &gunman.leftupperarm},
+        {"RightUpperarm", &gunman.rightupperarm},
+        {"LeftLowerarm", &gunman.leftlowerarm},
+        {"RightLowerarm", &gunman.rightlowerarm},
+        {"LeftUpperleg", &gunman.leftupperleg},
+        {"RightUpperleg", &gunman.rightupperleg},
+        {"LeftLowerleg", &gunman.leftlowerleg},
+        {"RightLowerleg", &gunman.rightlowerleg},
+    };
+    for (const auto& [tag, part] : parts) {
         const Object* bone = part->get();
-        if (bone != nullptr && bone->tag() == struck.tag()) return bone->getComponent<platform::Rigidbody>();
+        if (bone != nullptr && struck.compareTag(tag)) return bone->getComponent<platform::Rigidbody>();
     }
     return nullptr;
 }
@@ -221,14 +232,14 @@ void Player1Controls::reloadAndShotRay() {
                     ++master->killsMade;
                     ++master->TotalKillsMade;
                     ++master->ENEMIES_KILLED_IN_WAVE;
+                    // Counted before the wave rule: the last kill of the run starts the verdict,
+                    // which stores the career totals at once.
+                    if (glm::distance(object().position(), root.position()) > kLongShot) ++master->TotalLongShotsMade;
                     master->WaveSystem();
                 }
                 if (auto* body = root.getComponent<platform::Rigidbody>()) body->setUseGravity(false);
                 if (auto* capsule = root.getComponent<platform::CapsuleCollider>()) capsule->setTrigger(true);
                 placeEffect(scene(), PinkMist, hit.point, hit.normal, struck);
-                if (master != nullptr && glm::distance(object().position(), root.position()) > kLongShot) {
-                    ++master->TotalLongShotsMade;
-                }
             }
         }
     }

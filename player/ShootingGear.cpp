@@ -1,7 +1,7 @@
 #include "player/ShootingGear.h"
 
+#include "content/effect_presets.h"
 #include "platform/audio/audio_source.h"
-#include "platform/render/effects.h"
 #include "platform/render/particle_system.h"
 #include "player/MecaGunScript.h"
 #include "player/Player1Controls.h"
@@ -23,9 +23,9 @@ void attachShootingGear(Player1Controls& controls, const content::Hitman& hitman
 
     // Copied at hit points, they play as they are copied; kept under an inactive root.
     Object& effects = scene.createTemplate("HitmanImpactEffects");
-    controls.bullethole = platform::buildBulletHole(scene, &effects);
-    controls.PinkMist = platform::buildPinkMist(scene, &effects);
-    controls.TargetSpark = platform::buildTargetSpark(scene, &effects);
+    controls.bullethole = content::buildBulletHole(scene, &effects);
+    controls.PinkMist = content::buildPinkMist(scene, &effects);
+    controls.TargetSpark = content::buildTargetSpark(scene, &effects);
 
     const content::Pistol& pistol = hitman.pistol;
     controls.muzzle = particlesOf(pistol.muzzle);

@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Writes the characters' animation assets: clip files and controllers under assets/animation/.
 
-Run from the repository root: python3 scripts/make_character_animation.py
+Run from the repository root: python3 scripts/make_character_animation.py [FOLDER]
+(FOLDER: where to write, assets/animation by default; scripts/check_animation_data writes to a
+temporary folder and compares.)
 The clips are authored here as poses over time. Every limb swings in the plane of the level:
 angles are degrees about the bone's z axis, with the character facing +x and its bones at rest
 hanging straight (legs and arms point down, spine, neck and head point up). For a hanging limb a
@@ -14,6 +16,7 @@ slide placement must match it.
 import json
 import math
 import os
+import sys
 
 HIPS_HEIGHT = 1.85  # hips above the feet at rest (content/skeleton.cpp: kHipsHeight)
 SLIDE_REST = (0.0, 0.16, 0.0)  # the pistol slide's local position (content/skeleton.cpp)
@@ -558,7 +561,7 @@ def write(path, data):
 
 
 def main():
-    folder = os.path.join("assets", "animation")
+    folder = sys.argv[1] if len(sys.argv) > 1 else os.path.join("assets", "animation")
     os.makedirs(folder, exist_ok=True)
     for name, (clips, controller) in (("hitman", player_assets()), ("gunman", enemy_assets()),
                                       ("pistol", gun_assets())):

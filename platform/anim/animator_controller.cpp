@@ -35,14 +35,14 @@ int AnimatorController::layerIndex(std::string_view layerName) const {
     return -1;
 }
 
-int AnimatorController::stateIndex(int layer, std::string_view name) const {
+int AnimatorController::stateIndex(int layer, std::string_view stateName) const {
     if (layer < 0 || layer >= int(layers.size())) return -1;
     const auto& states = layers[size_t(layer)].states;
     for (size_t i = 0; i < states.size(); ++i) {
-        if (states[i].path == name || states[i].fullPath == name) return int(i);
+        if (states[i].path == stateName || states[i].fullPath == stateName) return int(i);
     }
     for (size_t i = 0; i < states.size(); ++i) {
-        if (states[i].name == name) return int(i);
+        if (states[i].name == stateName) return int(i);
     }
     return -1;
 }

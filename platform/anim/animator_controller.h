@@ -99,7 +99,7 @@ struct AnimatorController {
     int parameterIndex(int hash) const;
     int layerIndex(std::string_view layerName) const;
     // A state by short name, path or full path; -1 when absent.
-    int stateIndex(int layer, std::string_view name) const;
+    int stateIndex(int layer, std::string_view stateName) const;
 };
 
 struct ControllerLoad {

@@ -45,6 +45,14 @@ std::optional<Key> patternKey(std::string_view name) {
     return std::nullopt;
 }
 
+// "f1".."f12". Appended rather than written "f" + number: GCC 12 misreads the inlined insert
+// of a literal before a temporary as an overlapping copy (-Wrestrict).
+std::string functionKeyName(int number) {
+    std::string name = "f";
+    name += std::to_string(number);
+    return name;
+}
+
 }  // namespace
 
 std::optional<Key> keyFromName(std::string_view name) {
@@ -57,7 +65,7 @@ std::optional<Key> keyFromName(std::string_view name) {
 
 std::string keyName(Key key) {
     if ((key >= 'a' && key <= 'z') || (key >= '0' && key <= '9')) return std::string(1, char(key));
-    if (key >= SDLK_F1 && key <= SDLK_F12) return "f" + std::to_string(key - SDLK_F1 + 1);
+    if (key >= SDLK_F1 && key <= SDLK_F12) return functionKeyName(key - SDLK_F1 + 1);
     for (const NamedKey& entry : namedKeys()) {
         if (entry.key == key) return entry.name;
     }
@@ -69,7 +77,7 @@ const std::vector<std::string>& keyNames() {
         std::vector<std::string> all;
         for (char c = 'a'; c <= 'z'; ++c) all.emplace_back(1, c);
         for (char c = '0'; c <= '9'; ++c) all.emplace_back(1, c);
-        for (int f = 1; f <= 12; ++f) all.push_back("f" + std::to_string(f));
+        for (int f = 1; f <= 12; ++f) all.push_back(functionKeyName(f));
         for (const NamedKey& entry : namedKeys()) all.emplace_back(entry.name);
         return all;
     }();

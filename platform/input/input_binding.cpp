@@ -22,7 +22,7 @@ std::optional<InputBinding> parseBinding(std::string_view text, std::string* com
     if (kind == "key") {
         auto key = keyFromName(name);
         if (!key) return fail("a key name such as \"space\", \"left ctrl\", \"a\", \"1\" or \"f5\"");
-        binding.source = BindingSource::Key;
+        binding.source = BindingSource::Keyboard;
         binding.code = *key;
         return binding;
     }

@@ -9,10 +9,10 @@
 
 namespace platform {
 
-enum class BindingSource { Key, Mouse, PadButton, PadAxis };
+enum class BindingSource { Keyboard, Mouse, PadButton, PadAxis };
 
 struct InputBinding {
-    BindingSource source = BindingSource::Key;
+    BindingSource source = BindingSource::Keyboard;
     int code = 0;  // the key, mouse button, pad button or pad axis
     bool negative = false;
 };

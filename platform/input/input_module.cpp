@@ -42,8 +42,6 @@ InputModule::InputModule(Engine& engine, const InputOptions& options)
                 log("input: ", kBindingsSection, ".", name, ": ", *complaint);
             }
         }
-    } else {
-        for (const auto& [name, list] : defaultBindings()) setBindings(name, list);
     }
     if (options.useSdl) {
         sdl_ = std::make_unique<SdlInput>();
@@ -106,7 +104,7 @@ float InputModule::deadZoned(float raw) const {
 float InputModule::bindingValue(const InputBinding& binding) const {
     float value = 0.0f;
     switch (binding.source) {
-        case BindingSource::Key: value = state_.keyHeld(binding.code) ? 1.0f : 0.0f; break;
+        case BindingSource::Keyboard: value = state_.keyHeld(binding.code) ? 1.0f : 0.0f; break;
         case BindingSource::Mouse: value = state_.mouseHeld(binding.code) ? 1.0f : 0.0f; break;
         case BindingSource::PadButton:
             for (const PadState& pad : state_.pads()) {

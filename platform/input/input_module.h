@@ -26,7 +26,8 @@ class SdlInput;
 
 struct InputOptions {
     bool useSdl = false;  // read real devices; false in headless runs (no SDL at all)
-    // Bindings and input settings; the engine's Settings service when null, else the defaults.
+    // Bindings and input settings; the engine's Settings service when null. Without either there
+    // are no named inputs and the input section's defaults hold.
     Settings* settings = nullptr;
     Vec2 headlessScreenSize{1920.0f, 1080.0f};
 };
@@ -41,7 +42,7 @@ public:
     // Scripted input for the next frame (several calls add up). Used by the headless harness,
     // the built-in player and replays; it is part of recordedFrame().
     void inject(const ScriptedInput& input);
-    // Input the game makes from other input (the swipes GestureKeys makes from keys), for the
+    // Input the game makes from other input (swipes made from keys, say), for the
     // next frame. It acts like inject() but stays out of recordedFrame(): a replay's recorded
     // keys make it again, so recording it too would double it. It is applied before the
     // frame's device and injected events.

@@ -203,12 +203,22 @@ void SettingsSchema::addOpenSection(const std::string& section, SettingType valu
     target.entry.defaultValue = zeroOf(valueType);
     target.keyCheck = std::move(keyCheck);
     target.entryCheck = std::move(entryCheck);
+    addOpenDefaults(section, std::move(defaults));
+}
+
+void SettingsSchema::addOpenDefaults(const std::string& section, std::map<std::string, SettingValue> defaults) {
+    const auto it = sections_.find(section);
+    if (it == sections_.end() || !it->second.open) {
+        log("settings: cannot give defaults to ", section, ": it is not an open section");
+        return;
+    }
+    SectionSpec& target = it->second;
     for (auto& [key, value] : defaults) {
         if (auto problem = checkOpenEntry(target, key, value)) {
             log("settings: the default of ", section, ".", key, " does not fit: ", *problem);
             continue;
         }
-        target.defaults.emplace(key, value);
+        target.defaults.insert_or_assign(key, value);
     }
 }
 

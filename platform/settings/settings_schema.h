@@ -56,6 +56,9 @@ public:
     void addOpenSection(const std::string& section, SettingType valueType,
                         std::map<std::string, SettingValue> defaults = {},
                         TextCheck keyCheck = {}, EntryCheck entryCheck = {});
+    // More defaults for an open section declared before (the engine declares the section, the
+    // game brings its entries). Each passes the section's checks or is logged and dropped.
+    void addOpenDefaults(const std::string& section, std::map<std::string, SettingValue> defaults);
 
     // Declaring the same key twice, a default that breaks its own limits, or keys in an open
     // section are programming errors: they are logged and the declaration is dropped.

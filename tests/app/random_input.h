@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/input/controls.h"
-#include "platform/input/input_settings.h"
+#include "content/key_bindings.h"
 #include "platform/input/scripted_input.h"
 
 class RandomInput {
@@ -22,7 +22,7 @@ public:
     // The keys of the named inputs in `spared` are never pressed.
     explicit RandomInput(uint64_t seed, double rate = 1.0, const std::set<std::string>& spared = {})
         : random_(seed), rate_(rate) {
-        for (const auto& [name, bindings] : platform::defaultBindings()) {
+        for (const auto& [name, bindings] : content::defaultKeyBindings()) {
             if (spared.count(name) != 0) continue;
             for (const std::string& binding : bindings) {
                 const size_t at = binding.find("key:");

@@ -16,6 +16,7 @@
 #include "platform/render/light.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/renderer.h"
+#include "tests/support/pictures.h"
 
 using namespace platform;
 
@@ -50,7 +51,7 @@ TEST(CharactersPicture, BothFiguresStandWalkRunAimAndFire) {
     options.width = 1600;
     options.height = 600;
     const std::string error = installRenderer(engine, options);
-    if (!error.empty()) GTEST_SKIP() << "no offscreen drawing here: " << error;
+    if (!error.empty()) SKIP_WITHOUT_PICTURES() << "no offscreen drawing here: " << error;
 
     const Pose hitmanPoses[] = {{0, 0, 1, 0, false}, {0.05f, 0, 1, 0, false}, {0.11f, 0, 1, 0, false},
                                 {0.2f, 0, 1, 0, false}, {0, 1, 0.8f, 0.5f, false}, {0, 1, 1, 0, true}};

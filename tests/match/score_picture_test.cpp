@@ -19,6 +19,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "player/Player1Controls.h"
+#include "tests/support/pictures.h"
 
 using namespace platform;
 
@@ -31,7 +32,7 @@ TEST(ScorePicture, PopUpsReadLeftToRightInWhiteInFrontOfTheFight) {
         return options;
     }());
     Renderer* renderer = harness.engine().service<Renderer>();
-    if (renderer == nullptr) GTEST_SKIP() << "no offscreen drawing here: " << harness.startError();
+    if (renderer == nullptr) SKIP_WITHOUT_PICTURES() << "no offscreen drawing here: " << harness.startError();
     harness.settings().set("level", "spawnEnabled", false);
     content::registerGameScenes(harness.engine());
     harness.loadScene(content::kLevelScene);
@@ -88,7 +89,7 @@ TEST(ScorePicture, ActionModeFramesTheHitmanAndTheGunmenBeforeHimOnEitherSide) {
             return options;
         }());
         Renderer* renderer = harness.engine().service<Renderer>();
-        if (renderer == nullptr) GTEST_SKIP() << "no offscreen drawing here: " << harness.startError();
+        if (renderer == nullptr) SKIP_WITHOUT_PICTURES() << "no offscreen drawing here: " << harness.startError();
         harness.settings().set("level", "spawnEnabled", false);
         content::registerGameScenes(harness.engine());
         harness.loadScene(content::kLevelScene);

@@ -28,10 +28,10 @@ struct Fixture {
             controls.bloodOverlay->color = Vec4(0.8f, 0.0f, 0.0f, 1.0f);
             Object& director = scene.createObject("MasterScript");
             director.setTag("MasterScript");
-            auto& master = director.addComponent<match::MasterScript>();
-            master.Player1 = hitman;
-            master.Mcamera = camera;
-            master.DEV_spawn_Enabled = false;
+            auto& masterScript = director.addComponent<match::MasterScript>();
+            masterScript.Player1 = hitman;
+            masterScript.Mcamera = camera;
+            masterScript.DEV_spawn_Enabled = false;
             controls.MScript = director;
         });
         p = harness.find<Player1Controls>();

@@ -12,6 +12,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
 #include "screens_fixture.h"
+#include "tests/support/pictures.h"
 
 namespace keys = frontend::profile_keys;
 
@@ -60,7 +61,7 @@ TEST(PanelsPicture, TallyShopVerdictAndUnlock) {
         h.profile().setInt(keys::kTotalBodyshots, 37);
         h.profile().setInt(keys::kTotalLongShots, 12);
     }, withPictures);
-    if (!offscreenAvailable(level)) GTEST_SKIP() << "no offscreen drawing here: " << level.harness.startError();
+    if (!offscreenAvailable(level)) SKIP_WITHOUT_PICTURES() << "no offscreen drawing here: " << level.harness.startError();
 
     level.harness.step(30);
     level.clearWave(9, 4, 3, 2, 1);
@@ -123,7 +124,7 @@ TEST(PanelsPicture, OnAPhoneShapedScreen) {
     pictures.width = 2340;
     pictures.height = 1080;
     error = platform::installRenderer(engine, pictures);
-    if (!error.empty()) GTEST_SKIP() << "no offscreen drawing here: " << error;
+    if (!error.empty()) SKIP_WITHOUT_PICTURES() << "no offscreen drawing here: " << error;
     content::registerGameScenes(engine);
     engine.replaceSceneNow(content::kLevelScene);
     auto* master = engine.scene().findObjectOfType<match::MasterScript>(true);

@@ -189,8 +189,8 @@ INSTANTIATE_TEST_SUITE_P(
                       PurchaseCase{"Laser", 2, 1, true}, PurchaseCase{"Ammo Up", 5, 999, true},
                       PurchaseCase{"Focus Up", 1, 0, true}, PurchaseCase{"Refocus Up", 1, 0, true},
                       PurchaseCase{"Beard-Up", 1, 2, true}, PurchaseCase{"Beard-Up", 999, 999, true}),
-    [](const auto& info) {
-        std::string name = std::string(info.param.item) + "_" + std::to_string(info.param.coinsBefore);
+    [](const auto& test) {
+        std::string name = std::string(test.param.item) + "_" + std::to_string(test.param.coinsBefore);
         std::replace_if(name.begin(), name.end(), [](char ch) { return !std::isalnum(static_cast<unsigned char>(ch)); }, '_');
         return name;
     });

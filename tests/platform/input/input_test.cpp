@@ -6,23 +6,20 @@
 #include <limits>
 #include <filesystem>
 #include <fstream>
-#include <nlohmann/json.hpp>
 
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/input/input_module.h"
 #include "platform/input/input_settings.h"
 #include "platform/settings/settings.h"
+#include "tests/support/input_schema.h"
 
 using namespace platform;
 
 namespace {
 
-SettingsSchema inputSchema() {
-    SettingsSchema schema;
-    declareInputSettings(schema);
-    return schema;
-}
+using inputtest::fixtureBindings;
+using inputtest::inputSchema;
 
 class InputTest : public ::testing::Test {
 protected:
@@ -228,27 +225,15 @@ TEST_F(BindingFileTest, ABindingNamingAnUnknownKeyIsASettingsError) {
         EXPECT_NE(error->find("AP1"), std::string::npos) << *error;
         EXPECT_NE(error->find(std::string("expected ")), std::string::npos) << *error;
         EXPECT_NE(error->find(c.binding), std::string::npos) << *error;
-        EXPECT_EQ(settings.getStringList(kBindingsSection, "AP1"), defaultBindings().at("AP1")) << "nothing applied";
+        EXPECT_EQ(settings.getStringList(kBindingsSection, "AP1"), fixtureBindings().at("AP1")) << "nothing applied";
     }
     Engine other{EngineOptions{}};
-    InputModule input(other, InputOptions{});
+    Settings defaults(inputSchema());
+    InputOptions withDefaults;
+    withDefaults.settings = &defaults;
+    InputModule input(other, withDefaults);
     EXPECT_TRUE(input.setBindings("AP1", {"key:nope"}));
-    EXPECT_EQ(input.bindings("AP1")->size(), defaultBindings().at("AP1").size()) << "old bindings kept";
-}
-
-TEST_F(BindingFileTest, TheShippedSettingsFileCarriesTheDefaultBindings) {
-    // Only the input section: the other sections belong to other services.
-    std::ifstream shipped(std::string(OSTREL_SOURCE_DIR) + "/assets/settings.json");
-    nlohmann::json all = nlohmann::json::parse(shipped);
-    ASSERT_TRUE(all.contains("input"));
-    nlohmann::json inputOnly = {{"input", all["input"]}};
-    Settings settings(inputSchema());
-    auto error = settings.loadFile(write(inputOnly.dump()));
-    ASSERT_FALSE(error) << *error;
-    for (const auto& [name, bindings] : defaultBindings()) {
-        EXPECT_EQ(settings.getStringList(kBindingsSection, name), bindings) << name;
-    }
-    EXPECT_EQ(settings.keys(kBindingsSection).size(), defaultBindings().size());
+    EXPECT_EQ(input.bindings("AP1")->size(), fixtureBindings().at("AP1").size()) << "old bindings kept";
 }
 
 }  // namespace
@@ -258,8 +243,11 @@ namespace {
 TEST(RecordedInput, ReplayingTheRecordGivesTheSameFrames) {
     setLogToStderr(false);
     Engine live{EngineOptions{}}, replay{EngineOptions{}};
-    InputModule& first = installInput(live, InputOptions{});
-    InputModule& second = installInput(replay, InputOptions{});
+    Settings settings(inputSchema());
+    InputOptions options;
+    options.settings = &settings;
+    InputModule& first = installInput(live, options);
+    InputModule& second = installInput(replay, options);
     live.replaceSceneNow(0, "Empty", {});
     replay.replaceSceneNow(0, "Empty", {});
     std::vector<ScriptedInput> script;

@@ -7,6 +7,8 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/input/input_module.h"
+#include "platform/settings/settings.h"
+#include "tests/support/input_schema.h"
 
 using namespace platform;
 
@@ -15,8 +17,10 @@ namespace {
 TEST(SdlInput, EventsFromSdlReachTheFrame) {
     setLogToStderr(false);
     Engine engine{EngineOptions{}};
+    Settings settings(inputtest::inputSchema());
     InputOptions options;
     options.useSdl = true;
+    options.settings = &settings;
     InputModule& input = installInput(engine, options);
     engine.replaceSceneNow(0, "Empty", {});
     if (!input.usesSdl()) GTEST_SKIP() << "SDL's event system does not start here";

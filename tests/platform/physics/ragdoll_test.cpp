@@ -239,7 +239,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FallCase{"KillShotOnTheChest", RagdollPart::Chest, Vec3(350.0f, 0, 0), ImpulseMode::Impulse, 5.0f, 70.0f},
                       FallCase{"KillShotOnALowerLeg", RagdollPart::LeftLowerLeg, glm::normalize(Vec3(1, -1, 0.3f)) * 350.0f,
                                ImpulseMode::Impulse, 5.0f, 70.0f}),
-    [](const ::testing::TestParamInfo<FallCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<FallCase>& test) { return std::string(test.param.name); });
 
 TEST_F(RagdollTest, ARagdollAnimatedAgainAfterFallingHoldsTogetherWhenItFallsOnceMore) {
     Skeleton k;

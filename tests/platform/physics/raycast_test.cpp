@@ -223,3 +223,65 @@ TEST_F(RaycastTest, DebugLinesAreKeptOnlyWhileTheFlagIsOnAndLastOneFrame) {
 
 }  // namespace
 }  // namespace physics_test
+
+namespace physics_test {
+namespace {
+
+// Each change is made after the last step and before the cast, in the same frame: the ray meets
+// the world as it stands at the cast.
+TEST_F(RaycastTest, MeetsCollidersAsTheyStandAtTheCastWithoutWaitingForAStep) {
+    struct Case {
+        const char* change;
+        std::function<void(Object& box, Object& carrier)> make;
+        bool met;          // whether the ray along +x at y = 0 meets "Box"
+        float distance;    // where, when met
+    };
+    const Case cases[] = {
+        {"deactivated", [](Object& b, Object&) { b.setActive(false); }, false, 0.0f},
+        {"collider disabled", [](Object& b, Object&) { b.getComponent<BoxCollider>()->setEnabled(false); }, false, 0.0f},
+        {"moved away", [](Object& b, Object&) { b.setPosition(Vec3(5, 6, 0)); }, false, 0.0f},
+        {"moved nearer", [](Object& b, Object&) { b.setPosition(Vec3(3, 0, 0)); }, true, 2.5f},
+        {"carrier moved", [](Object&, Object& c) { c.setPosition(Vec3(-2, 0, 0)); }, true, 2.5f},
+        {"off the mask's layer", [](Object& b, Object&) { b.setLayer(14); }, false, 0.0f},
+        {"grown", [](Object& b, Object&) { b.getComponent<BoxCollider>()->setSize(Vec3(3)); }, true, 3.5f},
+        {"switched on", [](Object& b, Object&) {
+             b.setActive(false);
+             b.scene().engine().service<PhysicsWorld>()->raycast(Vec3(0), Vec3(1, 0, 0), 100.0f);  // meets nothing
+             b.setActive(true);
+         }, true, 4.5f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        Object* boxObject = nullptr;
+        Object* carrier = nullptr;
+        build([&](Scene& s) {
+            carrier = &s.createObject("Carrier");
+            carrier->addComponent<Rigidbody>().setKinematic(true);
+            boxObject = &box(s, "Box", Vec3(0), Vec3(1), 15, carrier);
+            boxObject->setPosition(Vec3(5, 0, 0));
+            box(s, "Wall", Vec3(20, 0, 0), Vec3(1), 15);
+        });
+        steps(1);
+        ASSERT_EQ(physics.raycast(Vec3(0), Vec3(1, 0, 0), 100.0f, layerBit(15))->object->name(), "Box");
+        c.make(*boxObject, *carrier);
+        const auto hit = physics.raycast(Vec3(0), Vec3(1, 0, 0), 100.0f, layerBit(15));
+        ASSERT_TRUE(hit.has_value());
+        EXPECT_EQ(hit->object->name(), c.met ? "Box" : "Wall");
+        if (c.met) {
+            EXPECT_NEAR(hit->distance, c.distance, 1e-3f);
+        }
+    }
+}
+
+TEST_F(RaycastTest, AColliderMadeInThisFrameIsMetAtOnce) {
+    build([&](Scene& s) { box(s, "Wall", Vec3(20, 0, 0), Vec3(1), 15); });
+    steps(1);
+    ASSERT_EQ(physics.raycast(Vec3(0), Vec3(1, 0, 0), 100.0f, layerBit(15))->object->name(), "Wall");
+    box(scene(), "New", Vec3(6, 0, 0), Vec3(1), 15);
+    const auto hit = physics.raycast(Vec3(0), Vec3(1, 0, 0), 100.0f, layerBit(15));
+    ASSERT_TRUE(hit.has_value());
+    EXPECT_EQ(hit->object->name(), "New");
+}
+
+}  // namespace
+}  // namespace physics_test

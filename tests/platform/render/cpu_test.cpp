@@ -9,7 +9,6 @@
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
 #include "platform/render/camera.h"
-#include "platform/render/effects.h"
 #include "platform/render/gl_program.h"
 #include "platform/render/mesh.h"
 #include "platform/render/particle_system.h"
@@ -115,53 +114,6 @@ TEST_F(ParticleScene, BurstsLiveTheirLifetimeAndContinuousEmissionKeepsItsRate) 
     EXPECT_NEAR(static_cast<float>(stream->particleCount()), 20.0f * 0.9f, 2.0f) << "20 per second for 0.9 s";
     stream->stop(true, true);
     EXPECT_EQ(stream->particleCount(), 0u);
-}
-
-TEST_F(ParticleScene, CopyAtAPointFacingANormalSpraysAlongTheNormal) {
-    Object* templ = nullptr;
-    build([&](Scene& s) {
-        templ = &s.createTemplate("SparkTemplate");
-        buildTargetSpark(s, templ);
-    });
-    const Vec3 normal(1.0f, 0.0f, 0.0f);
-    Object& copy = engine.scene().instantiate(*templ, {5.0f, 1.0f, 0.0f}, lookRotation(normal));
-    ParticleSystem* spark = copy.getComponentInChildren<ParticleSystem>();
-    ASSERT_NE(spark, nullptr);
-    ASSERT_GT(spark->particleCount(), 0u) << "a copied hit effect plays as it appears";
-    for (const Particle& p : spark->particles()) {
-        EXPECT_NEAR(glm::distance(p.position, Vec3(5.0f, 1.0f, 0.0f)), 0.0f, 1e-4f);
-        EXPECT_GT(glm::dot(glm::normalize(p.velocity), normal), 0.45f) << "within the cone around the normal";
-    }
-    EXPECT_EQ(templ->getComponentInChildren<ParticleSystem>()->particleCount(), 0u) << "the template itself never plays";
-    engine.runFrames(10);
-    EXPECT_EQ(engine.scene().find("TargetSpark"), nullptr) << "the spent effect removed itself";
-}
-
-TEST_F(ParticleScene, PlayAndStopReachTheChildren) {
-    Object* flash = nullptr;
-    build([&](Scene& s) { flash = &buildMuzzleFlash(s); });
-    auto systems = flash->getComponentsInChildren<ParticleSystem>();
-    ASSERT_GE(systems.size(), 2u);
-    for (ParticleSystem* p : systems) EXPECT_FALSE(p->isPlaying()) << "played in place, not on creation";
-    systems.front()->play();
-    for (ParticleSystem* p : systems) EXPECT_GT(p->particleCount(), 0u);
-    systems.front()->stop(true, true);
-    for (ParticleSystem* p : systems) EXPECT_FALSE(p->isAlive());
-}
-
-TEST_F(ParticleScene, BulletHoleStaysOnItsSurface) {
-    Object* wall = nullptr;
-    Object* templ = nullptr;
-    build([&](Scene& s) {
-        wall = &s.createObject("Wall");
-        templ = &s.createTemplate("HoleTemplate");
-        buildBulletHole(s, templ);
-    });
-    Object& hole = engine.scene().instantiate(*templ, {0.0f, 1.0f, 4.0f}, lookRotation({0.0f, 0.0f, -1.0f}), wall);
-    engine.runFrames(40);
-    EXPECT_FALSE(hole.isBeingDestroyed()) << "the mark stays after its dust has settled";
-    wall->setPosition({2.0f, 0.0f, 0.0f});
-    EXPECT_NEAR(hole.position().x, 2.0f, 1e-5f) << "and moves with what it marks";
 }
 
 TEST(Textures, PngRoundTripAndClearErrors) {

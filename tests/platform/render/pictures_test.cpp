@@ -10,7 +10,7 @@
 #include "platform/render/particle_system.h"
 #include "platform/render/scene_lighting.h"
 #include "platform/render/screen_effects.h"
-#include "platform/render/showcase.h"
+#include "tests/support/showcase.h"
 
 namespace rendertest {
 namespace {
@@ -247,8 +247,8 @@ TEST_F(RenderTest, ScreenCanvasQuadsDrawOverEverythingInWindowPixels) {
 
 TEST_F(RenderTest, ShowcaseDrawsWithoutGlErrorsAndTheScreenshotIsAPng) {
     renderer->window().resize(320, 180);
-    engine->replaceSceneNow(1, "Showcase", {[](Scene& s) { buildShowcase(s, {}); }});
-    fillShowcaseHud(renderer->uiDrawList(), 320, 180, 0.0f);
+    engine->replaceSceneNow(1, "Showcase", {[](Scene& s) { test_support::buildShowcase(s, {}); }});
+    test_support::fillShowcaseHud(renderer->uiDrawList(), 320, 180, 0.0f);
     frame(3);
     EXPECT_EQ(renderer->lastFrameStats().glError, 0u);
     EXPECT_TRUE(renderer->lastFrameStats().shadowPass);

@@ -17,6 +17,7 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/renderer.h"
 #include "platform/render/texture.h"
+#include "tests/support/pictures.h"
 
 namespace rendertest {
 
@@ -33,7 +34,7 @@ protected:
         options.height = 120;
         options.shadowMapSize = 1024;
         const std::string error = installRenderer(*engine, options);
-        if (!error.empty()) GTEST_SKIP() << "no offscreen GL context: " << error;
+        if (!error.empty()) SKIP_WITHOUT_PICTURES() << "no offscreen GL context: " << error;
         renderer = engine->service<Renderer>();
     }
     void TearDown() override {

@@ -136,7 +136,7 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"OpenKeyRejected", "{\"input\": {\"bindings\": {\"A P\": []}}}",
                   "input.bindings.A P: expected an action name of letters and digits, "
                   "got \"A P\""}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(SettingsErrors, AFileWithAnErrorChangesNothing) {
     TempDir dir;

@@ -171,7 +171,7 @@ INSTANTIATE_TEST_SUITE_P(
                       UnusedKeyCase{"Surrogate", std::string("Total\xed\xa0\x80", 8), "\\xed\\xa0\\x80"},
                       UnusedKeyCase{"NotTheGames", "SomeOtherGamesKey", "\"SomeOtherGamesKey\""},
                       UnusedKeyCase{"LineBreak", "Other\nprofile: forged", "\"Other\\x0aprofile: forged\""}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(StoreUnusedKeys, ManyAreToldInOneLineAndAWipeRemovesThem) {
     TempDir dir;

@@ -126,7 +126,7 @@ INSTANTIATE_TEST_SUITE_P(
                         ProfileStore::open(p)->setInt("a", 1);
                         writeWithLiveLog(p, "UPDATE profile SET value = 'text'");
                     }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(CorruptFile, ADamagedPageIsToldInOneLineNamingTheFileAndTheFirstProblem) {
     TempDir dir;
@@ -207,7 +207,7 @@ INSTANTIATE_TEST_SUITE_P(
                        }},
         UnwritableCase{"InsideProc",
                        [](const TempDir&) { return std::string("/proc/ostrel-test/profile.db"); }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 // Long keys, so that a hundred of them are more than the file may hold.
 std::string numbered(int i) {

@@ -101,7 +101,7 @@ TEST_P(StoreSemantics, KeysAreStoredLiterally) {
 
 INSTANTIATE_TEST_SUITE_P(Kinds, StoreSemantics,
                          ::testing::Values(StoreKind{"InMemory", false}, StoreKind{"OnDisk", true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST(StoreFile, EverythingSurvivesReopen) {
     TempDir dir;

@@ -5,6 +5,7 @@
 
 #include "platform/render/renderer.h"
 #include "ui_fixture.h"
+#include "tests/support/pictures.h"
 
 namespace ui_test {
 namespace {
@@ -162,7 +163,7 @@ TEST_F(TextTest, TextDrawnOffscreenShowsItsGlyphs) {
     options.width = 640;
     options.height = 360;
     std::string error = installRenderer(engine, options);
-    if (!error.empty()) GTEST_SKIP() << "no offscreen drawing here: " << error;
+    if (!error.empty()) SKIP_WITHOUT_PICTURES() << "no offscreen drawing here: " << error;
     Renderer* renderer = engine.service<Renderer>();
 
     Object& back = box("back", {0.5f, 0.5f}, {0, 0}, {1920, 1080});

@@ -8,12 +8,14 @@
 #include "platform/core/object.h"
 #include "platform/core/scene.h"
 #include "platform/input/input_module.h"
+#include "platform/settings/settings.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_module.h"
+#include "tests/support/input_schema.h"
 
 namespace ui_test {
 
@@ -23,7 +25,9 @@ class UiFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         setLogToStderr(false);
-        input = &installInput(engine, InputOptions{});
+        InputOptions options;
+        options.settings = &inputSettings;
+        input = &installInput(engine, options);
         ui = &installUi(engine);
         freshScene();
     }
@@ -63,6 +67,7 @@ protected:
         frame(ScriptedInput{}.touchUp(finger, where));
     }
 
+    Settings inputSettings{inputtest::inputSchema()};  // outlives the engine and its input
     Engine engine{EngineOptions{}};
     InputModule* input = nullptr;
     UiModule* ui = nullptr;

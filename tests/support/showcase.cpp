@@ -1,8 +1,9 @@
-#include "platform/render/showcase.h"
+#include "tests/support/showcase.h"
 
 #include <cmath>
 #include <map>
 
+#include "content/effect_presets.h"
 #include "platform/core/time.h"
 #include "platform/render/camera.h"
 #include "platform/render/effects.h"
@@ -12,7 +13,11 @@
 #include "platform/render/scene_lighting.h"
 #include "platform/render/screen_effects.h"
 
-namespace platform {
+namespace test_support {
+
+using namespace platform;
+using namespace content;
+
 namespace {
 
 uint32_t mixSeed(uint32_t x) {
@@ -562,4 +567,4 @@ void fillShowcaseHud(UiDrawList& list, int width, int height, float time) {
     }
 }
 
-}  // namespace platform
+}  // namespace test_support
