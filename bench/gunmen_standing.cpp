@@ -25,11 +25,11 @@ using namespace platform;
 namespace {
 
 void buildRange(Scene& scene, Object*& gunmanTemplate) {
-    content::nameCharacterLayers();
+    content::nameLayers();
     content::configureCharacterCollisions(*scene.engine().service<PhysicsWorld>());
     Object& floor = scene.createObject("Floor");
     floor.setTag("Floor");
-    floor.setLayer(10);
+    floor.setLayer(match::kLayerLevel);
     floor.setPosition(Vec3(0.0f, -0.5f, 0.0f));
     floor.addComponent<BoxCollider>(Vec3(200.0f, 1.0f, 10.0f));
 

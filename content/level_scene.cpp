@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "content/character_layers.h"
+#include "content/game_settings.h"
 #include "content/gunman.h"
 #include "content/hitman.h"
 #include "content/level_geometry.h"
@@ -57,16 +58,12 @@ struct LevelParts {
     Object* cameraHome = nullptr;
 };
 
-const platform::Settings* settingsOf(Scene& scene) { return scene.engine().service<platform::Settings>(); }
-
-float setting(const platform::Settings* s, const char* section, const char* key, float fallback) {
-    return s != nullptr ? s->getFloat(section, key) : fallback;
-}
-int settingInt(const platform::Settings* s, const char* section, const char* key, int fallback) {
-    return s != nullptr ? s->getInt(section, key) : fallback;
-}
-bool settingBool(const platform::Settings* s, const char* section, const char* key, bool fallback) {
-    return s != nullptr ? s->getBool(section, key) : fallback;
+// The level's settings; an engine without the settings service gets the schema's defaults, so
+// every default is written once, in the schema.
+const platform::Settings& settingsOf(Scene& scene) {
+    if (const auto* settings = scene.engine().service<platform::Settings>()) return *settings;
+    static const platform::Settings defaults(gameSettingsSchema());
+    return defaults;
 }
 
 void buildCamera(Scene& scene, LevelParts& parts) {
@@ -95,17 +92,17 @@ void buildPlayer(Scene& scene, LevelParts& parts) {
     auto& controls = player.addComponent<player::Player1Controls>();
     controls.timeManager = player.addComponent<player::TimeManager>();
 
-    const platform::Settings* s = settingsOf(scene);
-    controls.Health = setting(s, "level", "playerHealth", 10.0f);
-    controls.clips = settingInt(s, "level", "playerClips", 2);
-    controls.actionPoints = settingInt(s, "level", "playerActionPoints", 3);
-    controls.lockon = settingBool(s, "level", "lockon", false);
-    controls.showraycasts = settingBool(s, "level", "showraycasts", false);
-    controls.debugWithArrowKeys = settingBool(s, "level", "debugWithArrowKeys", true);
-    controls.GodMode = settingBool(s, "development", "GodMode", false);
-    controls.UnlimitedFocus = settingBool(s, "development", "UnlimitedFocus", false);
-    controls.UnlimitedAmmo = settingBool(s, "development", "UnlimitedAmmo", false);
-    controls.FocusOff = settingBool(s, "development", "FocusOff", false);
+    const platform::Settings& s = settingsOf(scene);
+    controls.Health = s.getFloat("level", "playerHealth");
+    controls.clips = s.getInt("level", "playerClips");
+    controls.actionPoints = s.getInt("level", "playerActionPoints");
+    controls.lockon = s.getBool("level", "lockon");
+    controls.showraycasts = s.getBool("level", "showraycasts");
+    controls.debugWithArrowKeys = s.getBool("level", "debugWithArrowKeys");
+    controls.GodMode = s.getBool("development", "GodMode");
+    controls.UnlimitedFocus = s.getBool("development", "UnlimitedFocus");
+    controls.UnlimitedAmmo = s.getBool("development", "UnlimitedAmmo");
+    controls.FocusOff = s.getBool("development", "FocusOff");
 
     const Hitman& h = parts.hitman;
     controls.cameraLookAtTarget = h.cameraLookAtTarget;
@@ -136,12 +133,12 @@ void buildGunman(Scene& scene, LevelParts& parts) {
     parts.gunman = buildGunmanTemplate(scene);
     Gunman& g = parts.gunman;
     enemy::EnemyControls& controls = enemy::attachGunmanBehaviour(*g.enemy, g);
-    const platform::Settings* s = settingsOf(scene);
-    controls.randomShotTime = setting(s, "gunman", "randomShotTime", 0.0f);
-    controls.lockon = settingBool(s, "gunman", "lockon", false);
-    controls.showraycasts = settingBool(s, "gunman", "showraycasts", false);
+    const platform::Settings& s = settingsOf(scene);
+    controls.randomShotTime = s.getFloat("gunman", "randomShotTime");
+    controls.lockon = s.getBool("gunman", "lockon");
+    controls.showraycasts = s.getBool("gunman", "showraycasts");
     if (auto* body = g.enemy->getComponent<enemy::EnemyPhysicsScript>()) {
-        body->movespeed = setting(s, "gunman", "movespeed", 50.0f);
+        body->movespeed = s.getFloat("gunman", "movespeed");
     }
 }
 
@@ -208,9 +205,9 @@ void buildDirector(Scene& scene, LevelParts& parts) {
     Object& director = scene.createObject("MasterScript");
     director.setTag("MasterScript");
     auto& master = director.addComponent<match::MasterScript>();
-    const platform::Settings* s = settingsOf(scene);
-    master.frequency = setting(s, "level", "frequency", 2.5f);
-    master.DEV_spawn_Enabled = settingBool(s, "level", "spawnEnabled", true);
+    const platform::Settings& s = settingsOf(scene);
+    master.frequency = s.getFloat("level", "frequency");
+    master.DEV_spawn_Enabled = s.getBool("level", "spawnEnabled");
     master.Player1 = parts.hitman.player;
     master.Mcamera = parts.camera;
     master.waveText = parts.hud.waveText;
@@ -297,7 +294,7 @@ std::vector<platform::SceneBuildStep> levelBuildSteps() {
     return {
         [parts](Scene& scene) {
             *parts = LevelParts{};
-            nameCharacterLayers();
+            nameLayers();
             if (auto* physics = scene.engine().service<platform::PhysicsWorld>()) configureCharacterCollisions(*physics);
             parts->geometry = buildLevelGeometry(scene);
             buildCamera(scene, *parts);

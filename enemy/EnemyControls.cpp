@@ -4,6 +4,7 @@
 
 #include "enemy/EnemyPhysicsScript.h"
 #include "match/MasterScript.h"
+#include "match/physics_layers.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene.h"
 #include "platform/physics/collider.h"
@@ -21,10 +22,7 @@ using platform::Vec3;
 
 namespace {
 
-constexpr int kLayerScenery = 10;
-constexpr int kLayerPlayerHitZones = 11;
-constexpr int kLayerEnemyParts = 15;
-const uint32_t kShotMask = platform::layerBit(kLayerScenery) | platform::layerBit(kLayerPlayerHitZones);
+const uint32_t kShotMask = platform::layerBit(match::kLayerLevel) | platform::layerBit(match::kLayerPlayerHitZones);
 
 bool isPlayerHitZone(const Object& o) { return o.compareTag("Head") || o.compareTag("Chest"); }
 
@@ -252,7 +250,7 @@ void EnemyControls::aimAndShoot() {
     } else if (rweaim == 1 && glm::length(Aimmagnitude) > kPointBlank) {
         auto* world = engine().service<platform::PhysicsWorld>();
         RaycastHit hit;
-        if (world != nullptr && world->raycast(origin, Aim, kRayLength, platform::layerBit(kLayerEnemyParts), hit)) {
+        if (world != nullptr && world->raycast(origin, Aim, kRayLength, platform::layerBit(match::kLayerEnemyParts), hit)) {
             targethit = hit;
             targetcollider = hit.collider;
             offsetplayer = Vec3(0.0f, 3.0f, 0.0f);
@@ -378,7 +376,7 @@ void EnemyControls::resolveShotOnPlayer(const RaycastHit& hit) {
         }
         startSequence(player->GotHitInBody());
     }
-    if (struck != nullptr && struck->layer() == kLayerScenery) placeEffect(bullethole, hit, nullptr);
+    if (struck != nullptr && struck->layer() == match::kLayerLevel) placeEffect(bullethole, hit, nullptr);
 }
 
 void EnemyControls::placeEffect(const platform::Ref<Object>& effect, const RaycastHit& hit, Object* attachTo) const {

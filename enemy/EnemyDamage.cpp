@@ -43,16 +43,14 @@ platform::Sequence EnemyControls::GotHitInLimb() { return hitReaction(&EnemyCont
 platform::Sequence EnemyControls::GotHitInBody() { return hitReaction(&EnemyControls::weGotHitInBody); }
 
 platform::Sequence EnemyControls::hitReaction(bool EnemyControls::*flag) {
-    // Runs on the hitman's controller: the gunman may be removed while it waits.
-    Ref<EnemyControls> self(this);
+    // Runs on the hitman's controller; it stops with the gunman if he is removed while it waits.
     this->*flag = true;
     co_await platform::nextFrame();
-    if (!self) co_return;
     this->*flag = false;
     lockEnemyReady = true;
     co_await platform::waitSeconds(kHitLockSeconds);
     // The first reaction to end frees the gunman, even if a later hit's lock would still run.
-    if (self) lockEnemyReady = false;
+    lockEnemyReady = false;
 }
 
 // ---- Hit boxes --------------------------------------------------------------------------------------

@@ -58,7 +58,9 @@ public:
     // Spawn timer.
     bool Tswitch = true;
     float Stimer = 0.0f;
-    float frequency = 2.0f;  // scene setting, 0..5
+    // The spawn timer's turning point at wave 1: the default of the "level.frequency" setting.
+    static constexpr float kStartFrequency = 2.5f;
+    float frequency = kStartFrequency;  // seconds of scaled time per turn, 0..5; 0.1 less per cleared wave
     int SPAWN_ENEMY = 0;
     int minspawn = 0;
     int maxspawn = 9;

@@ -31,17 +31,14 @@ void MasterScript::addToScore(float points) {
 
 platform::Sequence MasterScript::AddScore(int scoreRetrieved) {
     // One base shared by every count-up: awards of the same frame rise by the largest only.
-    Ref<MasterScript> self(this);
     addScore = score;
     for (int i = 0; i <= scoreRetrieved; ++i) {
         score = addScore + float(i);
         co_await platform::nextFrame();
-        if (!self) co_return;
     }
 }
 
 platform::Sequence MasterScript::SpawnFlyingScore(int flyScore, Vec3 scorePosition) {
-    Ref<MasterScript> self(this);
     const Object* source = flyingScore.get();
     if (source == nullptr) co_return;
     Object& copy = scene().instantiate(*source, scorePosition, platform::kQuatIdentity, FlyScoreCanvas.get());
@@ -64,7 +61,6 @@ platform::Sequence MasterScript::SpawnFlyingScore(int flyScore, Vec3 scorePositi
         // Components above 1 draw as full white.
         if (platform::Text* t = text.get()) t->color = platform::Vec4(100.0f, 100.0f, 100.0f, a);
         co_await platform::nextFrame();
-        if (!self) co_return;
     }
     if (Object* shown = popUp.get()) scene().destroy(*shown);
 }

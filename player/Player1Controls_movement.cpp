@@ -7,6 +7,7 @@
 #include <glm/geometric.hpp>
 
 #include "enemy/EnemyControls.h"
+#include "match/physics_layers.h"
 #include "platform/core/engine.h"
 #include "platform/core/layers.h"
 #include "platform/input/input_module.h"
@@ -21,7 +22,6 @@ using platform::Vec3;
 
 namespace {
 
-constexpr int kLockOnLayer = 17;
 constexpr float kRayLength = 100.0f;
 constexpr float kSprintRunOut = 0.5f;   // seconds the hitman runs on after a sprint
 constexpr float kOneHandTurn = 0.5f;    // seconds a one-handed turn lasts
@@ -72,6 +72,7 @@ const platform::Collider* enemyBone(platform::Collider& hit, std::string_view bo
 void Player1Controls::movementSprintAndGait() {
     const float dt = time().deltaTime();
     const auto* input = engine().service<platform::InputModule>();
+    // "LASVP1": a vertical axis, -1 (down) .. 1 (up); shipped on the left stick, W and S.
     y = input != nullptr ? input->getAxis("LASVP1") : 0.0f;
     if (auto* physics = engine().service<platform::PhysicsWorld>()) physics->setGravity(Vec3(0.0f, gravity * weight, 0.0f));
 
@@ -80,6 +81,8 @@ void Player1Controls::movementSprintAndGait() {
     if (sprint) wearesprinting = true;
 
     if (freesprint) {
+        // "RSCP1": the sprint button, pressed in this frame; shipped on the right stick's click
+        // and left shift.
         const bool sprintPressed = input != nullptr && input->getButtonDown("RSCP1");
         if (z > 0.75f && sprintPressed) {
             const bool wasOn = sprint;
@@ -222,7 +225,7 @@ void Player1Controls::lockOnAim() {
     auto* physics = engine().service<platform::PhysicsWorld>();
     platform::RaycastHit hit;
     const bool found = physics != nullptr &&
-                       physics->raycast(AimOrigin, safeNormalize(Aim), kRayLength, platform::layerBit(kLockOnLayer), hit);
+                       physics->raycast(AimOrigin, safeNormalize(Aim), kRayLength, platform::layerBit(match::kLayerLockOn), hit);
     if (found) {
         targethit = hit;
         targetcollider = hit.collider;

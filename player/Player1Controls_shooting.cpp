@@ -9,6 +9,7 @@
 #include "enemy/EnemyControls.h"
 #include "enemy/EnemyPhysicsScript.h"
 #include "match/MasterScript.h"
+#include "match/physics_layers.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene.h"
@@ -32,12 +33,9 @@ namespace {
 constexpr float kAimToShoot = 0.65f;  // the aim must reach this far out of the stick's centre
 constexpr float kRayLength = 100.0f;
 constexpr float kLongShot = 10.0f;
-constexpr int kLayerScenery = 10;
-constexpr int kLayerEnemyParts = 15;
-constexpr int kLayerEnemyBodies = 16;
-const uint32_t kShotMask = platform::layerBit(kLayerScenery) | platform::layerBit(kLayerEnemyParts);
-const uint32_t kAimProbeMask = platform::layerBit(kLayerScenery) | platform::layerBit(kLayerEnemyBodies);
-const uint32_t kGunProbeMask = platform::layerBit(kLayerScenery);
+const uint32_t kShotMask = platform::layerBit(match::kLayerLevel) | platform::layerBit(match::kLayerEnemyParts);
+const uint32_t kAimProbeMask = platform::layerBit(match::kLayerLevel) | platform::layerBit(match::kLayerEnemyBody);
+const uint32_t kGunProbeMask = platform::layerBit(match::kLayerLevel);
 
 enum class Zone { None, Limb, Body, Head, Bone };
 
@@ -177,7 +175,7 @@ void Player1Controls::reloadAndShotRay() {
     shothit = hit;
     Object* struck = hit.object.get();
     if (struck == nullptr) return;
-    if (struck->layer() == kLayerEnemyParts) EnemyWeAimAt = struck->root();
+    if (struck->layer() == match::kLayerEnemyParts) EnemyWeAimAt = struck->root();
     shotaim = lockon ? struck->position() : hit.point;
     clinghelper = struck->compareTag("Target");
 

@@ -33,13 +33,13 @@ protected:
         setLogToStderr(false);
         PhysicsWorld& world = installPhysics(engine);
         installAnimation(engine);
-        content::nameCharacterLayers();
+        content::nameLayers();
         content::configureCharacterCollisions(world);
         engine.time().setFixedDeltaTime(1.0f / 60.0f);
         engine.replaceSceneNow(1, "Characters", {[this](Scene& scene) {
             Object& floor = scene.createObject("Floor");
             floor.setTag("Floor");
-            floor.setLayer(content::kLayerLevel);
+            floor.setLayer(match::kLayerLevel);
             floor.setPosition(Vec3(0.0f, -0.5f, 0.0f));
             floor.addComponent<BoxCollider>(Vec3(60.0f, 1.0f, 10.0f));
             hitman = content::buildHitman(scene, Vec3(0.0f, 0.0f, 0.0f));

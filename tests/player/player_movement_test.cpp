@@ -2,6 +2,7 @@
 // lock-on and its decay, facing, the hitman's body on the plane and his animation parameters.
 #include <gtest/gtest.h>
 
+#include "match/physics_layers.h"
 #include "platform/anim/animator.h"
 #include "platform/core/scene.h"
 #include "platform/physics/collider.h"
@@ -99,7 +100,7 @@ TEST(PlayerMovement, LockOnHoldsTheTargetUntilItsBlendHasDecayed) {
     player::Player1Controls& p = *level.p;
     Object& target = level.harness.scene().createObject("PracticeTarget");
     target.setTag("Target");
-    target.setLayer(17);
+    target.setLayer(match::kLayerLockOn);
     target.setPosition({8.0f, 3.5f, 0.0f});
     target.addComponent<BoxCollider>(Vec3(1.0f, 2.0f, 1.0f));
     p.lockon = true;

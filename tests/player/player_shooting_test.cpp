@@ -54,11 +54,11 @@ struct Range {
     }
 
     void build(Scene& scene) {
-        content::nameCharacterLayers();
+        content::nameLayers();
         content::configureCharacterCollisions(*scene.engine().service<PhysicsWorld>());
         Object& floor = scene.createObject("Floor");
         floor.setTag("Floor");
-        floor.setLayer(10);
+        floor.setLayer(match::kLayerLevel);
         floor.setPosition(Vec3(0.0f, -0.5f, 0.0f));
         floor.addComponent<BoxCollider>(Vec3(200.0f, 1.0f, 10.0f));
 
@@ -97,7 +97,7 @@ struct Range {
     Object& zone(EnemyControls& gunman, const std::string& tag, const Vec3& at) {
         Object& box = harness.scene().createObject("zone " + tag, &gunman.object());
         box.setTag(tag);
-        box.setLayer(15);
+        box.setLayer(match::kLayerEnemyParts);
         box.setPosition(at);
         box.addComponent<BoxCollider>(Vec3(0.4f, 0.4f, 0.4f)).setTrigger(true);
         return box;
@@ -226,7 +226,7 @@ TEST(PlayerShotZones, ScenerySurfacesTakeABulletHoleAndTargetsASpark) {
         Range range;
         Object& wall = range.harness.scene().createObject("Wall");
         wall.setTag(tag);
-        wall.setLayer(10);
+        wall.setLayer(match::kLayerLevel);
         wall.setPosition(Vec3(6.0f, 3.0f, 0.0f));
         wall.addComponent<BoxCollider>(Vec3(1.0f, 4.0f, 4.0f));
         const size_t before = range.harness.scene().objectCount();
