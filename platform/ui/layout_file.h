@@ -42,7 +42,7 @@ template <> inline const char* uiPartName<OnScreenJoystick>() { return "joystick
 template <> inline const char* uiPartName<LayoutGroup>() { return "group"; }
 template <> inline const char* uiPartName<RectTransform>() { return "rectangle"; }
 
-// The pictures a layout may name ("picture": "coin"); pictures are made by code, not loaded.
+// The pictures a layout may name ("picture": "disc"); pictures are made by code, not loaded.
 using UiPictureBook = std::map<std::string, std::shared_ptr<const ImageData>, std::less<>>;
 
 struct UiImageSpec {
