@@ -282,7 +282,9 @@ void MainMenuScript::lockButtons(bool locked) {
 float MainMenuScript::shownProgress(float loadProgress) { return std::clamp(loadProgress / kLoadShown, 0.0f, 1.0f); }
 
 std::string MainMenuScript::progressLabel(float shown) {
-    return "L O A D I N G  " + platform::floatToText(shown * 100.0f) + "% ";
+    // Whole percents: the load moves in steps whose shares have long decimals ("55.555557").
+    const int percent = int(std::floor(std::clamp(shown, 0.0f, 1.0f) * 100.0f + 1e-3f));
+    return "L O A D I N G  " + std::to_string(percent) + "% ";
 }
 
 std::string MainMenuScript::highScoreLabel(float value) { return "H I G H S C O R E : " + platform::floatToText(value); }

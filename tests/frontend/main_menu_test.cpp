@@ -200,7 +200,7 @@ TEST(MainMenu, TheProgressTextReaches100WhenTheLoadReaches09) {
         float load;
         const char* text;
     };
-    for (const Case& c : {Case{0.0f, "L O A D I N G  0% "}, Case{0.45f, "L O A D I N G  50% "},
+    for (const Case& c : {Case{0.0f, "L O A D I N G  0% "}, Case{0.45f, "L O A D I N G  50% "}, Case{0.5f, "L O A D I N G  55% "},
                           Case{0.9f, "L O A D I N G  100% "}, Case{1.0f, "L O A D I N G  100% "}}) {
         EXPECT_EQ(MainMenuScript::progressLabel(MainMenuScript::shownProgress(c.load)), c.text) << c.load;
     }
