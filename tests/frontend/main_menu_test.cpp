@@ -160,7 +160,9 @@ TEST(MainMenu, TheHighScoreTakesTheLastScoreOnlyWhenItIsHigher) {
         EXPECT_EQ(m.profile().getFloat(keys::kScore), c.last) << "the last score is kept";
         const platform::Text& text = *m.menu->highScoreText;
         EXPECT_EQ(text.object().activeSelf(), c.text != nullptr);
-        if (c.text != nullptr) EXPECT_EQ(text.text, c.text);
+        if (c.text != nullptr) {
+            EXPECT_EQ(text.text, c.text);
+        }
     }
 }
 
