@@ -1,7 +1,9 @@
 // The main menu's two moments that a player waits through.
 // - Process start to the first drawn menu frame (target: 0.3 s): the real executable, started
 //   headless with one frame drawn offscreen and saved; the figure runs from the start of the
-//   process to its exit, so it also holds saving the picture and closing down.
+//   process to its exit, so it also holds saving the picture and closing down. Beside it, the
+//   same in one process up to the end of the first drawn frame, and the bare process start;
+//   their sum is the start to the first drawn frame.
 // - The longest frame while the level loads in the background behind the loading screen
 //   (target: one frame's budget, 16.7 ms): from the press of START to the level's first frame,
 //   every frame drawn offscreen at 1280x720, the frame that swaps the level in included. Besides
@@ -14,10 +16,13 @@
 
 #include <algorithm>
 #include <chrono>
+#include <fcntl.h>
 #include <string>
 #include <vector>
 
+#include "app/game_app.h"
 #include "content/game_scenes.h"
+#include "platform/core/engine.h"
 #include "content/game_settings.h"
 #include "frontend/MainMenuScript.h"
 #include "platform/core/log.h"
@@ -58,6 +63,50 @@ void BM_ProcessStartToFirstMenuFrame(benchmark::State& state) {
     state.counters["worst_s"] = worst;
 }
 BENCHMARK(BM_ProcessStartToFirstMenuFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// The same inside one process, without starting it and without saving the picture: from the
+// call that parses the command line to the end of the first drawn frame.
+void BM_StartToFirstMenuFrameInProcess(benchmark::State& state) {
+    platform::setLogToStderr(false);
+    const std::vector<std::string> args = {"--headless", "--frames", "1", "--screenshot", "/tmp/ostrel-bench-menu-start.png",
+                                           "--profile", "/tmp/ostrel-bench-menu-start.db"};
+    for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
+        double seconds = 0.0;
+        std::string out, err;
+        app::runGame(args, out, err, [&](platform::Engine& engine) {
+            engine.setAfterFrame([&] {
+                if (seconds == 0.0) seconds = std::chrono::duration<double>(Clock::now() - start).count();
+            });
+        });
+        state.SetIterationTime(seconds);
+    }
+}
+BENCHMARK(BM_StartToFirstMenuFrameInProcess)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// Starting the executable alone: it reads its command line and ends ("--help").
+void BM_ProcessStartAlone(benchmark::State& state) {
+    std::vector<std::string> args = {OSTREL_EXECUTABLE, "--help"};
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t quiet;
+    posix_spawn_file_actions_init(&quiet);
+    posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+    for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
+        pid_t pid = 0;
+        if (posix_spawn(&pid, argv[0], &quiet, nullptr, argv.data(), environ) != 0) {
+            state.SkipWithError("cannot start the game");
+            break;
+        }
+        int status = 0;
+        waitpid(pid, &status, 0);
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+    }
+    posix_spawn_file_actions_destroy(&quiet);
+}
+BENCHMARK(BM_ProcessStartAlone)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 void BM_LongestFrameWhileTheLevelLoads(benchmark::State& state) {
     platform::setLogToStderr(false);
