@@ -32,10 +32,7 @@ bool named(const std::string& name, std::string_view item) {
 }  // namespace
 
 bool AutoplayPanels::play(const AutoplayView& view, AutoplayHand& hand, uint64_t frame) {
-    if (view.sceneIndex() == content::kMainMenuScene) {
-        if (!hand.busy()) tapWhenSettled(view, hand, view.startButton(), frame);
-        return true;
-    }
+    if (view.sceneIndex() == content::kMainMenuScene) return playMenu(view, hand, frame);
     const match::MasterScript* master = view.master();
     if (master == nullptr) return true;
     if (!master->currencyPanelEnabled) spedUp_ = false;

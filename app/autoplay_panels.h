@@ -1,5 +1,5 @@
 #pragma once
-// The built-in player outside the fight: the menu's start button, the coin tally (the speed-up,
+// The built-in player outside the fight: the menu (autoplay_menu.cpp), the coin tally (the speed-up,
 // then continue), the shop (the items that help most while coins last, then continue) and the
 // verdict (acknowledging unlocks, then the way back to the menu). Every press is a tap on the
 // button's rectangle.
@@ -11,6 +11,10 @@
 namespace platform {
 class Button;
 }
+namespace frontend {
+class MainMenuScript;
+class MenuPages;
+}  // namespace frontend
 
 namespace app {
 
@@ -28,6 +32,7 @@ public:
 
 private:
     bool tapWhenSettled(const AutoplayView& view, AutoplayHand& hand, platform::Button* button, uint64_t frame);
+    bool playMenu(const AutoplayView& view, AutoplayHand& hand, uint64_t frame);
     void playTally(const AutoplayView& view, AutoplayHand& hand, uint64_t frame);
     void playShop(const AutoplayView& view, AutoplayHand& hand, uint64_t frame);
     void playVerdict(const AutoplayView& view, AutoplayHand& hand, uint64_t frame);
@@ -41,6 +46,10 @@ private:
     // Purchases in this visit to the shop: a few at most, so a card that changed nothing
     // cannot keep the player in the shop.
     int purchases_ = 0;
+    // The menu's controller and pages, looked for again at most every few frames while absent.
+    platform::Ref<frontend::MainMenuScript> menu_;
+    platform::Ref<frontend::MenuPages> pages_;
+    uint64_t menuSearchAt_ = 0;
 };
 
 }  // namespace app

@@ -44,11 +44,10 @@ void AutoplayView::refresh(uint64_t frame) {
         scene_ = scene;
         nextSearch_ = 0;
     }
-    const bool missing = scene == content::kLevelScene ? !master_ || !hitman_ : scene == content::kMainMenuScene && !start_;
+    const bool missing = scene == content::kLevelScene && (!master_ || !hitman_);
     if (!missing || frame < nextSearch_) return;
     nextSearch_ = frame + kSearchEveryFrames;
     if (scene == content::kLevelScene) findLevel();
-    if (scene == content::kMainMenuScene) findMenu();
 }
 
 void AutoplayView::findLevel() {
@@ -70,11 +69,6 @@ void AutoplayView::findLevel() {
     const player::GestureKeys* keys = engine_.scene().findObjectOfType<player::GestureKeys>();
     grab_ = keys != nullptr ? keys->grabButton : platform::Ref<platform::Button>();
     execute_ = keys != nullptr ? keys->executeButton : platform::Ref<platform::Button>();
-}
-
-void AutoplayView::findMenu() {
-    platform::Object* start = engine_.scene().find("StartRunButton");
-    start_ = refTo(start != nullptr ? start->getComponent<platform::Button>() : nullptr);
 }
 
 bool AutoplayView::pressable(const platform::Button* button) const {

@@ -1,6 +1,6 @@
 #pragma once
 // What the built-in player reads of the scene: the match director, the hitman, the HUD's
-// joystick and buttons, the three panels of the level and the menu's start button. The handles
+// joystick and buttons and the three panels of the level. The handles
 // are found once per scene and found again only when they read absent (throttled), so a frame
 // costs a few pointer reads. Nothing here writes to the game.
 #include <cstdint>
@@ -49,7 +49,6 @@ public:
     screens::CurrencyMenuScript* tally() const { return tally_.get(); }
     screens::ShopMenuScript* shop() const { return shop_.get(); }
     screens::VerdictSystemScript* verdict() const { return verdict_.get(); }
-    platform::Button* startButton() const { return start_.get(); }
     std::optional<JoystickPlace> joystick() const;
     // The screen in pixels (0 x 0 before the input service is found).
     platform::Vec2 screenSize() const;
@@ -61,7 +60,6 @@ public:
 
 private:
     void findLevel();
-    void findMenu();
 
     platform::Engine& engine_;
     platform::InputModule* input_ = nullptr;
@@ -78,7 +76,6 @@ private:
     platform::Ref<screens::CurrencyMenuScript> tally_;
     platform::Ref<screens::ShopMenuScript> shop_;
     platform::Ref<screens::VerdictSystemScript> verdict_;
-    platform::Ref<platform::Button> start_;
 };
 
 }  // namespace app
