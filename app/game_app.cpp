@@ -5,10 +5,10 @@
 #include <iostream>
 #include <random>
 
-#include "app/autoplayer.h"
+#include "app/autoplay/autoplayer.h"
 #include "app/command_line.h"
-#include "app/replay_file.h"
-#include "app/replay_run.h"
+#include "app/replay/replay_file.h"
+#include "app/replay/replay_run.h"
 #include "app/run_summary.h"
 #include "content/game_scenes.h"
 #include "content/game_settings.h"

@@ -11,7 +11,7 @@
 #include "content/gunman.h"
 #include "content/hitman.h"
 #include "enemy/EnemyControls.h"
-#include "enemy/GunmanBehaviour.h"
+#include "content/gunman_behaviour.h"
 #include "match/MasterScript.h"
 #include "platform/core/log.h"
 #include "platform/physics/collider.h"
@@ -47,7 +47,7 @@ void buildRange(Scene& scene, Object*& gunmanTemplate) {
     player.MScript = director;
 
     content::Gunman g = content::buildGunmanTemplate(scene);
-    enemy::attachGunmanBehaviour(*g.enemy, g);
+    content::attachGunmanBehaviour(*g.enemy, g);
     gunmanTemplate = g.enemy;
 }
 

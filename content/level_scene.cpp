@@ -10,7 +10,7 @@
 #include "content/level_panels.h"
 #include "enemy/EnemyControls.h"
 #include "enemy/EnemyPhysicsScript.h"
-#include "enemy/GunmanBehaviour.h"
+#include "content/gunman_behaviour.h"
 #include "match/CameraBackToNormal.h"
 #include "match/MasterScript.h"
 #include "match/SmoothFollow.h"
@@ -27,7 +27,7 @@
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
 #include "player/Player1Controls.h"
-#include "player/ShootingGear.h"
+#include "content/shooting_gear.h"
 #include "player/GestureKeys.h"
 #include "player/HealthSliderSystem.h"
 #include "player/P1MecanimScript.h"
@@ -115,7 +115,7 @@ void buildPlayer(Scene& scene, LevelParts& parts) {
     controls.torso = h.torso;
     controls.beard = h.beard;
     controls.suitShirt = h.suitShirt;
-    player::attachShootingGear(controls, h);
+    content::attachShootingGear(controls, h);
 
     // The hitman's body, feet, animation driver, health bar and two-finger shot.
     player.addComponent<player::P1PhysicsScript>().ROOT = h.skeleton.root;
@@ -133,7 +133,7 @@ void buildPlayer(Scene& scene, LevelParts& parts) {
 void buildGunman(Scene& scene, LevelParts& parts) {
     parts.gunman = buildGunmanTemplate(scene);
     Gunman& g = parts.gunman;
-    enemy::EnemyControls& controls = enemy::attachGunmanBehaviour(*g.enemy, g);
+    enemy::EnemyControls& controls = content::attachGunmanBehaviour(*g.enemy, g);
     const platform::Settings* s = settingsOf(scene);
     controls.randomShotTime = setting(s, "gunman", "randomShotTime", 0.0f);
     controls.lockon = settingBool(s, "gunman", "lockon", false);

@@ -21,8 +21,8 @@
 
 #include "app/game_app.h"
 #include "tests/app/app_run_fixture.h"
-#include "app/replay_file.h"
-#include "app/replay_run.h"
+#include "app/replay/replay_file.h"
+#include "app/replay/replay_run.h"
 #include "content/game_scenes.h"
 #include "content/game_settings.h"
 #include "platform/core/engine.h"

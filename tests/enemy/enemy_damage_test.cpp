@@ -11,7 +11,7 @@
 #include "content/hitman.h"
 #include "enemy/EnemyControls.h"
 #include "enemy/EnemyPhysicsScript.h"
-#include "enemy/GunmanBehaviour.h"
+#include "content/gunman_behaviour.h"
 #include "enemy/PistolItemScript.h"
 #include "match/MasterScript.h"
 #include "platform/anim/animator.h"

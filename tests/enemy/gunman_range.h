@@ -8,7 +8,7 @@
 #include "content/gunman.h"
 #include "content/hitman.h"
 #include "enemy/EnemyControls.h"
-#include "enemy/GunmanBehaviour.h"
+#include "content/gunman_behaviour.h"
 #include "match/MasterScript.h"
 #include "platform/core/log.h"
 #include "platform/physics/collider.h"
@@ -16,7 +16,7 @@
 #include "platform/physics/rigidbody.h"
 #include "platform/runtime/harness.h"
 #include "player/Player1Controls.h"
-#include "player/ShootingGear.h"
+#include "content/shooting_gear.h"
 
 namespace enemy_test {
 
@@ -60,7 +60,7 @@ private:
         hitman->getComponent<Rigidbody>()->setKinematic(true);
         auto& controls = hitman->addComponent<player::Player1Controls>();
         controls.player1chest = h.skeleton.chest;
-        if (withShootingGear) player::attachShootingGear(controls, h);
+        if (withShootingGear) content::attachShootingGear(controls, h);
 
         Object& director = scene.createObject("MasterScript");
         director.setTag("MasterScript");
@@ -70,7 +70,7 @@ private:
         controls.MScript = director;
 
         gunman = content::buildGunmanTemplate(scene);
-        enemy::attachGunmanBehaviour(*gunman.enemy, gunman);
+        content::attachGunmanBehaviour(*gunman.enemy, gunman);
     }
 };
 

@@ -12,7 +12,7 @@
 #include "enemy/EnemyMecaGunScript.h"
 #include "enemy/EnemyPhysicsScript.h"
 #include "enemy/EnemyStateBehaviours.h"
-#include "enemy/GunmanBehaviour.h"
+#include "content/gunman_behaviour.h"
 #include "match/MasterScript.h"
 #include "platform/anim/animator.h"
 #include "platform/audio/audio_module.h"

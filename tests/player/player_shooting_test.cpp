@@ -13,7 +13,7 @@
 #include "content/hitman.h"
 #include "enemy/EnemyControls.h"
 #include "enemy/EnemyPhysicsScript.h"
-#include "enemy/GunmanBehaviour.h"
+#include "content/gunman_behaviour.h"
 #include "enemy/PistolItemScript.h"
 #include "match/MasterScript.h"
 #include "platform/audio/audio_module.h"
@@ -26,7 +26,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "player/Player1Controls.h"
-#include "player/ShootingGear.h"
+#include "content/shooting_gear.h"
 
 using namespace platform;
 using enemy::EnemyControls;
@@ -67,7 +67,7 @@ struct Range {
         auto& controls = h.player->addComponent<Player1Controls>();
         controls.player1chest = h.skeleton.chest;
         controls.GunAim = h.pistol.gunAim;
-        player::attachShootingGear(controls, h);
+        content::attachShootingGear(controls, h);
         Object& hud = scene.createObject("Hud");
         controls.ammoText = ammoText = &scene.createObject("AmmoText", &hud).addComponent<Text>();
         controls.clipText = clipText = &scene.createObject("ClipText", &hud).addComponent<Text>();
@@ -81,7 +81,7 @@ struct Range {
         controls.MScript = director;
 
         content::Gunman g = content::buildGunmanTemplate(scene);
-        enemy::attachGunmanBehaviour(*g.enemy, g);
+        content::attachGunmanBehaviour(*g.enemy, g);
         gunmanTemplate = g.enemy;
     }
 
