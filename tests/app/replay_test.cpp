@@ -20,7 +20,6 @@
 #include <nlohmann/json.hpp>
 
 #include "app/game_app.h"
-#include "tests/app/app_run_fixture.h"
 #include "app/replay/replay_file.h"
 #include "app/replay/replay_run.h"
 #include "content/game_scenes.h"
@@ -33,6 +32,7 @@
 #include "platform/store/profile_store.h"
 #include "player/GestureKeys.h"
 #include "player/Player1Controls.h"
+#include "tests/app/app_run_fixture.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
