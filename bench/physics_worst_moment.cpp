@@ -7,6 +7,7 @@
 #include <cmath>
 #include <vector>
 
+#include "match/physics_layers.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/physics/collider.h"
@@ -19,14 +20,7 @@ using namespace platform;
 
 namespace {
 
-constexpr int kPlayerLayer = 8;
-constexpr int kEnvironment = 9;
-constexpr int kLevel = 10;
-constexpr int kHitZones = 11;
-constexpr int kBodyParts = 15;
-constexpr int kEnemyBodies = 16;
-constexpr int kLockOn = 17;
-constexpr int kIndicator = 12;  // the trigger volume that watches enemy bodies only
+using namespace match;  // the level's layers
 
 using Skeleton = test_support::HumanoidSkeleton;
 constexpr auto makeSkeleton = test_support::makeHumanoidSkeleton;
@@ -64,8 +58,8 @@ struct Gunfire : ComponentOf<Gunfire> {
         return float(seed >> 8) / float(1u << 24);
     }
     void onPhysicsStep() override {
-        const uint32_t masks[4] = {layerBit(kLevel) | layerBit(kBodyParts), layerBit(kLevel) | layerBit(kEnemyBodies),
-                                   layerBit(kLockOn), layerBit(kHitZones) | layerBit(kLevel)};
+        const uint32_t masks[4] = {layerBit(kLayerLevel) | layerBit(kLayerEnemyParts), layerBit(kLayerLevel) | layerBit(kLayerEnemyBody),
+                                   layerBit(kLayerLockOn), layerBit(kLayerPlayerHitZones) | layerBit(kLayerLevel)};
         RaycastHit hit;
         for (int i = 0; i < rays; ++i) {
             const Vec3 origin(next() * 60.0f - 30.0f, 1.0f + next() * 2.5f, 0.0f);
@@ -92,38 +86,38 @@ struct Tumbler : ComponentOf<Tumbler> {
 
 void buildLevel(Scene& s, PhysicsWorld& physics, int rays, bool walkersCarryRagdolls, int pushEverySteps) {
     Object& ground = s.createObject("Ground");
-    ground.setLayer(kEnvironment);
+    ground.setLayer(kLayerEnvironment);
     ground.setPosition(Vec3(0, -0.5f, 0));
     ground.addComponent<BoxCollider>(Vec3(80, 1, 10));
     for (int i = 0; i < 8; ++i) {
         Object& platform = s.createObject("Platform");
         platform.setTag("Platform");
-        platform.setLayer(kLevel);
+        platform.setLayer(kLayerLevel);
         platform.setPosition(Vec3(-28.0f + 8.0f * float(i), 4.0f, 0));
         platform.addComponent<BoxCollider>(Vec3(4, 0.3f, 3));
     }
     for (float x : {-32.0f, 32.0f}) {
         Object& wall = s.createObject("Wall");
-        wall.setLayer(kLevel);
+        wall.setLayer(kLayerLevel);
         wall.setPosition(Vec3(x, 5, 0));
         wall.addComponent<BoxCollider>(Vec3(1, 10, 10));
     }
     Object& indicator = s.createObject("MiddleEnemyIndicator");
     indicator.setPosition(Vec3(0, 2, 0));
-    indicator.setLayer(kIndicator);
+    indicator.setLayer(kLayerIndicator);
     indicator.addComponent<BoxCollider>(Vec3(20, 4, 4)).setTrigger(true);
 
     // Enemies on two sides, walking in.
     for (int i = 0; i < 61; ++i) {
         const float side = (i % 2 == 0) ? -1.0f : 1.0f;
-        Skeleton k = makeSkeleton(s, "Enemy", Vec3(side * (6.0f + float(i / 2) * 1.0f), 0.02f, 0), kEnemyBodies, kBodyParts);
+        Skeleton k = makeSkeleton(s, "Enemy", Vec3(side * (6.0f + float(i / 2) * 1.0f), 0.02f, 0), kLayerEnemyBody, kLayerEnemyParts);
         Rigidbody& body = k.root->addComponent<Rigidbody>();
         body.setConstraints(kFreezeRotation | kFreezePositionZ);
         body.setMass(5.0f);
         k.root->addComponent<CapsuleCollider>(0.4f, 1.8f, 1, Vec3(0, 0.9f, 0));
         if (walkersCarryRagdolls) RagdollBuilder::buildHumanoid(*k.root, k.bones);
         Object& lockOn = s.createObject("LockOn", k.bones.chest);
-        lockOn.setLayer(kLockOn);
+        lockOn.setLayer(kLayerLockOn);
         lockOn.addComponent<SphereCollider>(0.3f);  // met by lock-on rays only
         Walker& walker = k.root->addComponent<Walker>();
         walker.body = &body;
@@ -138,14 +132,14 @@ void buildLevel(Scene& s, PhysicsWorld& physics, int rays, bool walkersCarryRagd
     Tumbler& tumbler = s.createObject("Tumbler").addComponent<Tumbler>();
     tumbler.everySteps = pushEverySteps;
     for (int i = 0; i < 30; ++i) {
-        Skeleton k = makeSkeleton(s, "DeadEnemy", Vec3(-24.0f + 1.6f * float(i), 0.3f, 0), kEnemyBodies, kBodyParts);
+        Skeleton k = makeSkeleton(s, "DeadEnemy", Vec3(-24.0f + 1.6f * float(i), 0.3f, 0), kLayerEnemyBody, kLayerEnemyParts);
         Ragdoll* ragdoll = RagdollBuilder::buildHumanoid(*k.root, k.bones, RagdollOptions{50.0f, false, true});
         ragdoll->setMass(5.0f);
         tumbler.ragdolls.push_back(ragdoll);
     }
 
     // The player: body, feet trigger, animated bones with the two hit zones.
-    Skeleton p = makeSkeleton(s, "Player", Vec3(0, 0.02f, 0), kPlayerLayer, kHitZones);
+    Skeleton p = makeSkeleton(s, "Player", Vec3(0, 0.02f, 0), kLayerPlayerBody, kLayerPlayerHitZones);
     Rigidbody& playerBody = p.root->addComponent<Rigidbody>();
     playerBody.setConstraints(kFreezeRotation | kFreezePositionZ);
     p.root->addComponent<CapsuleCollider>(0.4f, 1.8f, 1, Vec3(0, 0.9f, 0));
@@ -164,18 +158,18 @@ void BM_PhysicsWorstMoment(benchmark::State& state) {
     setLogToStderr(false);
     Engine engine(EngineOptions{true, 0.02f, 1});  // one physics step per frame
     PhysicsWorld& physics = installPhysics(engine);
-    setLayerName(kEnvironment, "Environment");
+    setLayerName(kLayerEnvironment, "Environment");
     // The level's matrix: body parts never push bodies, hit zones or the player's capsule.
-    physics.setLayersCollide(kBodyParts, kEnemyBodies, false);
-    physics.setLayersCollide(kBodyParts, kPlayerLayer, false);
-    physics.setLayersCollide(kBodyParts, kHitZones, false);
-    physics.setLayersCollide(kHitZones, kPlayerLayer, false);
+    physics.setLayersCollide(kLayerEnemyParts, kLayerEnemyBody, false);
+    physics.setLayersCollide(kLayerEnemyParts, kLayerPlayerBody, false);
+    physics.setLayersCollide(kLayerEnemyParts, kLayerPlayerHitZones, false);
+    physics.setLayersCollide(kLayerPlayerHitZones, kLayerPlayerBody, false);
     // Gunmen pass through one another, living or dead, as in the level.
-    physics.setLayersCollide(kBodyParts, kBodyParts, false);
-    physics.setLayersCollide(kEnemyBodies, kEnemyBodies, false);
+    physics.setLayersCollide(kLayerEnemyParts, kLayerEnemyParts, false);
+    physics.setLayersCollide(kLayerEnemyBody, kLayerEnemyBody, false);
     for (int layer = 0; layer < kLayerCount; ++layer) {
-        physics.setLayersCollide(kLockOn, layer, false);
-        if (layer != kEnemyBodies) physics.setLayersCollide(kIndicator, layer, false);
+        physics.setLayersCollide(kLayerLockOn, layer, false);
+        if (layer != kLayerEnemyBody) physics.setLayersCollide(kLayerIndicator, layer, false);
     }
     engine.replaceSceneNow(1, "Level", {[&](Scene& s) { buildLevel(s, physics, int(state.range(0)), state.range(1) != 0, int(state.range(2))); }});
     engine.runFrames(300);  // the dead have fallen and the pushes have reached their steady state

@@ -1,18 +1,14 @@
 #include "content/character_layers.h"
 
-#include "content/level_geometry.h"
 #include "platform/core/layers.h"
 #include "platform/physics/physics_world.h"
 
 namespace content {
 
-void nameCharacterLayers() {
-    platform::setLayerName(kLayerPlayerBody, "Player");
-    platform::setLayerName(kLayerPlayerRagdoll, "PlayerRagdoll");
-    platform::setLayerName(kLayerPlayerHitZones, "PlayerHitZones");
-    platform::setLayerName(kLayerEnemyParts, "EnemyParts");
-    platform::setLayerName(kLayerEnemyBody, "Enemy");
-    platform::setLayerName(kLayerLockOn, "LockOn");
+using namespace match;
+
+void nameLayers() {
+    for (const match::LayerName& entry : match::kLayerNames) platform::setLayerName(entry.layer, entry.name);
 }
 
 void configureCharacterCollisions(platform::PhysicsWorld& world) {

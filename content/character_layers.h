@@ -1,22 +1,16 @@
 #pragma once
-// The physics layers the characters are built on, and the pairs of them that must not touch.
+// The level's physics layers (match/physics_layers.h) made known to the engine, and the pairs of
+// them that must not touch.
+#include "match/physics_layers.h"
+
 namespace platform {
 class PhysicsWorld;
 }
 
 namespace content {
 
-inline constexpr int kLayerPlayerBody = 8;      // the hitman's capsule and feet trigger
-inline constexpr int kLayerPlayerRagdoll = 9;   // the hitman's bones and their ragdoll bodies
-inline constexpr int kLayerLevel = 10;          // level geometry
-inline constexpr int kLayerPlayerHitZones = 11; // "Head" and "Chest": what enemy shots meet
-inline constexpr int kLayerEnemyParts = 15;     // enemy body parts and hit boxes
-inline constexpr int kLayerEnemyBody = 16;      // enemy capsules (grab target)
-inline constexpr int kLayerLockOn = 17;         // lock-on targets
-inline constexpr int kLayerLooseItems = 0;      // dropped guns stay on the default layer
-
-// Names the layers above (for log lines and layer lookups).
-void nameCharacterLayers();
+// Gives every layer of the table its name (for log lines and layer lookups).
+void nameLayers();
 // A character's kinematic bones sit inside its own capsule; these pairs are switched off so the
 // animated bodies never shove the capsule that carries them, nor one enemy's parts another's
 // capsule. Dead bodies still fall on the level.

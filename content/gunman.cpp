@@ -1,7 +1,7 @@
 #include "content/gunman.h"
 
 #include "content/character_animation.h"
-#include "content/character_layers.h"
+#include "match/physics_layers.h"
 #include "platform/anim/animator.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
@@ -30,7 +30,7 @@ Outfit gunmanOutfit() {
 Object& hitBox(platform::Scene& scene, Object& enemy, const char* name, const char* tag, const Vec3& at, const Vec3& size) {
     Object& box = scene.createObject(name, &enemy);
     box.setTag(tag);
-    box.setLayer(kLayerEnemyParts);
+    box.setLayer(match::kLayerEnemyParts);
     box.setLocalPosition(at);
     box.addComponent<platform::BoxCollider>(size).setTrigger(true);
     return box;
@@ -54,7 +54,7 @@ Gunman buildGunmanTemplate(platform::Scene& scene) {
     Object& enemy = scene.createTemplate("Gunman");
     g.enemy = &enemy;
     enemy.setTag("Enemy");
-    enemy.setLayer(kLayerEnemyBody);
+    enemy.setLayer(match::kLayerEnemyBody);
     auto& body = enemy.addComponent<platform::Rigidbody>();
     body.setMass(70.0f);
     body.setConstraints(platform::kFreezeRotation | platform::kFreezePositionZ);
@@ -63,11 +63,11 @@ Gunman buildGunmanTemplate(platform::Scene& scene) {
 
     g.skeleton = buildSkeleton(scene, enemy, SkeletonNames{"crotch", "chest"});
     const Skeleton& s = g.skeleton;
-    s.root->setLayerRecursively(kLayerEnemyParts);
+    s.root->setLayerRecursively(match::kLayerEnemyParts);
     const Outfit outfit = gunmanOutfit();
     dressSkeleton(s, outfit);
     Object& torso = scene.createObject("torso", s.chest);
-    torso.setLayer(kLayerEnemyParts);
+    torso.setLayer(match::kLayerEnemyParts);
     addPart(torso, torsoMesh(false), outfit.top, Vec3(0.0f, 0.05f, 0.0f));
     // A jacket cut longer than a shirt, hanging over the belt.
     addPart(*s.spine, platform::makeBox(Vec3(0.5f, 0.3f, 0.54f)), outfit.top, Vec3(0.0f, -0.08f, 0.0f));
@@ -93,14 +93,15 @@ Gunman buildGunmanTemplate(platform::Scene& scene) {
         {s.leftLowerLeg, &g.leftlowerleg, "LeftLowerleg"},
         {s.rightLowerLeg, &g.rightlowerleg, "RightLowerleg"},
     };
+    // While the gunman lives his shots meet the flattened hit boxes below, never the bones: the
+    // bones' colliders switch on, and the bones take their hit tags, only once he is dead or
+    // held (the enemy's dead-or-held step). The forearms keep their tags from here, as that step
+    // leaves them as they are.
     for (const Part& p : parts) {
         *p.field = p.bone;
-        p.bone->setTag(p.tag);
-    }
-    // The forearms cross the body while aiming; their colliders would catch shots meant for the
-    // chest, so they only switch on with the ragdoll or a grab.
-    for (Object* forearm : {g.leftlowerarm, g.rightlowerarm}) {
-        if (auto* capsule = forearm->getComponent<platform::CapsuleCollider>()) capsule->setEnabled(false);
+        const bool forearm = p.bone == s.leftLowerArm || p.bone == s.rightLowerArm;
+        if (forearm) p.bone->setTag(p.tag);
+        if (auto* collider = p.bone->getComponent<platform::Collider>()) collider->setEnabled(false);
     }
 
     // Flattened hit boxes, placed at rest where their parts are; the enemy's controller keeps
@@ -116,7 +117,7 @@ Gunman buildGunmanTemplate(platform::Scene& scene) {
 
     // What the hitman's grab holds on to; the enemy's controller moves and tags it.
     g.touchCollider = &scene.createObject("touchCollider", &enemy);
-    g.touchCollider->setLayer(kLayerEnemyBody);
+    g.touchCollider->setLayer(match::kLayerEnemyBody);
     g.touchCollider->setLocalPosition(Vec3(0.0f, 2.6f, 0.0f));
     g.touchCollider->addComponent<platform::BoxCollider>(Vec3(0.5f, 0.5f, 0.5f)).setTrigger(true);
 

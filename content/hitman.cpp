@@ -1,7 +1,7 @@
 #include "content/hitman.h"
 
 #include "content/character_animation.h"
-#include "content/character_layers.h"
+#include "match/physics_layers.h"
 #include "platform/anim/animator.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
@@ -34,7 +34,7 @@ Hitman buildHitman(platform::Scene& scene, const Vec3& position) {
     Object& player = scene.createObject("Player1");
     h.player = &player;
     player.setTag("Player1");
-    player.setLayer(kLayerPlayerBody);
+    player.setLayer(match::kLayerPlayerBody);
     player.setPosition(position);
     auto& body = player.addComponent<platform::Rigidbody>();
     body.setMass(70.0f);
@@ -46,23 +46,23 @@ Hitman buildHitman(platform::Scene& scene, const Vec3& position) {
 
     h.skeleton = buildSkeleton(scene, player, SkeletonNames{"RootHips", "player1chest"});
     const Skeleton& s = h.skeleton;
-    s.root->setLayerRecursively(kLayerPlayerRagdoll);
+    s.root->setLayerRecursively(match::kLayerPlayerRagdoll);
     dressSkeleton(s, outfit);
 
     // The shirt on the torso, and the gear that purchases switch on.
     h.torso = &scene.createObject("torso", s.chest);
-    h.torso->setLayer(kLayerPlayerRagdoll);
+    h.torso->setLayer(match::kLayerPlayerRagdoll);
     addPart(*h.torso, torsoMesh(false), outfit.top, Vec3(0.0f, 0.05f, 0.0f));
     h.suitShirt = torsoMesh(true);
     h.suitJacket = &scene.createObject("Suitjacket", s.chest);
-    h.suitJacket->setLayer(kLayerPlayerRagdoll);
+    h.suitJacket->setLayer(match::kLayerPlayerRagdoll);
     const auto jacket = platform::makeMaterial(Vec4(0.12f, 0.12f, 0.14f, 1.0f));
     addPart(*h.suitJacket, combineMeshes({{platform::makeBox(Vec3(0.54f, 0.78f, 0.6f)), glm::translate(platform::Mat4(1.0f), Vec3(-0.03f, 0.12f, 0.0f))},
                                           {platform::makeBox(Vec3(0.5f, 0.3f, 0.56f)), glm::translate(platform::Mat4(1.0f), Vec3(-0.03f, -0.38f, 0.0f))}}),
             jacket);
     for (Object* arm : {s.leftUpperArm, s.rightUpperArm}) {
         Object& sleeve = scene.createObject("jacketsleeve", h.suitJacket);
-        sleeve.setLayer(kLayerPlayerRagdoll);
+        sleeve.setLayer(match::kLayerPlayerRagdoll);
         auto& part = sleeve.addComponent<platform::SkinnedMeshRenderer>();
         part.sharedMesh = platform::makeCapsule(0.125f, 0.7f, 8, 2);
         part.sharedMaterial = jacket;
@@ -71,18 +71,18 @@ Hitman buildHitman(platform::Scene& scene, const Vec3& position) {
     }
     h.suitJacket->setActive(false);
     h.beard = &scene.createObject("beard", s.head);
-    h.beard->setLayer(kLayerPlayerRagdoll);
+    h.beard->setLayer(match::kLayerPlayerRagdoll);
     addPart(*h.beard, platform::makeBox(Vec3(0.2f, 0.2f, 0.42f)), outfit.hair, Vec3(0.12f, 0.08f, 0.0f));
     h.beard->getComponent<platform::SkinnedMeshRenderer>()->setEnabled(false);
 
     // The hit zones enemy shots meet. Triggers: they must not push the body around.
     h.headZone = &scene.createObject("Head", s.head);
     h.headZone->setTag("Head");
-    h.headZone->setLayer(kLayerPlayerHitZones);
+    h.headZone->setLayer(match::kLayerPlayerHitZones);
     h.headZone->addComponent<platform::SphereCollider>(0.3f, Vec3(0.0f, 0.22f, 0.0f)).setTrigger(true);
     h.chestZone = &scene.createObject("Chest", s.chest);
     h.chestZone->setTag("Chest");
-    h.chestZone->setLayer(kLayerPlayerHitZones);
+    h.chestZone->setLayer(match::kLayerPlayerHitZones);
     h.chestZone->addComponent<platform::BoxCollider>(Vec3(0.6f, 0.9f, 0.6f), Vec3(0.0f, 0.2f, 0.0f)).setTrigger(true);
 
     h.ragdoll = buildRagdoll(scene, s, 70.0f);
@@ -92,7 +92,7 @@ Hitman buildHitman(platform::Scene& scene, const Vec3& position) {
     holdInRightHand(*h.pistol.gun);
 
     h.rootCollision = &scene.createObject("RootCollision", &player);
-    h.rootCollision->setLayer(kLayerPlayerBody);
+    h.rootCollision->setLayer(match::kLayerPlayerBody);
     h.rootCollision->addComponent<platform::BoxCollider>(Vec3(0.7f, 0.3f, 0.7f)).setTrigger(true);
     h.cameraLookAtTarget = &scene.createObject("cameraLookAtTarget", &player);
     h.cameraLookAtTarget->setLocalPosition(Vec3(0.0f, 2.6f, 0.0f));

@@ -1,7 +1,6 @@
 #include "content/level_geometry.h"
 
-#include "content/character_layers.h"
-#include "platform/core/layers.h"
+#include "match/physics_layers.h"
 #include "platform/core/scene.h"
 #include "platform/physics/collider.h"
 #include "platform/render/effects.h"
@@ -64,7 +63,6 @@ Object& lamp(Scene& scene, Object& parent, float x, float y, const MaterialPtr& 
 }  // namespace
 
 LevelGeometry buildLevelGeometry(Scene& scene) {
-    platform::setLayerName(kLayerEnvironment, "Environment");
     LevelGeometry result;
     Object& root = scene.createObject("Level");
 
@@ -84,9 +82,9 @@ LevelGeometry buildLevelGeometry(Scene& scene) {
 
     const float width = kLevelHalfWidth * 2.0f;
     // The floor: bullet holes take on "Floor"; the hitman's feet find the ground below it.
-    block(scene, root, "Floor", {0.0f, -0.5f, -2.5f}, {width, 1.0f, 11.0f}, floor, kLayerLevel, "Floor");
+    block(scene, root, "Floor", {0.0f, -0.5f, -2.5f}, {width, 1.0f, 11.0f}, floor, match::kLayerLevel, "Floor");
     Object& ground = scene.createObject("Ground", &root);
-    ground.setLayer(kLayerEnvironment);
+    ground.setLayer(match::kLayerEnvironment);
     ground.setPosition({0.0f, -0.05f, 0.0f});
     ground.addComponent<BoxCollider>(Vec3(width, 0.1f, 6.0f));
 
@@ -101,15 +99,15 @@ LevelGeometry buildLevelGeometry(Scene& scene) {
         block(scene, root, "Sill", {x, 2.05f, 3.05f}, {5.4f, 0.15f, 0.5f}, trim);
     }
     // Platforms and cover, solid for shots.
-    block(scene, root, "Crates", {-9.5f, 0.6f, 1.2f}, {1.2f, 1.2f, 1.2f}, crate, kLayerLevel, "Platform");
-    block(scene, root, "Crates", {-8.4f, 0.45f, 1.3f}, {0.9f, 0.9f, 0.9f}, crate, kLayerLevel, "Platform");
-    block(scene, root, "Desk", {10.5f, 0.55f, 1.4f}, {2.6f, 0.12f, 1.0f}, steel, kLayerLevel, "Platform");
-    block(scene, root, "Cabinet", {15.0f, 1.0f, 2.4f}, {1.0f, 2.0f, 0.8f}, steel, kLayerLevel, "Platform");
-    block(scene, root, "Mezzanine", {-20.0f, 5.2f, 2.2f}, {9.0f, 0.3f, 1.6f}, steel, kLayerLevel, "Platform");
-    block(scene, root, "Mezzanine", {21.0f, 5.2f, 2.2f}, {8.0f, 0.3f, 1.6f}, steel, kLayerLevel, "Platform");
+    block(scene, root, "Crates", {-9.5f, 0.6f, 1.2f}, {1.2f, 1.2f, 1.2f}, crate, match::kLayerLevel, "Platform");
+    block(scene, root, "Crates", {-8.4f, 0.45f, 1.3f}, {0.9f, 0.9f, 0.9f}, crate, match::kLayerLevel, "Platform");
+    block(scene, root, "Desk", {10.5f, 0.55f, 1.4f}, {2.6f, 0.12f, 1.0f}, steel, match::kLayerLevel, "Platform");
+    block(scene, root, "Cabinet", {15.0f, 1.0f, 2.4f}, {1.0f, 2.0f, 0.8f}, steel, match::kLayerLevel, "Platform");
+    block(scene, root, "Mezzanine", {-20.0f, 5.2f, 2.2f}, {9.0f, 0.3f, 1.6f}, steel, match::kLayerLevel, "Platform");
+    block(scene, root, "Mezzanine", {21.0f, 5.2f, 2.2f}, {8.0f, 0.3f, 1.6f}, steel, match::kLayerLevel, "Platform");
     // The ends of the floor, so nothing leaves it.
-    block(scene, root, "EndWall", {-kLevelHalfWidth - 0.5f, 5.0f, 0.0f}, {1.0f, 10.0f, 6.0f}, wall, kLayerLevel, "Platform");
-    block(scene, root, "EndWall", {kLevelHalfWidth + 0.5f, 5.0f, 0.0f}, {1.0f, 10.0f, 6.0f}, wall, kLayerLevel, "Platform");
+    block(scene, root, "EndWall", {-kLevelHalfWidth - 0.5f, 5.0f, 0.0f}, {1.0f, 10.0f, 6.0f}, wall, match::kLayerLevel, "Platform");
+    block(scene, root, "EndWall", {kLevelHalfWidth + 0.5f, 5.0f, 0.0f}, {1.0f, 10.0f, 6.0f}, wall, match::kLayerLevel, "Platform");
 
     for (int i = -3; i <= 3; ++i) lamp(scene, root, float(i) * 9.0f, 8.4f, shade, bulb);
 

@@ -8,7 +8,6 @@ class Scene;
 
 namespace content {
 
-inline constexpr int kLayerEnvironment = 12;  // the ground the hitman's feet stand on
 inline constexpr float kLevelHalfWidth = 34.0f;
 
 struct LevelGeometry {

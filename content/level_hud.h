@@ -1,7 +1,8 @@
 #pragma once
-// The level's heads-up display, laid out for a phone held sideways: the aim joystick on the
-// left, fire, focus, action, grab and execute on the right, the health and focus bars, the
-// counters, the score, the wave banner, the no-ammunition sign and the blood overlay.
+// The level's heads-up display, built from assets/ui/hud.json (laid out for a phone held
+// sideways): the aim joystick on the left, fire, focus, action, grab and execute on the right,
+// the health and focus bars, the counters, the score, the wave banner, the no-ammunition sign
+// and the blood overlay. Parts the layout lacks stay null (each is logged once).
 #include <memory>
 
 namespace platform {

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "content/character_layers.h"
+#include "content/game_settings.h"
 #include "content/gunman.h"
 #include "content/gunman_behaviour.h"
 #include "content/hitman.h"
@@ -10,7 +11,9 @@
 #include "content/level_hud.h"
 #include "content/level_panels.h"
 #include "content/shooting_gear.h"
+#include "content/ui_layouts.h"
 #include "enemy/EnemyControls.h"
+#include "hud/HealthSliderSystem.h"
 #include "enemy/EnemyPhysicsScript.h"
 #include "match/CameraBackToNormal.h"
 #include "match/MasterScript.h"
@@ -29,7 +32,6 @@
 #include "platform/ui/text.h"
 #include "player/Player1Controls.h"
 #include "player/GestureKeys.h"
-#include "player/HealthSliderSystem.h"
 #include "player/P1MecanimScript.h"
 #include "player/P1PhysicsScript.h"
 #include "player/RootCollision.h"
@@ -56,16 +58,12 @@ struct LevelParts {
     Object* cameraHome = nullptr;
 };
 
-const platform::Settings* settingsOf(Scene& scene) { return scene.engine().service<platform::Settings>(); }
-
-float setting(const platform::Settings* s, const char* section, const char* key, float fallback) {
-    return s != nullptr ? s->getFloat(section, key) : fallback;
-}
-int settingInt(const platform::Settings* s, const char* section, const char* key, int fallback) {
-    return s != nullptr ? s->getInt(section, key) : fallback;
-}
-bool settingBool(const platform::Settings* s, const char* section, const char* key, bool fallback) {
-    return s != nullptr ? s->getBool(section, key) : fallback;
+// The level's settings; an engine without the settings service gets the schema's defaults, so
+// every default is written once, in the schema.
+const platform::Settings& settingsOf(Scene& scene) {
+    if (const auto* settings = scene.engine().service<platform::Settings>()) return *settings;
+    static const platform::Settings defaults(gameSettingsSchema());
+    return defaults;
 }
 
 void buildCamera(Scene& scene, LevelParts& parts) {
@@ -94,17 +92,17 @@ void buildPlayer(Scene& scene, LevelParts& parts) {
     auto& controls = player.addComponent<player::Player1Controls>();
     controls.timeManager = player.addComponent<player::TimeManager>();
 
-    const platform::Settings* s = settingsOf(scene);
-    controls.Health = setting(s, "level", "playerHealth", 10.0f);
-    controls.clips = settingInt(s, "level", "playerClips", 2);
-    controls.actionPoints = settingInt(s, "level", "playerActionPoints", 3);
-    controls.lockon = settingBool(s, "level", "lockon", false);
-    controls.showraycasts = settingBool(s, "level", "showraycasts", false);
-    controls.debugWithArrowKeys = settingBool(s, "level", "debugWithArrowKeys", true);
-    controls.GodMode = settingBool(s, "development", "GodMode", false);
-    controls.UnlimitedFocus = settingBool(s, "development", "UnlimitedFocus", false);
-    controls.UnlimitedAmmo = settingBool(s, "development", "UnlimitedAmmo", false);
-    controls.FocusOff = settingBool(s, "development", "FocusOff", false);
+    const platform::Settings& s = settingsOf(scene);
+    controls.Health = s.getFloat("level", "playerHealth");
+    controls.clips = s.getInt("level", "playerClips");
+    controls.actionPoints = s.getInt("level", "playerActionPoints");
+    controls.lockon = s.getBool("level", "lockon");
+    controls.showraycasts = s.getBool("level", "showraycasts");
+    controls.debugWithArrowKeys = s.getBool("level", "debugWithArrowKeys");
+    controls.GodMode = s.getBool("development", "GodMode");
+    controls.UnlimitedFocus = s.getBool("development", "UnlimitedFocus");
+    controls.UnlimitedAmmo = s.getBool("development", "UnlimitedAmmo");
+    controls.FocusOff = s.getBool("development", "FocusOff");
 
     const Hitman& h = parts.hitman;
     controls.cameraLookAtTarget = h.cameraLookAtTarget;
@@ -121,7 +119,8 @@ void buildPlayer(Scene& scene, LevelParts& parts) {
     player.addComponent<player::P1PhysicsScript>().ROOT = h.skeleton.root;
     h.rootCollision->addComponent<player::RootCollision>();
     player.addComponent<player::P1MecanimScript>();
-    player.addComponent<player::HealthSliderSystem>();
+    auto& healthBar = player.addComponent<hud::HealthSliderSystem>();
+    controls.onHealthHit.add(healthBar, "HealthHit");
     player.addComponent<player::TwoFingerShot>();
     // The reticule floats ahead of the hitman in the plane of the level; it takes no shots.
     Object& reticule = scene.createObject("AimReticule");
@@ -134,12 +133,12 @@ void buildGunman(Scene& scene, LevelParts& parts) {
     parts.gunman = buildGunmanTemplate(scene);
     Gunman& g = parts.gunman;
     enemy::EnemyControls& controls = content::attachGunmanBehaviour(*g.enemy, g);
-    const platform::Settings* s = settingsOf(scene);
-    controls.randomShotTime = setting(s, "gunman", "randomShotTime", 0.0f);
-    controls.lockon = settingBool(s, "gunman", "lockon", false);
-    controls.showraycasts = settingBool(s, "gunman", "showraycasts", false);
+    const platform::Settings& s = settingsOf(scene);
+    controls.randomShotTime = s.getFloat("gunman", "randomShotTime");
+    controls.lockon = s.getBool("gunman", "lockon");
+    controls.showraycasts = s.getBool("gunman", "showraycasts");
     if (auto* body = g.enemy->getComponent<enemy::EnemyPhysicsScript>()) {
-        body->movespeed = setting(s, "gunman", "movespeed", 50.0f);
+        body->movespeed = s.getFloat("gunman", "movespeed");
     }
 }
 
@@ -192,24 +191,12 @@ void buildCameraPlacements(Scene& scene, LevelParts& parts, match::MasterScript&
     match::registerCameraStateBehaviours();
 }
 
-// Score pop-ups stand in the world in front of the hit. Each copy is mirrored on x, so their
-// canvas is mirrored on x too: the two cancel and the text reads left to right on screen.
+// Score pop-ups stand in the world in front of the hit (assets/ui/score_popups.json).
 void buildScorePopUps(Scene& scene, match::MasterScript& master) {
-    Object& canvas = scene.createObject("FlyScoreCanvas");
-    canvas.addComponent<platform::Canvas>().space = platform::CanvasSpace::World;
-    canvas.addComponent<platform::RectTransform>().sizeDelta = {100.0f, 100.0f};
-    canvas.setLocalScale({-0.01f, 0.01f, 0.01f});  // a canvas unit is a hundredth of a world unit
-    master.FlyScoreCanvas = canvas;
-
-    Object& popUp = scene.createTemplate("FlyingScore");
-    popUp.addComponent<platform::RectTransform>().sizeDelta = {360.0f, 110.0f};
-    auto& text = popUp.addComponent<platform::Text>();
-    text.text = "+0";
-    text.font = platform::FontStyle::Bold;
-    text.fontSize = 80.0f;
-    text.horizontal = platform::HorizontalAlign::Center;
-    text.vertical = platform::VerticalAlign::Middle;
-    master.flyingScore = popUp;
+    const platform::UiLayout* layout = gameLayout("score_popups");
+    if (layout == nullptr) return;
+    master.FlyScoreCanvas = platform::buildUiLayout(scene, *layout).root();
+    master.flyingScore = platform::buildUiTemplate(scene, *layout, "FlyingScore", "FlyingScore").root();
 }
 
 void buildDirector(Scene& scene, LevelParts& parts) {
@@ -218,9 +205,9 @@ void buildDirector(Scene& scene, LevelParts& parts) {
     Object& director = scene.createObject("MasterScript");
     director.setTag("MasterScript");
     auto& master = director.addComponent<match::MasterScript>();
-    const platform::Settings* s = settingsOf(scene);
-    master.frequency = setting(s, "level", "frequency", 2.5f);
-    master.DEV_spawn_Enabled = settingBool(s, "level", "spawnEnabled", true);
+    const platform::Settings& s = settingsOf(scene);
+    master.frequency = s.getFloat("level", "frequency");
+    master.DEV_spawn_Enabled = s.getBool("level", "spawnEnabled");
     master.Player1 = parts.hitman.player;
     master.Mcamera = parts.camera;
     master.waveText = parts.hud.waveText;
@@ -270,24 +257,32 @@ void buildDirector(Scene& scene, LevelParts& parts) {
 
     // The HUD's buttons, reached through a handle so a press after the hitman is gone is safe.
     const platform::Ref<player::Player1Controls> hitman(controls);
-    hud.fireButton->onClick.add([hitman] {
-        if (player::Player1Controls* p = hitman.get()) p->FireButton();
-    });
-    hud.focusButton->onClick.add([hitman] {
-        if (player::Player1Controls* p = hitman.get()) p->TurnOnFocus();
-    });
-    hud.actionButton->onClick.add([hitman] {
-        if (player::Player1Controls* p = hitman.get()) p->doactionmode();
-    });
+    if (hud.fireButton != nullptr) {
+        hud.fireButton->onClick.add([hitman] {
+            if (player::Player1Controls* p = hitman.get()) p->FireButton();
+        });
+    }
+    if (hud.focusButton != nullptr) {
+        hud.focusButton->onClick.add([hitman] {
+            if (player::Player1Controls* p = hitman.get()) p->TurnOnFocus();
+        });
+    }
+    if (hud.actionButton != nullptr) {
+        hud.actionButton->onClick.add([hitman] {
+            if (player::Player1Controls* p = hitman.get()) p->doactionmode();
+        });
+    }
     // Keys and pad buttons press the same buttons and make the same swipes.
-    auto& keys = hud.canvas->addComponent<player::GestureKeys>();
-    keys.player = hitman;
-    keys.camera = parts.camera->getComponent<platform::Camera>();
-    keys.fireButton = hud.fireButton;
-    keys.focusButton = hud.focusButton;
-    keys.actionButton = hud.actionButton;
-    keys.grabButton = hud.grabButton;
-    keys.executeButton = hud.executeButton;
+    if (hud.canvas != nullptr) {
+        auto& keys = hud.canvas->addComponent<player::GestureKeys>();
+        keys.player = hitman;
+        keys.camera = parts.camera->getComponent<platform::Camera>();
+        keys.fireButton = hud.fireButton;
+        keys.focusButton = hud.focusButton;
+        keys.actionButton = hud.actionButton;
+        keys.grabButton = hud.grabButton;
+        keys.executeButton = hud.executeButton;
+    }
 
     wireLevelPanels(parts.panels, master, *controls, hud);
 }
@@ -299,7 +294,7 @@ std::vector<platform::SceneBuildStep> levelBuildSteps() {
     return {
         [parts](Scene& scene) {
             *parts = LevelParts{};
-            nameCharacterLayers();
+            nameLayers();
             if (auto* physics = scene.engine().service<platform::PhysicsWorld>()) configureCharacterCollisions(*physics);
             parts->geometry = buildLevelGeometry(scene);
             buildCamera(scene, *parts);

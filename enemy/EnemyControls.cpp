@@ -4,12 +4,14 @@
 
 #include "enemy/EnemyPhysicsScript.h"
 #include "match/MasterScript.h"
+#include "match/physics_layers.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/particle_system.h"
+#include "platform/render/renderer.h"
 #include "player/Player1Controls.h"
 
 namespace enemy {
@@ -20,10 +22,7 @@ using platform::Vec3;
 
 namespace {
 
-constexpr int kLayerScenery = 10;
-constexpr int kLayerPlayerHitZones = 11;
-constexpr int kLayerEnemyParts = 15;
-const uint32_t kShotMask = platform::layerBit(kLayerScenery) | platform::layerBit(kLayerPlayerHitZones);
+const uint32_t kShotMask = platform::layerBit(match::kLayerLevel) | platform::layerBit(match::kLayerPlayerHitZones);
 
 bool isPlayerHitZone(const Object& o) { return o.compareTag("Head") || o.compareTag("Chest"); }
 
@@ -251,7 +250,7 @@ void EnemyControls::aimAndShoot() {
     } else if (rweaim == 1 && glm::length(Aimmagnitude) > kPointBlank) {
         auto* world = engine().service<platform::PhysicsWorld>();
         RaycastHit hit;
-        if (world != nullptr && world->raycast(origin, Aim, kRayLength, platform::layerBit(kLayerEnemyParts), hit)) {
+        if (world != nullptr && world->raycast(origin, Aim, kRayLength, platform::layerBit(match::kLayerEnemyParts), hit)) {
             targethit = hit;
             targetcollider = hit.collider;
             offsetplayer = Vec3(0.0f, 3.0f, 0.0f);
@@ -377,7 +376,7 @@ void EnemyControls::resolveShotOnPlayer(const RaycastHit& hit) {
         }
         startSequence(player->GotHitInBody());
     }
-    if (struck != nullptr && struck->layer() == kLayerScenery) placeEffect(bullethole, hit, nullptr);
+    if (struck != nullptr && struck->layer() == match::kLayerLevel) placeEffect(bullethole, hit, nullptr);
 }
 
 void EnemyControls::placeEffect(const platform::Ref<Object>& effect, const RaycastHit& hit, Object* attachTo) const {
@@ -396,13 +395,13 @@ void EnemyControls::deadZoneAndFlags() {
 
 void EnemyControls::drawAimRays(const Vec3& origin) const {
     const Object* marker = GunAim.get();
-    auto* world = engine().service<platform::PhysicsWorld>();
-    if (marker == nullptr || world == nullptr) return;
-    // The world keeps debug lines only while its ray view is on.
-    world->setDebugRays(true);
-    world->drawRay(origin, Aim * kRayLength, platform::Vec4(0.0f, 1.0f, 0.0f, 1.0f));
-    world->drawRay(origin, AimFollow * kRayLength, platform::Vec4(1.0f, 0.0f, 0.0f, 1.0f));
-    world->drawRay(marker->position(), marker->up() * kRayLength, platform::Vec4(0.0f, 0.0f, 0.0f, 1.0f));
+    // Drawn for this frame only, when pictures are drawn at all; the physics world's own ray
+    // view (every cast in the world) stays off.
+    auto* renderer = engine().service<platform::Renderer>();
+    if (marker == nullptr || renderer == nullptr) return;
+    renderer->drawDebugRay(origin, Aim * kRayLength, platform::Vec4(0.0f, 1.0f, 0.0f, 1.0f));
+    renderer->drawDebugRay(origin, AimFollow * kRayLength, platform::Vec4(1.0f, 0.0f, 0.0f, 1.0f));
+    renderer->drawDebugRay(marker->position(), marker->up() * kRayLength, platform::Vec4(0.0f, 0.0f, 0.0f, 1.0f));
 }
 
 }  // namespace enemy

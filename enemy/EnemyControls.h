@@ -101,8 +101,8 @@ public:
     int SIDE_SPAWNED = 0;
     int Verticality = 0;
     float distance = 0.0f;
-    float p = 0.0f;
-    float z = 0.0f;
+    float p = 0.0f;  // seconds walked since a top spawn; the entry walk ends at 1.1 (right) or 1.075 (left)
+    float z = 0.0f;  // walking intent: -1 (to the left), 0 (stand) or 1 (to the right)
     float control = 0.0f;
     float gravity = -9.81f;
     float weight = 1.0f;
@@ -116,7 +116,7 @@ public:
     float randomShotTime = 0.0f;
     float difficultyIncrement = 0.99f;
     float shot = 0.0f;
-    bool shotbool = false;
+    bool shotbool = false;  // the shot of this shot-1 frame has been fired
     bool fire = false;
 
     // Aiming.
@@ -132,7 +132,7 @@ public:
     int rweaim = 0;
     float deadzone = 0.15f;
     bool lockon = false;
-    float t = 0.0f;
+    float t = 0.0f;  // lock-on blend of the animation's aim toward the struck part, 0..1; moves 5 per second
     platform::Vec3 offsetplayer{0.0f};
     platform::Ref<platform::Collider> targetcollider;
     platform::RaycastHit targethit;

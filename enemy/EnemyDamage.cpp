@@ -43,16 +43,14 @@ platform::Sequence EnemyControls::GotHitInLimb() { return hitReaction(&EnemyCont
 platform::Sequence EnemyControls::GotHitInBody() { return hitReaction(&EnemyControls::weGotHitInBody); }
 
 platform::Sequence EnemyControls::hitReaction(bool EnemyControls::*flag) {
-    // Runs on the hitman's controller: the gunman may be removed while it waits.
-    Ref<EnemyControls> self(this);
+    // Runs on the hitman's controller; it stops with the gunman if he is removed while it waits.
     this->*flag = true;
     co_await platform::nextFrame();
-    if (!self) co_return;
     this->*flag = false;
     lockEnemyReady = true;
     co_await platform::waitSeconds(kHitLockSeconds);
     // The first reaction to end frees the gunman, even if a later hit's lock would still run.
-    if (self) lockEnemyReady = false;
+    lockEnemyReady = false;
 }
 
 // ---- Hit boxes --------------------------------------------------------------------------------------
@@ -104,6 +102,13 @@ void EnemyControls::deadOrHeldStep() {
     for (const Ref<Object>* forearm : {&leftlowerarm, &rightlowerarm}) {
         const Object* o = forearm->get();
         if (auto* capsule = o != nullptr ? o->getComponent<platform::CapsuleCollider>() : nullptr) capsule->setEnabled(true);
+    }
+    // The living body's parts have their colliders off (the template's), so shots met only the
+    // hit boxes; the dead or held body is met on its parts.
+    for (const Ref<Object>* part : {&head, &chest, &crotch, &leftupperarm, &rightupperarm, &leftupperleg,
+                                    &rightupperleg, &leftlowerleg, &rightlowerleg}) {
+        const Object* o = part->get();
+        if (auto* collider = o != nullptr ? o->getComponent<platform::Collider>() : nullptr) collider->setEnabled(true);
     }
     // From now on shots meet the body parts themselves.
     const std::pair<const Ref<Object>*, const char*> tags[] = {

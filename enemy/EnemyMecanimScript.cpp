@@ -33,6 +33,7 @@ void EnemyMecanimScript::onUpdate() {
     a->setFloat("Aimv", e->animV);
     a->setInteger("Are We Aiming?", e->rweaim);
     const auto* input = engine().service<platform::InputModule>();
+    // "AP1" pressed in this frame asks for a jump; shipped on the pad's A, return and space.
     if (input != nullptr && input->getButtonDown("AP1") && grounded) {
         a->setTrigger(Jump);
     } else {

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "match/physics_layers.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/engine.h"
 #include "platform/core/object.h"
@@ -61,7 +62,7 @@ void PistolItemScript::onUpdate() {
 void PistolItemScript::onCollisionEnter(const platform::Collision& collision) {
     if (taken_ || collision.other == nullptr) return;
     platform::Object& other = collision.object();
-    if (other.layer() != kPlayerLayer) return;
+    if (other.layer() != match::kLayerPlayerBody) return;
     auto* player = other.getComponentInParent<player::Player1Controls>();
     if (player == nullptr) return;
     if (player->clips <= 0) {

@@ -9,7 +9,6 @@ namespace enemy {
 class PistolItemScript : public platform::ComponentOf<PistolItemScript> {
 public:
     static constexpr float kLifetime = 3.0f;
-    static constexpr int kPlayerLayer = 8;
     static constexpr float kRedStep = 0.0238f;
 
     float timer = 0.0f;  // seconds since the gun was made

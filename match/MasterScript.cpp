@@ -256,12 +256,11 @@ void MasterScript::WaveSystem() {
 }
 
 platform::Sequence MasterScript::ShakeyCam(float force, float frames, platform::Vec3 dir, bool hitFrame, bool explosion) {
-    // Runs on the gunman that hit; the director and its camera are reached through handles.
-    Ref<MasterScript> self(this);
+    // Runs on the gunman that hit and stops with the director; its camera is reached through a
+    // handle.
     float t = 0.0f;
     shakeyCamEnabled = true;
     for (int i = 0; float(i) < frames; ++i) {
-        if (!self) co_return;
         if (float(i) < frames / 2.0f) t += 1.0f / frames;
         if (float(i) > frames / 2.0f) t -= 1.0f / frames;
         if (explosion) dir = platform::Vec3(random().range(-1.0f, 3.0f), random().range(-1.0f, 3.0f), 0.0f);
@@ -274,7 +273,6 @@ platform::Sequence MasterScript::ShakeyCam(float force, float frames, platform::
         if (hitFrame && clock != nullptr) clock->DoSlowmotion();
         co_await platform::nextFrame();
     }
-    if (!self) co_return;
     player::TimeManager* clock = P1Script ? P1Script->timeManager.get() : nullptr;
     if (P1Script && P1Script->focusOn && clock != nullptr) {
         clock->DoSlowmotion();

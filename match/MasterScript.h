@@ -58,7 +58,9 @@ public:
     // Spawn timer.
     bool Tswitch = true;
     float Stimer = 0.0f;
-    float frequency = 2.0f;  // scene setting, 0..5
+    // The spawn timer's turning point at wave 1: the default of the "level.frequency" setting.
+    static constexpr float kStartFrequency = 2.5f;
+    float frequency = kStartFrequency;  // seconds of scaled time per turn, 0..5; 0.1 less per cleared wave
     int SPAWN_ENEMY = 0;
     int minspawn = 0;
     int maxspawn = 9;
@@ -145,6 +147,9 @@ public:
 
     // A count-up of the score by one point per frame, and the rising "+n" at a hit.
     platform::Sequence AddScore(int scoreRetrieved);
+    // Adds points to the score at once (the tally's); a count-up still running keeps them, as
+    // its base moves by the same amount.
+    void addToScore(float points);
     platform::Sequence SpawnFlyingScore(int flyScore, platform::Vec3 scorePosition);
 
     // Every frame while the hitman is in action mode; the glide back home when it ends.

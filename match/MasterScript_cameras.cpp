@@ -108,7 +108,6 @@ void MasterScript::ActionSystem() {
 }
 
 platform::Sequence MasterScript::ResetActionSystem(Vec3 currentVelocity, float speed) {
-    Ref<MasterScript> self(this);
     if (player::Player1Controls* player = P1Script.get()) player->doActionMode = false;
     slerp = 0.0f;
     while (slerp < 1.0f) {
@@ -121,7 +120,6 @@ platform::Sequence MasterScript::ResetActionSystem(Vec3 currentVelocity, float s
             camera->setRotation(platform::slerp(camera->rotation(), home->rotation(), slerp));
         }
         co_await platform::nextFrame();
-        if (!self) co_return;
     }
     if (player::Player1Controls* player = P1Script.get()) {
         if (player::TimeManager* clock = player->timeManager.get()) clock->slowdownFactor = 0.25f;

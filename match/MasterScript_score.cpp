@@ -6,6 +6,7 @@
 
 #include "match/MasterScript.h"
 #include "platform/core/engine.h"
+#include "platform/core/math.h"
 #include "platform/core/object.h"
 #include "platform/core/scene.h"
 #include "platform/ui/text.h"
@@ -18,22 +19,26 @@ using platform::Vec3;
 
 void MasterScript::showScore() {
     score = std::ceil(score);
-    if (platform::Text* text = scoreText.get()) text->text = std::to_string(static_cast<long long>(score));
+    if (platform::Text* text = scoreText.get()) text->text = platform::wholeNumberText(score);
+}
+
+void MasterScript::addToScore(float points) {
+    score += points;
+    // A running count-up writes base + i every frame; without this it would write the points
+    // away again on its next frame.
+    addScore += points;
 }
 
 platform::Sequence MasterScript::AddScore(int scoreRetrieved) {
     // One base shared by every count-up: awards of the same frame rise by the largest only.
-    Ref<MasterScript> self(this);
     addScore = score;
     for (int i = 0; i <= scoreRetrieved; ++i) {
         score = addScore + float(i);
         co_await platform::nextFrame();
-        if (!self) co_return;
     }
 }
 
 platform::Sequence MasterScript::SpawnFlyingScore(int flyScore, Vec3 scorePosition) {
-    Ref<MasterScript> self(this);
     const Object* source = flyingScore.get();
     if (source == nullptr) co_return;
     Object& copy = scene().instantiate(*source, scorePosition, platform::kQuatIdentity, FlyScoreCanvas.get());
@@ -56,7 +61,6 @@ platform::Sequence MasterScript::SpawnFlyingScore(int flyScore, Vec3 scorePositi
         // Components above 1 draw as full white.
         if (platform::Text* t = text.get()) t->color = platform::Vec4(100.0f, 100.0f, 100.0f, a);
         co_await platform::nextFrame();
-        if (!self) co_return;
     }
     if (Object* shown = popUp.get()) scene().destroy(*shown);
 }

@@ -33,6 +33,7 @@ void P1MecanimScript::onUpdate() {
     a->setFloat("Aimv", p->animV);
     a->setInteger("Are We Aiming?", p->rweaim);
     const auto* input = engine().service<platform::InputModule>();
+    // "AP1" pressed in this frame asks for a jump; shipped on the pad's A, return and space.
     if (input != nullptr && input->getButtonDown("AP1") && grounded) {
         a->setTrigger(Jump);
     } else {

@@ -8,7 +8,6 @@
 #include "platform/ui/button.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/image.h"
-#include "player/HealthSliderSystem.h"
 #include "player/P1PhysicsScript.h"
 
 namespace player {
@@ -127,17 +126,15 @@ bool Player1Controls::invokeMethod(std::string_view name) {
 void Player1Controls::HealthSystem(float healthHitValue_) {
     healthHitValue = healthHitValue_;
     Health -= healthHitValue;
-    if (auto* bar = object().getComponent<HealthSliderSystem>()) bar->start(1.0f);
+    onHealthHit.invoke();
 }
 
 platform::Sequence Player1Controls::DoBloodFlash() {
-    // The sequence runs on the gunman that hit; the player is reached through a handle.
-    platform::Ref<Player1Controls> self(this);
+    // Runs on the gunman that hit, and stops with the hitman.
     if (VibrationOn) {
         if (auto* device = engine().service<platform::DeviceModule>()) device->vibrate(int(vibrateForce));
     }
     for (int frame = 1; frame <= 20; ++frame) {
-        if (!self) co_return;
         if (bloodOverlay) {
             // The lower the health, the stronger the flash.
             const float alpha = 0.1f / platform::clampf(Health, 1.0f, 10.0f);
@@ -149,10 +146,9 @@ platform::Sequence Player1Controls::DoBloodFlash() {
 }
 
 platform::Sequence Player1Controls::GotHitInBody() {
-    platform::Ref<Player1Controls> self(this);
     bodyHit = true;
     co_await platform::nextFrame();
-    if (self) bodyHit = false;
+    bodyHit = false;
 }
 
 platform::Sequence Player1Controls::meleeoneframe() {

@@ -10,6 +10,7 @@
 #include "platform/core/handle.h"
 #include "platform/core/math.h"
 #include "platform/physics/collision.h"
+#include "platform/ui/ui_event.h"
 
 namespace platform {
 class Text;
@@ -51,14 +52,26 @@ public:
     bool debugWithArrowKeys = true;
     bool lockon = false;
     bool showraycasts = false;
+    // The debug lines drawn while `showraycasts` is on: aim (green), reticule (white), shot ray
+    // (red), barrel (black), close-range probe (yellow).
+    struct DebugRay {
+        platform::Vec3 origin{0.0f};
+        platform::Vec3 direction{0.0f};
+        platform::Vec4 colour{1.0f};
+    };
+    std::array<DebugRay, 5> debugRays() const;
     int controller = 0;
 
-    // Vital counters.
-    float Health = 10.0f;
+    // Vital counters. The starting values are the defaults of the "level.playerHealth",
+    // "level.playerClips" and "level.playerActionPoints" settings.
+    static constexpr float kStartHealth = 10.0f;
+    static constexpr int kStartClips = 2;
+    static constexpr int kStartActionPoints = 3;
+    float Health = kStartHealth;
     float healthHitValue = 0.0f;
     int ammo = 7;
-    int clips = 2;
-    int actionPoints = 3;
+    int clips = kStartClips;
+    int actionPoints = kStartActionPoints;
     bool isDead = false;
     float focusMeter = 1.0f;
     bool focusOn = false;
@@ -83,7 +96,7 @@ public:
     bool fireMoveStop = false;
     float timer = 1.0f;
     float shot = 0.0f;
-    bool shotbool = false;
+    bool shotbool = false;  // the pending trigger pull (shot 1) has been turned into its one shot; cleared once none is pending
     bool fire = false;
     bool SingleFrameShot = false;
     bool meleeshot = false;
@@ -118,8 +131,8 @@ public:
     float bodytime = 1.0f;
 
     // Movement and animation state.
-    float y = 0.0f;
-    float z = 0.0f;
+    float y = 0.0f;  // the "LASVP1" axis of this frame, -1..1; raises the close-range probe
+    float z = 0.0f;  // effective horizontal input of this frame, -1 (left) .. 1 (right)
     float control = 0.0f;
     float gravity = -9.81f;
     float weight = 1.0f;
@@ -139,16 +152,16 @@ public:
     bool xneg = false;
     bool onehandleft = false;
     bool onehandright = false;
-    float l = 0.0f;
-    float r = 0.0f;
+    float l = 0.0f;  // seconds the one-handed turn to the left has run, 0..0.5
+    float r = 0.0f;  // seconds the one-handed turn to the right has run, 0..0.5
     int laleft = 0;
     int laright = 0;
     bool enablerunshottimer = false;
     float runshottimer = 0.0f;
     int Verticality = 0;
     bool ReverseTransitionRotationLefthand = false;
-    float v = 0.0f;
-    float c = 0.0f;
+    float v = 0.0f;  // progress of the hip spin of a reversing aiming walk, 0..1 (2.5 per second)
+    float c = 0.0f;  // the hip spin's angle in degrees, 0..360 (lerp of 0..360 by v)
     bool punch1 = false;
     bool kick1 = false;
     bool returnright = false;
@@ -174,7 +187,7 @@ public:
     float lengthReticule = 0.0f;
     int rweaim = 0;
     float deadzone = 0.15f;
-    float t = 0.0f;
+    float t = 0.0f;  // lock-on blend, 0 (stick aim) .. 1 (on the target); moves 5 per second
     platform::Ref<platform::Collider> targetcollider;
     platform::Vec3 offsetcol{0.0f};
     float startGameTimer = 0.1f;
@@ -230,6 +243,8 @@ public:
     platform::Ref<platform::Image> focusButtonImage;
     platform::Ref<platform::Image> focusSliderImage;
     std::shared_ptr<platform::UiMaterial> bloodOverlay;
+    // Run after every hit has lowered the health: the HUD's health bar starts a run on it.
+    platform::UiEvent onHealthHit;
     platform::Ref<platform::Object> Suitjacket;
     platform::Ref<platform::Object> torso;
     platform::Ref<platform::Object> beard;
@@ -263,7 +278,7 @@ public:
     void EndMeleeKill() { meleekill = false; }
     void StopPlayerMovement();
 
-    // A gunman's shot hit: the damage comes off the health.
+    // A gunman's shot hit: the damage comes off the health, then onHealthHit runs.
     void HealthSystem(float healthHitValue_);
     // Started by the gunman that hit, on itself: they stop if it is removed first.
     platform::Sequence DoBloodFlash();

@@ -150,6 +150,8 @@ void Player1Controls::joystickAim() {
 void Player1Controls::mouseToVector() {
     auto* ui = engine().service<platform::UiModule>();
     if (ui == nullptr) return;
+    // Buttons, as shipped: "AP1" the pad's A, return and space; "BP1" the pad's B and backspace;
+    // "Cancel" the pad's B and escape.
     ui->setSubmitButton("AP1");
     if (controller == 0) ui->setCancelButton("BP1");
     if (controller == 1 || controller == 2) ui->setCancelButton("Cancel");
@@ -157,6 +159,7 @@ void Player1Controls::mouseToVector() {
 
 void Player1Controls::walkButton() {
     const InputModule* input = engine().service<InputModule>();
+    // "Ctrl": a button held to walk instead of run; shipped on the left shoulder and both ctrl keys.
     if (input == nullptr || !input->getButton("Ctrl") || sprint) return;
     if (z > 0.0f) control = 0.05f;
     if (z < 0.0f) control = -0.05f;

@@ -7,11 +7,13 @@
 #include <glm/geometric.hpp>
 
 #include "enemy/EnemyControls.h"
+#include "match/physics_layers.h"
 #include "platform/core/engine.h"
 #include "platform/core/layers.h"
 #include "platform/input/input_module.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
+#include "platform/render/renderer.h"
 #include "player/Player1Controls.h"
 
 namespace player {
@@ -20,7 +22,6 @@ using platform::Vec3;
 
 namespace {
 
-constexpr int kLockOnLayer = 17;
 constexpr float kRayLength = 100.0f;
 constexpr float kSprintRunOut = 0.5f;   // seconds the hitman runs on after a sprint
 constexpr float kOneHandTurn = 0.5f;    // seconds a one-handed turn lasts
@@ -71,6 +72,7 @@ const platform::Collider* enemyBone(platform::Collider& hit, std::string_view bo
 void Player1Controls::movementSprintAndGait() {
     const float dt = time().deltaTime();
     const auto* input = engine().service<platform::InputModule>();
+    // "LASVP1": a vertical axis, -1 (down) .. 1 (up); shipped on the left stick, W and S.
     y = input != nullptr ? input->getAxis("LASVP1") : 0.0f;
     if (auto* physics = engine().service<platform::PhysicsWorld>()) physics->setGravity(Vec3(0.0f, gravity * weight, 0.0f));
 
@@ -79,6 +81,8 @@ void Player1Controls::movementSprintAndGait() {
     if (sprint) wearesprinting = true;
 
     if (freesprint) {
+        // "RSCP1": the sprint button, pressed in this frame; shipped on the right stick's click
+        // and left shift.
         const bool sprintPressed = input != nullptr && input->getButtonDown("RSCP1");
         if (z > 0.75f && sprintPressed) {
             const bool wasOn = sprint;
@@ -221,7 +225,7 @@ void Player1Controls::lockOnAim() {
     auto* physics = engine().service<platform::PhysicsWorld>();
     platform::RaycastHit hit;
     const bool found = physics != nullptr &&
-                       physics->raycast(AimOrigin, safeNormalize(Aim), kRayLength, platform::layerBit(kLockOnLayer), hit);
+                       physics->raycast(AimOrigin, safeNormalize(Aim), kRayLength, platform::layerBit(match::kLayerLockOn), hit);
     if (found) {
         targethit = hit;
         targetcollider = hit.collider;
@@ -262,18 +266,27 @@ void Player1Controls::reticuleFacingAndTurns() {
     if (!inMelee) oneHandedTurns();
 }
 
+std::array<Player1Controls::DebugRay, 5> Player1Controls::debugRays() const {
+    const platform::Object* gunAim = GunAim.get();
+    const Vec3 barrel = gunAim != nullptr ? gunAim->position() : object().position();
+    // The probe starts where the close-range probe is cast from: the hitman's own point, raised
+    // with the vertical stick.
+    const Vec3 probe = object().transformPoint(Vec3(0.0f, y * 1.4f + 2.0f, 0.0f));
+    return {{
+        {AimOrigin, Aim * kRayLength, platform::Vec4(0.0f, 1.0f, 0.0f, 1.0f)},
+        {AimOrigin, AimFollow * lengthReticule, platform::Vec4(1.0f)},
+        {AimOrigin, AimFollow * kRayLength, platform::Vec4(1.0f, 0.0f, 0.0f, 1.0f)},
+        {barrel, GunAimFollow * kRayLength, platform::Vec4(0.0f, 0.0f, 0.0f, 1.0f)},
+        {probe, Interact, platform::Vec4(1.0f, 1.0f, 0.0f, 1.0f)},
+    }};
+}
+
 void Player1Controls::drawDebugRays() {
-    auto* world = engine().service<platform::PhysicsWorld>();
-    if (world == nullptr) return;
-    // The world keeps debug lines only while its ray view is on.
-    world->setDebugRays(true);
-    world->drawRay(AimOrigin, Aim * kRayLength, platform::Vec4(0.0f, 1.0f, 0.0f, 1.0f));
-    world->drawRay(AimOrigin, AimFollow * lengthReticule, platform::Vec4(1.0f));
-    world->drawRay(AimOrigin, AimFollow * kRayLength, platform::Vec4(1.0f, 0.0f, 0.0f, 1.0f));
-    if (const platform::Object* gunAim = GunAim.get()) {
-        world->drawRay(gunAim->position(), GunAimFollow * kRayLength, platform::Vec4(0.0f, 0.0f, 0.0f, 1.0f));
-    }
-    world->drawRay(object().position() + Vec3(0.0f, y, 0.0f), Interact, platform::Vec4(1.0f, 1.0f, 0.0f, 1.0f));
+    // Drawn for this frame only, when pictures are drawn at all; the physics world's own ray
+    // view (every cast in the world) stays off.
+    auto* renderer = engine().service<platform::Renderer>();
+    if (renderer == nullptr) return;
+    for (const DebugRay& ray : debugRays()) renderer->drawDebugRay(ray.origin, ray.direction, ray.colour);
 }
 
 void Player1Controls::faceAndLookBack() {

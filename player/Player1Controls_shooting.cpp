@@ -4,10 +4,12 @@
 // camera.
 #include <cmath>
 #include <string_view>
+#include <utility>
 
 #include "enemy/EnemyControls.h"
 #include "enemy/EnemyPhysicsScript.h"
 #include "match/MasterScript.h"
+#include "match/physics_layers.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene.h"
@@ -31,12 +33,9 @@ namespace {
 constexpr float kAimToShoot = 0.65f;  // the aim must reach this far out of the stick's centre
 constexpr float kRayLength = 100.0f;
 constexpr float kLongShot = 10.0f;
-constexpr int kLayerScenery = 10;
-constexpr int kLayerEnemyParts = 15;
-constexpr int kLayerEnemyBodies = 16;
-const uint32_t kShotMask = platform::layerBit(kLayerScenery) | platform::layerBit(kLayerEnemyParts);
-const uint32_t kAimProbeMask = platform::layerBit(kLayerScenery) | platform::layerBit(kLayerEnemyBodies);
-const uint32_t kGunProbeMask = platform::layerBit(kLayerScenery);
+const uint32_t kShotMask = platform::layerBit(match::kLayerLevel) | platform::layerBit(match::kLayerEnemyParts);
+const uint32_t kAimProbeMask = platform::layerBit(match::kLayerLevel) | platform::layerBit(match::kLayerEnemyBody);
+const uint32_t kGunProbeMask = platform::layerBit(match::kLayerLevel);
 
 enum class Zone { None, Limb, Body, Head, Bone };
 
@@ -75,16 +74,26 @@ void placeEffect(platform::Scene& scene, const Ref<Object>& effect, const Vec3& 
 }
 
 // The body to push after a kill: the struck part's own, or, for a flattened hit box, that of the
-// body part it stands in for (the part carrying the same tag).
+// body part its tag stands for (a living gunman's parts are not tagged yet).
 platform::Rigidbody* limbToPush(const Object& struck, const enemy::EnemyControls& gunman) {
     if (auto* body = struck.getComponent<platform::Rigidbody>()) return body;
-    const Ref<Object>* parts[] = {&gunman.head,          &gunman.chest,         &gunman.crotch,
-                                  &gunman.leftupperarm,  &gunman.rightupperarm, &gunman.leftlowerarm,
-                                  &gunman.rightlowerarm, &gunman.leftupperleg,  &gunman.rightupperleg,
-                                  &gunman.leftlowerleg,  &gunman.rightlowerleg};
-    for (const Ref<Object>* part : parts) {
+    const std::pair<std::string_view, const Ref<Object>*> parts[] = {
+        {"Head", &gunman.head},
+        {"Chest", &gunman.chest},
+        {"Abdomen", &gunman.chest},
+        {"Crotch", &gunman.crotch},
+        {"LeftUpperarm", &gunman.leftupperarm},
+        {"RightUpperarm", &gunman.rightupperarm},
+        {"LeftLowerarm", &gunman.leftlowerarm},
+        {"RightLowerarm", &gunman.rightlowerarm},
+        {"LeftUpperleg", &gunman.leftupperleg},
+        {"RightUpperleg", &gunman.rightupperleg},
+        {"LeftLowerleg", &gunman.leftlowerleg},
+        {"RightLowerleg", &gunman.rightlowerleg},
+    };
+    for (const auto& [tag, part] : parts) {
         const Object* bone = part->get();
-        if (bone != nullptr && bone->tag() == struck.tag()) return bone->getComponent<platform::Rigidbody>();
+        if (bone != nullptr && struck.compareTag(tag)) return bone->getComponent<platform::Rigidbody>();
     }
     return nullptr;
 }
@@ -166,7 +175,7 @@ void Player1Controls::reloadAndShotRay() {
     shothit = hit;
     Object* struck = hit.object.get();
     if (struck == nullptr) return;
-    if (struck->layer() == kLayerEnemyParts) EnemyWeAimAt = struck->root();
+    if (struck->layer() == match::kLayerEnemyParts) EnemyWeAimAt = struck->root();
     shotaim = lockon ? struck->position() : hit.point;
     clinghelper = struck->compareTag("Target");
 
@@ -221,14 +230,14 @@ void Player1Controls::reloadAndShotRay() {
                     ++master->killsMade;
                     ++master->TotalKillsMade;
                     ++master->ENEMIES_KILLED_IN_WAVE;
+                    // Counted before the wave rule: the last kill of the run starts the verdict,
+                    // which stores the career totals at once.
+                    if (glm::distance(object().position(), root.position()) > kLongShot) ++master->TotalLongShotsMade;
                     master->WaveSystem();
                 }
                 if (auto* body = root.getComponent<platform::Rigidbody>()) body->setUseGravity(false);
                 if (auto* capsule = root.getComponent<platform::CapsuleCollider>()) capsule->setTrigger(true);
                 placeEffect(scene(), PinkMist, hit.point, hit.normal, struck);
-                if (master != nullptr && glm::distance(object().position(), root.position()) > kLongShot) {
-                    ++master->TotalLongShotsMade;
-                }
             }
         }
     }

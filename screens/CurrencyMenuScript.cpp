@@ -126,12 +126,12 @@ platform::Sequence CurrencyMenuScript::CalculateCurrency() {
     for (int i = 0; i < totalCount; ++i) {
         if (!waitsAt(i, totalSpeedCount)) continue;
         if ((m = master.get()) == nullptr) co_return;
-        if (platform::Text* score = m->scoreText.get()) score->text = platform::floatToText(m->score + float(i));
+        if (platform::Text* score = m->scoreText.get()) score->text = platform::wholeNumberText(m->score + float(i));
         co_await platform::nextFrame();
     }
     if ((m = master.get()) == nullptr) co_return;
-    m->score += float(totalCount);
-    if (platform::Text* score = m->scoreText.get()) score->text = platform::floatToText(m->score);
+    m->addToScore(float(totalCount));
+    if (platform::Text* score = m->scoreText.get()) score->text = platform::wholeNumberText(m->score);
 
     show(speedUpCountButton, false);
     m->killsMade = m->headshotsMade = m->bodyShotsMade = m->limbShotsMade = m->executionsMade = 0;

@@ -117,8 +117,7 @@ void VerdictSystemScript::showMeter(const Meter& m, int value) const {
 }
 
 platform::Sequence VerdictSystemScript::ProcessVerdict(bool PlayerWon) {
-    // Runs on the caller's component: every wait checks that this screen is still there.
-    const Ref<VerdictSystemScript> self(this);
+    // Runs on the caller's component, and stops with this screen.
     platform::ProfileStore* store = engine().service<platform::ProfileStore>();
     match::MasterScript* m = master.get();
     if (m == nullptr) co_return;
@@ -144,7 +143,6 @@ platform::Sequence VerdictSystemScript::ProcessVerdict(bool PlayerWon) {
         alpha = platform::clamp01(alpha + 0.025f);
         if (fadeInAndOut) fadeInAndOut->color = platform::Vec4(1.0f, 1.0f, 1.0f, alpha);
         co_await platform::nextFrame();
-        if (!self) co_return;
     }
 
     // 3. The score, read again at every step so points still counting up are included.
@@ -153,7 +151,6 @@ platform::Sequence VerdictSystemScript::ProcessVerdict(bool PlayerWon) {
         setText(TotalScore, "Total Score\n" + std::to_string(NewScore));
         if (i % kScoreStepsPerFrame == 0) {
             co_await platform::nextFrame();
-            if (!self) co_return;
         }
     }
     if ((m = master.get()) == nullptr) co_return;
@@ -178,7 +175,6 @@ platform::Sequence VerdictSystemScript::ProcessVerdict(bool PlayerWon) {
             setText(*s.text, s.label + std::to_string(*s.shown));
             if (waitsAt(i, speedCount)) {
                 co_await platform::nextFrame();
-                if (!self) co_return;
             }
         }
     }
@@ -191,7 +187,6 @@ platform::Sequence VerdictSystemScript::ProcessVerdict(bool PlayerWon) {
         setText(TotalScore, "Total Score\n" + std::to_string(NewScore));
         if (i % kScoreStepsPerFrame == 0) {
             co_await platform::nextFrame();
-            if (!self) co_return;
         }
     }
     FinalScore = NewScore;
@@ -215,7 +210,6 @@ platform::Sequence VerdictSystemScript::ProcessVerdict(bool PlayerWon) {
         const int snapshots[] = {m->oldBeardUnlockSliderValue, m->oldSuitUnlockSliderValue, m->oldLaserUnlockSliderValue};
         for (int item = 0; item < 3; ++item) showMeter(meter(item), snapshots[item]);
         co_await platform::nextFrame();
-        if (!self) co_return;
 
         // 10. Beard, suit and laser in turn, each possibly paused for its announcement.
         const char* const careerKeys[] = {keys::kTotalHeadshots, keys::kTotalBodyshots, keys::kTotalLongShots};
@@ -227,12 +221,10 @@ platform::Sequence VerdictSystemScript::ProcessVerdict(bool PlayerWon) {
                 showMeter(meter(item), snapshots[item] + k + 1);
                 if (waitsAt(k, sliderSpeedCount)) {
                     co_await platform::nextFrame();
-                    if (!self) co_return;
                 }
             }
             showMeter(meter(item), total);
             co_await platform::nextFrame();
-            if (!self) co_return;
 
             if (store != nullptr && store->getInt(flags[item]) == 0 && total > meter(item).threshold) {
                 if (platform::Object* panel = UnlockedItemPanel.get()) panel->setActive(true);
@@ -242,7 +234,6 @@ platform::Sequence VerdictSystemScript::ProcessVerdict(bool PlayerWon) {
             }
             while (pauseVerdictSequence) {
                 co_await platform::nextFrame();
-                if (!self) co_return;
             }
         }
         // 11. The line waits for the slider panel's continue.

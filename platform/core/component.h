@@ -65,8 +65,11 @@ public:
     void setEnabled(bool enabled);
     bool isActiveAndEnabled() const;
     bool started() const { return started_; }
+    // Destroyed this frame, alone or with its object; removed at the frame's end.
+    bool isBeingDestroyed() const { return destroyRequested_; }
 
-    // Timed sequences run on this component and stop with its object.
+    // Timed sequences run on this component and stop with its object; a member sequence of
+    // another component stops with that component too.
     SequenceId startSequence(Sequence sequence);
     void stopSequence(SequenceId id);
     void stopAllSequences();

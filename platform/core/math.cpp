@@ -193,4 +193,12 @@ std::string floatToText(float value) {
     return std::string(buffer, result.ptr);
 }
 
+std::string wholeNumberText(float value) {
+    if (!std::isfinite(value)) return "0";
+    const double rounded = std::round(double(value));
+    // Far beyond any count the game keeps; clamped so the conversion stays defined.
+    const double limit = 9.0e18;
+    return std::to_string(static_cast<long long>(std::clamp(rounded, -limit, limit)));
+}
+
 }  // namespace platform

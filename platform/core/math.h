@@ -72,5 +72,7 @@ Vec3 projectOnPlane(const Vec3& v, const Vec3& planeNormal);
 
 // The shortest decimal text that reads back as the same float: 415 -> "415", 12.5 -> "12.5".
 std::string floatToText(float value);
+// A count shown on screen: the nearest whole number, in plain digits (100000, never "1e+05").
+std::string wholeNumberText(float value);
 
 }  // namespace platform

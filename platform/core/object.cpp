@@ -1,6 +1,7 @@
 #include "platform/core/object.h"
 
 #include <algorithm>
+#include <array>
 
 #include "platform/core/scene.h"
 
@@ -16,7 +17,23 @@ Object::~Object() {
     HandleRegistry::remove(handle_);
 }
 
-void Object::setLayer(int layer) { layer_ = std::clamp(layer, 0, 31); }
+namespace {
+std::array<uint64_t, 32> gSceneEdits{};
+}  // namespace
+
+uint64_t sceneEditCount(int layer) { return gSceneEdits[size_t(layer) & 31u]; }
+void noteSceneEdit(int layer) { ++gSceneEdits[size_t(layer) & 31u]; }
+void noteSceneEditOnEveryLayer() {
+    for (uint64_t& count : gSceneEdits) ++count;
+}
+
+void Object::setLayer(int layer) {
+    const int clamped = std::clamp(layer, 0, 31);
+    if (clamped == layer_) return;
+    noteSceneEdit(layer_);
+    layer_ = clamped;
+    noteSceneEdit(layer_);
+}
 
 void Object::setLayerRecursively(int layer) {
     setLayer(layer);
@@ -33,6 +50,7 @@ void Object::refreshActiveInHierarchy() {
     bool now = activeSelf_ && templateRoot_ == nullptr && (parent_ == nullptr || parent_->activeInHierarchy_);
     if (now != activeInHierarchy_) {
         activeInHierarchy_ = now;
+        noteSceneEdit(layer_);
         for (const auto& c : components_) {
             if (!c->created_ || !c->enabled_) continue;
             if (now) {
@@ -46,7 +64,10 @@ void Object::refreshActiveInHierarchy() {
 }
 
 void Object::markWorldDirty() const {
-    if (worldDirty_) return;  // a dirty object's descendants are dirty already
+    noteSceneEdit(layer_);
+    // A dirty object's descendants are dirty already, and were counted when they became so:
+    // whoever read a descendant's place since made its ancestors clean too.
+    if (worldDirty_) return;
     worldDirty_ = true;
     for (const Object* child : children_) child->markWorldDirty();
 }

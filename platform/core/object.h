@@ -15,6 +15,14 @@ namespace platform {
 
 class Scene;
 
+// Counts, per layer, every change that can move, show, hide or re-layer what sits in a scene (a
+// transform, the active flag, the layer, the parent, a component switched on or off), under the
+// layer of the object changed. Services that mirror the scene, such as the physics world's ray
+// casts, compare the counts of the layers they look at to know whether to look again.
+uint64_t sceneEditCount(int layer);
+void noteSceneEdit(int layer);
+void noteSceneEditOnEveryLayer();
+
 class Object {
 public:
     ~Object();

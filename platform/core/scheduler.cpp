@@ -8,6 +8,31 @@
 #include "platform/core/time.h"
 
 namespace platform {
+namespace {
+
+using Frame = std::coroutine_handle<Sequence::promise_type>;
+
+// A component on its way out: gone already, or its object or itself destroyed this frame.
+bool leaving(const Component* component) {
+    return component == nullptr || component->isBeingDestroyed() || !component->hasObject() ||
+           component->object().isBeingDestroyed();
+}
+
+bool runsOnGone(const Sequence::promise_type& body) {
+    return body.runsOn != HandleId{} && HandleRegistry::resolve(body.runsOn) == nullptr;
+}
+
+// Of the bodies from the innermost awaited one out to the root, the outermost whose component
+// is gone; none when every one of them may still run.
+Frame outermostGone(const SequenceState& state) {
+    Frame gone;
+    for (Frame body = Frame::from_address(state.leaf.address()); body; body = body.promise().continuation) {
+        if (runsOnGone(body.promise())) gone = body;
+    }
+    return gone;
+}
+
+}  // namespace
 
 Scheduler::~Scheduler() { clear(); }
 
@@ -120,13 +145,25 @@ void Scheduler::resumeDue() {
             entry.done = true;
             continue;
         }
-        if (!due(entry)) continue;
         if (entry.root) {
             SequenceState* state = entry.state;
+            const Frame gone = outermostGone(*state);
+            if (gone == entry.root) {
+                finish(entry);
+                continue;
+            }
+            if (gone) {
+                // The awaited body's component is gone: the body ends there, and the one that
+                // awaits it goes on at once, as after any awaited sequence.
+                state->leaf = gone.promise().continuation;
+            } else if (!due(entry)) {
+                continue;
+            }
             state->leaf.resume();
             // The body may have started sequences; entries_ may have moved.
             if (state->finished) entries_[i].done = true;
         } else {
+            if (!due(entry)) continue;
             std::string method = entry.method;
             entry.done = true;
             if (!owner->invokeMethod(method)) {
@@ -141,8 +178,10 @@ void Scheduler::resumeDue() {
 void Scheduler::dropOrphans() {
     for (Entry& e : entries_) {
         if (e.done) continue;
-        Component* owner = e.owner.get();
-        if (owner == nullptr || !owner->hasObject() || owner->object().isBeingDestroyed()) finish(e);
+        const bool runsOnLeaving =
+            e.root && e.root.promise().runsOn != HandleId{} &&
+            leaving(Ref<Component>::fromId(e.root.promise().runsOn).get());
+        if (leaving(e.owner.get()) || runsOnLeaving) finish(e);
     }
     compact();
 }

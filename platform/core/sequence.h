@@ -1,6 +1,10 @@
 #pragma once
 // Timed sequences: C++ coroutines started on a component. A sequence runs at once up to its
 // first wait; the engine resumes it after the per-frame updates of the frame its wait ends in.
+// A member sequence of a component knows that component: once it is destroyed, the body stops
+// at its next resumption, even when another component started it, so no body checks after a
+// wait that `this` is still there. An awaited body that stops so hands back to the one awaiting
+// it, as if it had ended.
 //
 //   Sequence Door::open() {
 //       co_await nextFrame();
@@ -12,10 +16,14 @@
 #include <coroutine>
 #include <cstdint>
 #include <exception>
+#include <type_traits>
 #include <utility>
+
+#include "platform/core/handle.h"
 
 namespace platform {
 
+class Component;
 class Scheduler;
 
 using SequenceId = uint64_t;
@@ -35,9 +43,20 @@ struct SequenceState {
 class Sequence {
 public:
     struct promise_type {
-        SequenceState* state = nullptr;        // the root's own state, shared when nested
-        SequenceState ownState;                // used when this sequence is a root
-        std::coroutine_handle<> continuation;  // the awaiting sequence, when nested
+        SequenceState* state = nullptr;  // the root's own state, shared when nested
+        SequenceState ownState;          // used when this sequence is a root
+        std::coroutine_handle<promise_type> continuation;  // the awaiting sequence, when nested
+        HandleId runsOn;  // the component whose code this body runs, if any
+
+        promise_type() = default;
+        // A member coroutine's first argument is its object: a component's member sequence
+        // takes note of its component (so does a free one whose first argument is a component).
+        template <typename Self, typename... Args>
+        explicit promise_type(Self& self, Args&... /*arguments*/) noexcept {
+            if constexpr (std::is_base_of_v<Component, std::remove_cvref_t<Self>>) {
+                runsOn = self.handleId();
+            }
+        }
 
         Sequence get_return_object() {
             return Sequence(std::coroutine_handle<promise_type>::from_promise(*this));
@@ -72,8 +91,7 @@ public:
 
     // Awaiting a sequence runs it inside the awaiting one until it ends.
     bool await_ready() const noexcept { return !handle_ || handle_.done(); }
-    template <typename P>
-    std::coroutine_handle<> await_suspend(std::coroutine_handle<P> awaiting) noexcept {
+    std::coroutine_handle<> await_suspend(std::coroutine_handle<promise_type> awaiting) noexcept {
         SequenceState* state = awaiting.promise().state;
         handle_.promise().state = state;
         handle_.promise().continuation = awaiting;

@@ -61,7 +61,10 @@ public:
 
 protected:
     explicit Collider(ColliderShape shape) : shape_(shape) {}
-    void shapeChanged() { ++shapeVersion_; }
+    void shapeChanged() {
+        ++shapeVersion_;
+        if (hasObject()) noteSceneEdit(layer());  // a ray cast in this frame meets the new shape
+    }
     // A readable name for log lines about bad values.
     std::string describe() const;
     // Side lengths must be finite and above zero; returns the value to use.

@@ -76,6 +76,10 @@ struct PhysicsState {
 
     // Rebuilt by the first ray cast after anything in the world moved, came or went.
     RayIndex rayIndex;
+    // The scene's edit counts per layer when Bullet last took the scene's poses: a ray cast
+    // finding one of its layers' counts changed syncs first, so it meets every collider as it
+    // stands now.
+    std::array<uint64_t, 32> syncedEdits;
 
     bool debugRays = false;
     std::vector<DebugLine> debugLines;

@@ -134,6 +134,7 @@ uint64_t pairKey(const NativeCollider* a, const NativeCollider* b) {
 
 PhysicsState::PhysicsState(Engine& e) : engine(e) {
     masks.fill(kAllLayers);
+    syncedEdits.fill(~uint64_t(0));  // the first ray cast syncs
     world.setGravity(toBt(gravity));
     world.getPairCache()->setOverlapFilterCallback(&pairFilter);
     // Static colliders move only when the game moves them; their boxes are refreshed then.
@@ -540,7 +541,11 @@ struct WorldSync {
             const Vec3 p = object.position();
             const Quat q = object.rotation();
             if (nb.kinematic) {
-                nb.motion.setWorldTransform(bodyTransformFor(nb, p, q));
+                // The step takes the pose from the motion state (and the motion from the last
+                // step's pose); the body holds it too so a ray cast before the step meets it.
+                const btTransform t = bodyTransformFor(nb, p, q);
+                nb.motion.setWorldTransform(t);
+                nb.body->setWorldTransform(t);
                 nb.currentPosition = p;
                 nb.currentRotation = q;
                 nb.written = false;
@@ -630,6 +635,7 @@ struct WorldSync {
         syncJoints();
         s.retiredShapes.clear();
         s.rayIndex.markStale();
+        for (int layer = 0; layer < 32; ++layer) s.syncedEdits[size_t(layer)] = sceneEditCount(layer);
     }
 
     // ---- after the step ------------------------------------------------------------------
@@ -782,9 +788,10 @@ void PhysicsWorld::setLayersCollide(int layerA, int layerB, bool collide) {
         m[size_t(layerA)] &= ~layerBit(layerB);
         m[size_t(layerB)] &= ~layerBit(layerA);
     }
-    // Every shape and Bullet object takes its new mask at the next step.
+    // Every shape and Bullet object takes its new mask at the next sync.
     for (auto& nc : state_->colliders) nc->layer = -1;
     state_->rayIndex.markStale();
+    noteSceneEditOnEveryLayer();
 }
 
 bool PhysicsWorld::layersCollide(int layerA, int layerB) const {
@@ -899,6 +906,20 @@ void PhysicsWorld::addCollider(Collider& collider) {
     nc->proxy.collider = nc.get();
     collider.native_ = nc.get();
     state_->colliders.push_back(std::move(nc));
+    noteSceneEdit(collider.layer());  // met by the next ray cast, not only after the next step
+}
+
+void PhysicsWorld::syncForRays(uint32_t layerMask) {
+    // Nothing on the ray's layers moved, came, went or changed since Bullet last took the
+    // scene: the index stands. (Changes on other layers wait for a ray that looks at them.)
+    const auto& synced = state_->syncedEdits;
+    for (uint32_t mask = layerMask; mask != 0; mask &= mask - 1) {
+        const int layer = __builtin_ctz(mask);
+        if (synced[size_t(layer)] != sceneEditCount(layer)) {
+            WorldSync{*state_}.syncAll();
+            return;
+        }
+    }
 }
 
 void PhysicsWorld::removeCollider(Collider& collider) {

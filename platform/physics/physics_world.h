@@ -38,8 +38,8 @@ public:
     uint32_t collisionMask(int layer) const;
 
     // The closest collider on a layer of the mask along the ray, within maxDistance. Triggers
-    // are met; a collider that contains the origin is not. Colliders stand where the last
-    // physics step (or syncTransforms) left them.
+    // are met; a collider that contains the origin is not. Every collider is met as it stands
+    // at the moment of the cast, moved, switched or re-layered in this frame or not.
     std::optional<RaycastHit> raycast(const Vec3& origin, const Vec3& direction, float maxDistance,
                                       uint32_t layerMask = kAllLayers);
     bool raycast(const Vec3& origin, const Vec3& direction, float maxDistance, uint32_t layerMask, RaycastHit& hit);
@@ -87,6 +87,10 @@ public:
     void bodyChanged(Rigidbody& body);
 
 private:
+    // Brings Bullet up to the scene when anything on the mask's layers changed since it last
+    // looked (ray casts).
+    void syncForRays(uint32_t layerMask);
+
     std::unique_ptr<PhysicsState> state_;
 };
 

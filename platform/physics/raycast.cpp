@@ -36,6 +36,8 @@ bool PhysicsWorld::raycast(const Vec3& origin, const Vec3& direction, float maxD
     const Vec3 unit = direction / length;
     const Vec3 end = origin + unit * reach;
 
+    // A collider moved, switched, re-layered or made in this frame is met as it stands now.
+    syncForRays(layerMask);
     RayIndex& index = state_->rayIndex;
     if (index.stale()) index.rebuild(state_->world.getCollisionObjectArray());
     const RayIndexHit best = index.closest(origin, end, layerMask, origin);

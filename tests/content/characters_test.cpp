@@ -33,13 +33,13 @@ protected:
         setLogToStderr(false);
         PhysicsWorld& world = installPhysics(engine);
         installAnimation(engine);
-        content::nameCharacterLayers();
+        content::nameLayers();
         content::configureCharacterCollisions(world);
         engine.time().setFixedDeltaTime(1.0f / 60.0f);
         engine.replaceSceneNow(1, "Characters", {[this](Scene& scene) {
             Object& floor = scene.createObject("Floor");
             floor.setTag("Floor");
-            floor.setLayer(content::kLayerLevel);
+            floor.setLayer(match::kLayerLevel);
             floor.setPosition(Vec3(0.0f, -0.5f, 0.0f));
             floor.addComponent<BoxCollider>(Vec3(60.0f, 1.0f, 10.0f));
             hitman = content::buildHitman(scene, Vec3(0.0f, 0.0f, 0.0f));
@@ -121,18 +121,20 @@ TEST_F(Characters, TheGunmanTemplateCarriesEveryNamedPartWithItsTagAndLayer) {
         const char* tag;
         bool colliderOn;
     };
+    // A living gunman is met on his hit boxes only: his parts' colliders are off and they carry
+    // no hit tag until he is dead or held (the forearms keep theirs, which that step leaves).
     const Part parts[] = {
-        {"head", "Head", true},
-        {"chest", "Chest", true},
-        {"crotch", "Crotch", true},
-        {"leftupperarm", "LeftUpperarm", true},
-        {"rightupperarm", "RightUpperarm", true},
+        {"head", "Untagged", false},
+        {"chest", "Untagged", false},
+        {"crotch", "Untagged", false},
+        {"leftupperarm", "Untagged", false},
+        {"rightupperarm", "Untagged", false},
         {"leftlowerarm", "LeftLowerarm", false},
         {"rightlowerarm", "RightLowerarm", false},
-        {"leftupperleg", "LeftUpperleg", true},
-        {"rightupperleg", "RightUpperleg", true},
-        {"leftlowerleg", "LeftLowerleg", true},
-        {"rightlowerleg", "RightLowerleg", true},
+        {"leftupperleg", "Untagged", false},
+        {"rightupperleg", "Untagged", false},
+        {"leftlowerleg", "Untagged", false},
+        {"rightlowerleg", "Untagged", false},
     };
     for (const Part& p : parts) {
         Object& part = inGunman(p.name);
@@ -190,6 +192,8 @@ TEST_F(Characters, RagdollsFallAndComeToRestWhenSimulated) {
         b.root->getComponent<Animator>()->setEnabled(false);
         b.root->findDeep("RagdollFrame")->getComponent<Ragdoll>()->setKinematic(false);
     }
+    // As the gunman's dead-or-held step does: his parts' colliders come on with the ragdoll.
+    for (Collider* part : gunman->findDeep("ROOT")->getComponentsInChildren<Collider>()) part->setEnabled(true);
     const float startY = hitman.skeleton.hips->position().y;
     engine.runFrames(240);
     std::vector<Vec3> settled;

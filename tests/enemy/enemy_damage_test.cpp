@@ -3,7 +3,9 @@
 // the loose gun's pick-up rules.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <iterator>
 #include <string>
 
 #include "content/character_layers.h"
@@ -260,4 +262,55 @@ TEST(LooseGun, FlashesRedOnACopyOfItsMaterial) {
     EXPECT_GT(loose.mat->color.r, 0.0f);
     EXPECT_EQ(loose.mat->color.g, 0.0f);
     EXPECT_EQ(templateMaterial->color, before) << "other guns keep their look";
+}
+
+// Shots from the hitman's chest over a grid across the gunman's body: while he lives every shot
+// that meets him meets one of his five hit boxes; once dead or held, his body parts, each with
+// its hit tag.
+TEST(GunmanHitBoxes, ALivingGunmanIsMetOnItsBoxesADeadOrHeldOneOnItsParts) {
+    struct Case {
+        const char* state;
+        float x;  // where he is placed: 5 stands, 12 walks in
+        std::function<void(Yard&, EnemyControls&)> make;
+        bool boxes;
+    };
+    const Case cases[] = {
+        {"standing", 5.0f, [](Yard&, EnemyControls&) {}, true},
+        {"walking", 12.0f, [](Yard&, EnemyControls&) {}, true},
+        {"dead", 5.0f, [](Yard& y, EnemyControls& g) { y.kill(g); }, false},
+        {"held", 5.0f, [](Yard&, EnemyControls& g) { g.inMelee = true; }, false},
+    };
+    const std::string zoneTags[] = {"Head", "Chest", "Crotch", "LeftUpperarm", "RightUpperarm", "LeftLowerarm",
+                                    "RightLowerarm", "LeftUpperleg", "RightUpperleg", "LeftLowerleg", "RightLowerleg"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.state);
+        Yard yard;
+        EnemyControls& g = yard.place(c.x);
+        yard.harness.step(20);
+        c.make(yard, g);
+        yard.harness.step(2);
+        const Object* boxes[] = {liveObject(g.headC), liveObject(g.chestC), liveObject(g.crotchC),
+                                 liveObject(g.upperlegC), liveObject(g.lowerlegC)};
+        auto& physics = *yard.harness.engine().service<PhysicsWorld>();
+        const Vec3 from = yard.player->player1chest->position();
+        const float at = g.object().position().x;
+        int met = 0;
+        for (int i = 0; i <= 20; ++i) {
+            for (int j = 0; j <= 40; ++j) {
+                const Vec3 target(at - 1.0f + 0.1f * float(i), 0.1f * float(j), 0.0f);
+                RaycastHit hit;
+                if (!physics.raycast(from, target - from, 100.0f, layerBit(10) | layerBit(15), hit)) continue;
+                const Object* struck = hit.object.get();
+                if (struck == nullptr || &const_cast<Object*>(struck)->root() != &g.object()) continue;
+                ++met;
+                const bool isBox = std::find(std::begin(boxes), std::end(boxes), struck) != std::end(boxes);
+                EXPECT_EQ(isBox, c.boxes) << struck->name() << " at " << target.x << ", " << target.y;
+                if (!c.boxes) {
+                    EXPECT_NE(std::find(std::begin(zoneTags), std::end(zoneTags), struck->tag()), std::end(zoneTags))
+                        << struck->name() << " is tagged " << struck->tag();
+                }
+            }
+        }
+        EXPECT_GT(met, 50) << "the grid covers the gunman";
+    }
 }

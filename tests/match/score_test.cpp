@@ -7,6 +7,7 @@
 
 #include "enemy/EnemyControls.h"
 #include "level_fixture.h"
+#include "match/physics_layers.h"
 #include "platform/core/scene.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
@@ -44,7 +45,7 @@ Target standGunman(Level& level, float x, const std::string& tag) {
     t.at = Vec3(x - 0.5f, 7.0f, 0.0f);
     Object& box = scene.createObject("zone " + tag, &copy);
     box.setTag(tag);
-    box.setLayer(15);
+    box.setLayer(match::kLayerEnemyParts);
     box.setPosition(t.at);
     box.addComponent<BoxCollider>(Vec3(0.4f, 0.4f, 0.4f)).setTrigger(true);
     return t;

@@ -4,6 +4,7 @@
 
 #include "enemy/EnemyControls.h"
 #include "match/MasterScript.h"
+#include "match/physics_layers.h"
 #include "platform/runtime/harness.h"
 #include "platform/ui/text.h"
 #include "player/Player1Controls.h"
@@ -17,7 +18,7 @@ namespace {
 void buildLevel(Scene& scene) {
     Object& player = scene.createObject("Player");
     player.setTag("Player1");
-    player.setLayer(8);
+    player.setLayer(match::kLayerPlayerBody);
     player.addComponent<player::Player1Controls>();
 
     Object& gunman = scene.createTemplate("StandardEnemy");

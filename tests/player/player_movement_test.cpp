@@ -2,9 +2,11 @@
 // lock-on and its decay, facing, the hitman's body on the plane and his animation parameters.
 #include <gtest/gtest.h>
 
+#include "match/physics_layers.h"
 #include "platform/anim/animator.h"
 #include "platform/core/scene.h"
 #include "platform/physics/collider.h"
+#include "platform/physics/physics_world.h"
 #include "player/P1PhysicsScript.h"
 #include "player_level_fixture.h"
 
@@ -98,7 +100,7 @@ TEST(PlayerMovement, LockOnHoldsTheTargetUntilItsBlendHasDecayed) {
     player::Player1Controls& p = *level.p;
     Object& target = level.harness.scene().createObject("PracticeTarget");
     target.setTag("Target");
-    target.setLayer(17);
+    target.setLayer(match::kLayerLockOn);
     target.setPosition({8.0f, 3.5f, 0.0f});
     target.addComponent<BoxCollider>(Vec3(1.0f, 2.0f, 1.0f));
     p.lockon = true;
@@ -195,4 +197,37 @@ TEST(PlayerMovement, TheFeetFindTheGround) {
     ASSERT_NE(body, nullptr);
     EXPECT_TRUE(body->grounded);
     EXPECT_TRUE(level.p->object().getComponent<Animator>()->getBool("Grounded"));
+}
+
+// Debug rays, a development aid: drawn only with the scene's `showraycasts`, never by switching
+// on the physics world's view of every ray cast.
+TEST(PlayerDebugRays, DrawOnlyTheirOwnLinesWithTheirColoursAndOrigins) {
+    for (bool on : {false, true}) {
+        SCOPED_TRACE(on);
+        Level level([&](platform::Settings& s) {
+            s.set("level", "showraycasts", on);
+            s.set("gunman", "showraycasts", on);
+            s.set("level", "spawnEnabled", true);  // gunmen cast their rays too
+        });
+        level.step(240);
+        auto* physics = level.harness.engine().service<platform::PhysicsWorld>();
+        EXPECT_FALSE(physics->debugRays()) << "the world's view of every cast stays off";
+        EXPECT_TRUE(physics->debugLines().empty());
+        EXPECT_EQ(level.p->showraycasts, on);
+    }
+    Level level([](platform::Settings& s) { s.set("level", "showraycasts", true); });
+    player::Player1Controls& p = *level.p;
+    p.y = 0.5f;
+    p.Interact = platform::Vec3(-2.0f, 0.0f, 0.0f);
+    const auto rays = p.debugRays();
+    const platform::Vec4 colours[] = {{0, 1, 0, 1}, {1, 1, 1, 1}, {1, 0, 0, 1}, {0, 0, 0, 1}, {1, 1, 0, 1}};
+    for (size_t i = 0; i < rays.size(); ++i) EXPECT_EQ(rays[i].colour, colours[i]) << i;
+    EXPECT_EQ(rays[0].origin, p.AimOrigin);
+    EXPECT_EQ(rays[0].direction, p.Aim * 100.0f);
+    EXPECT_EQ(rays[1].direction, p.AimFollow * p.lengthReticule);
+    EXPECT_EQ(rays[2].direction, p.AimFollow * 100.0f);
+    EXPECT_EQ(rays[3].origin, p.GunAim->position());
+    const platform::Vec3 probe = p.object().position() + platform::Vec3(0.0f, 0.5f * 1.4f + 2.0f, 0.0f);
+    EXPECT_LT(glm::distance(rays[4].origin, probe), 1e-4f) << "the close-range probe's origin";
+    EXPECT_EQ(rays[4].direction, p.Interact);
 }

@@ -67,7 +67,7 @@ struct Range : test_support::GunmanRange {
     Object& zone(EnemyControls& carrier, const std::string& tag, const Vec3& at) {
         Object& box = harness.scene().createObject("zone " + tag, &carrier.object());
         box.setTag(tag);
-        box.setLayer(15);
+        box.setLayer(match::kLayerEnemyParts);
         box.setPosition(at);
         box.addComponent<BoxCollider>(Vec3(0.4f, 0.4f, 0.4f)).setTrigger(true);
         return box;
@@ -196,7 +196,7 @@ TEST(PlayerShotZones, ScenerySurfacesTakeABulletHoleAndTargetsASpark) {
         Range range;
         Object& wall = range.harness.scene().createObject("Wall");
         wall.setTag(tag);
-        wall.setLayer(10);
+        wall.setLayer(match::kLayerLevel);
         wall.setPosition(Vec3(6.0f, 3.0f, 0.0f));
         wall.addComponent<BoxCollider>(Vec3(1.0f, 4.0f, 4.0f));
         const size_t before = range.harness.scene().objectCount();

@@ -2,6 +2,10 @@
 // reset of the wave counters, the speed-up, continue, and the freeze while it is open.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
 #include "player/TimeManager.h"
@@ -112,4 +116,41 @@ TEST(CoinTally, SpeedUpIsCappedAndResetAtTheNextTally) {
     ASSERT_TRUE(level.runUntil([&] { return level.master->shopPanelEnabled; }, 40));
     EXPECT_EQ(level.tally->speedCount, speed);
     EXPECT_EQ(level.tally->totalSpeedCount, total);
+}
+
+TEST(CoinTally, PointsAddedWhileACountUpRunsAreKept) {
+    // A late kill's count-up (or an execution's) still rising as the tally ends: both the
+    // count-up and the tally's points stay in the score.
+    LevelWithPanels level;
+    match::MasterScript& m = *level.master;
+    m.score = 1000.0f;
+    m.startSequence(m.AddScore(2000));  // runs 2001 frames, longer than the whole tally
+    level.clearWave(2, 2, 0, 0, 0);     // 150 points
+    ASSERT_TRUE(level.runUntil([&] { return level.continueShown(level.tally->continueButton); }, 1500));
+    EXPECT_LT(m.score, 1000.0f + 2000.0f) << "the count-up is still running";
+    level.harness.step(2100);
+    EXPECT_FLOAT_EQ(m.score, 1000.0f + 2000.0f + 150.0f);
+    EXPECT_EQ(m.scoreText->text, "3150");
+}
+
+TEST(CoinTally, TheScoreCountsInPlainWholeNumbersPastAHundredThousand) {
+    LevelWithPanels level;
+    match::MasterScript& m = *level.master;
+    m.score = 99900.0f;
+    level.harness.step();
+    level.clearWave(8, 0, 0, 0, 0);  // 200 points
+    std::vector<std::string> shown;
+    ASSERT_TRUE(level.runUntil([&] {
+        if (shown.empty() || shown.back() != m.scoreText->text) shown.push_back(m.scoreText->text);
+        return level.continueShown(level.tally->continueButton);
+    }));
+    ASSERT_FALSE(shown.empty());
+    for (const std::string& text : shown) {
+        EXPECT_FALSE(text.empty());
+        EXPECT_EQ(text.find_first_not_of("0123456789"), std::string::npos) << text;
+    }
+    EXPECT_NE(std::find(shown.begin(), shown.end(), "100000"), shown.end()) << "the count passes 100000";
+    EXPECT_EQ(m.scoreText->text, "100100");
+    level.harness.step(2);
+    EXPECT_EQ(m.scoreText->text, "100100");
 }

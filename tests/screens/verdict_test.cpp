@@ -4,8 +4,12 @@
 
 #include <string>
 
+#include "enemy/EnemyControls.h"
 #include "frontend/profile_keys.h"
 #include "platform/core/engine.h"
+#include "platform/core/scene.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/rigidbody.h"
 #include "platform/ui/button.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
@@ -198,4 +202,41 @@ TEST(Verdict, ContinueStoresTheScoreClearsTheLevelAndLoadsSceneZero) {
     EXPECT_EQ(level.harness.engine().activeSceneIndex(), content::kLevelScene) << "a 0.1 s wait in real time first";
     level.harness.step(8);
     EXPECT_EQ(level.harness.engine().activeSceneIndex(), content::kMainMenuScene);
+}
+
+TEST(VerdictTotals, AWonRunWhoseLastKillIsALongShotStoresIt) {
+    LevelWithPanels level([](platform::Harness& h) { unlockAll(h); });
+    match::MasterScript& m = *level.master;
+    player::Player1Controls& p = *level.player;
+    level.harness.step(10);  // past the hitman's first aim to the right
+    m.WAVE_COUNT = 30;
+    m.ENEMIES_IN_WAVE = 61;
+    m.ENEMIES_KILLED_IN_WAVE = 60;
+    m.TotalLongShotsMade = 3;
+
+    // The last gunman of wave 30 stands 12 units away; a head target high above the floor.
+    platform::Scene& scene = level.harness.scene();
+    const platform::Vec3 from = p.object().position();
+    platform::Object& copy = scene.instantiate(*m.StandardEnemy, from + platform::Vec3(12.0f, 0.0f, 0.0f),
+                                               platform::eulerToQuat({0.0f, -90.0f, 0.0f}));
+    copy.getComponent<platform::Rigidbody>()->setKinematic(true);
+    auto& gunman = *copy.getComponent<enemy::EnemyControls>();
+    gunman.setEnabled(false);
+    const platform::Vec3 at = from + platform::Vec3(11.5f, 7.0f, 0.0f);
+    platform::Object& head = scene.createObject("zone Head", &copy);
+    head.setTag("Head");
+    head.setLayer(15);
+    head.setPosition(at);
+    head.addComponent<platform::BoxCollider>(platform::Vec3(0.4f)).setTrigger(true);
+
+    const platform::Vec3 aim = at - (from + platform::Vec3(0.0f, 3.0f, 0.0f));
+    p.aimH = aim.x;
+    p.aimV = aim.y;
+    level.harness.step(2);
+    p.startSequence(p.FireShotCoRo());
+    level.harness.step();
+    ASSERT_TRUE(gunman.isdead);
+    EXPECT_TRUE(m.verdictPanelEnabled) << "the last kill of wave 30 starts the won verdict";
+    EXPECT_EQ(m.TotalLongShotsMade, 4);
+    EXPECT_EQ(level.harness.profile().getInt(keys::kTotalLongShots), 4) << "stored with the career totals";
 }

@@ -12,6 +12,7 @@
 #include "content/shooting_gear.h"
 #include "enemy/EnemyControls.h"
 #include "match/MasterScript.h"
+#include "match/physics_layers.h"
 #include "platform/core/log.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
@@ -58,11 +59,11 @@ struct GunmanRange {
 private:
     void build(platform::Scene& scene, const RangeOptions& options) {
         using namespace platform;
-        content::nameCharacterLayers();
+        content::nameLayers();
         content::configureCharacterCollisions(*scene.engine().service<PhysicsWorld>());
         Object& floor = scene.createObject("Floor");
         floor.setTag("Floor");
-        floor.setLayer(10);
+        floor.setLayer(match::kLayerLevel);
         floor.setPosition(Vec3(0.0f, -0.5f, 0.0f));
         floor.addComponent<BoxCollider>(Vec3(200.0f, 1.0f, 10.0f));
 

@@ -1,8 +1,10 @@
 // The numeric helpers on known values, and the random ranges.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/core/log.h"
@@ -94,6 +96,14 @@ TEST(Math, VectorToleranceAndFloatText) {
     EXPECT_EQ(floatToText(12.5f), "12.5");
     EXPECT_EQ(floatToText(0.1f), "0.1");
     EXPECT_EQ(floatToText(-3.0f), "-3");
+}
+
+TEST(Math, CountsShowAsPlainWholeNumbers) {
+    const std::pair<float, const char*> cases[] = {
+        {0.0f, "0"}, {415.0f, "415"}, {100000.0f, "100000"}, {100100.0f, "100100"}, {1.0e7f, "10000000"},
+        {12.5f, "13"}, {12.4f, "12"}, {-3.0f, "-3"}, {std::nanf(""), "0"},
+    };
+    for (const auto& [value, text] : cases) EXPECT_EQ(wholeNumberText(value), text) << value;
 }
 
 TEST(RandomNumbers, RangesKeepTheirBoundsAndRepeatWithTheSeed) {

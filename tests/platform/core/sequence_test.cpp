@@ -1,6 +1,7 @@
 // Timed sequences and delayed calls: waits in scaled and real time, stopping with their object.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "platform/core/engine.h"
@@ -126,6 +127,75 @@ TEST(Sequences, StopWithTheirObjectAndWithTheScene) {
     EXPECT_EQ(engine.scheduler().liveSequences(), 0u);
     engine.runFrames(3);
     EXPECT_EQ(ticks, 14);
+}
+
+// A sequence started on one component ("a") that runs another's code ("b"), alone or awaited by
+// a's own code. The body touches b after every wait, so running on after b is freed would show
+// under the address sanitizer; the log shows what ran.
+TEST(Sequences, StopWithTheComponentWhoseCodeTheyRun) {
+    struct Worker : ComponentOf<Worker> {
+        std::vector<std::string>* log = nullptr;
+        int steps = 0;
+        Sequence work(int count) {
+            for (int i = 0; i < count; ++i) {
+                ++steps;
+                log->push_back("work " + std::to_string(steps));
+                co_await nextFrame();
+            }
+            log->push_back("work done");
+        }
+    };
+    struct Starter : ComponentOf<Starter> {
+        std::vector<std::string>* log = nullptr;
+        Sequence around(Worker* worker) {
+            log->push_back("before");
+            co_await worker->work(4);
+            log->push_back("after");
+        }
+    };
+    enum class Gone { Nothing, WorkerObject, WorkerAlone, StarterObject, Scene };
+    struct Case {
+        Gone gone;
+        bool awaited;  // run inside a sequence of the starter's own code
+        std::vector<std::string> expected;
+    };
+    const std::vector<std::string> all = {"work 1", "work 2", "work 3", "work 4", "work done"};
+    // The thing goes after "work 2"; destroyed objects still answer in the frame they go in.
+    const Case cases[] = {
+        {Gone::Nothing, false, all},
+        {Gone::Nothing, true, {"before", "work 1", "work 2", "work 3", "work 4", "work done", "after"}},
+        {Gone::WorkerObject, false, {"work 1", "work 2", "work 3"}},
+        {Gone::WorkerAlone, false, {"work 1", "work 2", "work 3"}},
+        {Gone::StarterObject, false, {"work 1", "work 2", "work 3"}},
+        {Gone::Scene, false, {"work 1", "work 2"}},
+        // The starter's own code goes on after the awaited body has stopped with its component.
+        {Gone::WorkerObject, true, {"before", "work 1", "work 2", "work 3", "after"}},
+        {Gone::WorkerAlone, true, {"before", "work 1", "work 2", "work 3", "after"}},
+        {Gone::StarterObject, true, {"before", "work 1", "work 2", "work 3"}},
+        {Gone::Scene, true, {"before", "work 1", "work 2"}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> log;
+        Engine engine;
+        engine.replaceSceneNow(1, "Fixture", {[&](Scene& s) {
+            s.createObject("a").addComponent<Starter>().log = &log;
+            s.createObject("b").addComponent<Worker>().log = &log;
+        }});
+        Starter* starter = engine.scene().find("a")->getComponent<Starter>();
+        Worker* worker = engine.scene().find("b")->getComponent<Worker>();
+        starter->startSequence(c.awaited ? starter->around(worker) : worker->work(4));
+        engine.runFrame();
+        switch (c.gone) {
+            case Gone::Nothing: break;
+            case Gone::WorkerObject: engine.scene().destroy(worker->object()); break;
+            case Gone::WorkerAlone: engine.scene().destroy(*worker); break;
+            case Gone::StarterObject: engine.scene().destroy(starter->object()); break;
+            case Gone::Scene: engine.replaceSceneNow(1, "Other", {}); break;
+        }
+        engine.runFrames(8);
+        EXPECT_EQ(log, c.expected) << "gone " << int(c.gone) << " awaited " << c.awaited;
+        EXPECT_EQ(engine.scheduler().liveSequences(), 0u) << "gone " << int(c.gone) << " awaited " << c.awaited;
+    }
 }
 
 TEST(Sequences, CanStopThemselvesAndEachOther) {

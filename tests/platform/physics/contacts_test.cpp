@@ -15,7 +15,7 @@ protected:
             volumeLog = &volume->addComponent<ContactLog>();
             zone = &s.createObject("Zone");
             zone->setPosition(Vec3(10, 0, 0));
-            zone->setLayer(11);
+            zone->setLayer(kLayerPlayerHitZones);
             zone->addComponent<Rigidbody>().setKinematic(true);
             zone->addComponent<SphereCollider>(0.25f);
             zoneLog = &zone->addComponent<ContactLog>();
@@ -150,10 +150,10 @@ TEST_F(ContactsTest, DestroyingAColliderInsideATriggerExitsIt) {
 TEST_F(ContactsTest, AFeetTriggerOnASimulatedBodyStaysOnTheGroundWhileItRests) {
     ContactLog* bodyLog = nullptr;
     build([&](Scene& s) {
-        setLayerName(9, "Environment");
-        floor(s, 9);
+        setLayerName(kLayerEnvironment, "Environment");
+        floor(s, kLayerEnvironment);
         Object& player = s.createObject("Player");
-        player.setLayer(8);
+        player.setLayer(kLayerPlayerBody);
         player.setPosition(Vec3(0, 1.0f, 0));
         Rigidbody& rb = player.addComponent<Rigidbody>();
         rb.setConstraints(kFreezeRotation);
@@ -178,7 +178,7 @@ TEST_F(ContactsTest, ACollisionEnterNamesTheOtherColliderOnBothSides) {
     ContactLog* ballLog = nullptr;
     ContactLog* floorLog = nullptr;
     build([&](Scene& s) {
-        floorLog = &floor(s, 10).addComponent<ContactLog>();
+        floorLog = &floor(s, kLayerLevel).addComponent<ContactLog>();
         Object& ball = s.createObject("Ball");
         ball.setPosition(Vec3(0, 2, 0));
         ball.addComponent<Rigidbody>().setMass(2.0f);
@@ -204,24 +204,24 @@ TEST_F(ContactsTest, ACollisionEnterNamesTheOtherColliderOnBothSides) {
 }
 
 TEST_F(ContactsTest, LayersSwitchedOffInTheMatrixNeverMeet) {
-    physics.setLayersCollide(15, 10, false);
-    EXPECT_FALSE(physics.layersCollide(10, 15));
-    EXPECT_TRUE(physics.layersCollide(10, 16));
+    physics.setLayersCollide(kLayerEnemyParts, kLayerLevel, false);
+    EXPECT_FALSE(physics.layersCollide(kLayerLevel, kLayerEnemyParts));
+    EXPECT_TRUE(physics.layersCollide(kLayerLevel, kLayerEnemyBody));
     Object* part = nullptr;
     Object* body = nullptr;
     build([&](Scene& s) {
-        floor(s, 10);
-        part = &box(s, "Part", Vec3(-2, 1, 0), Vec3(0.5f), 15);
+        floor(s, kLayerLevel);
+        part = &box(s, "Part", Vec3(-2, 1, 0), Vec3(0.5f), kLayerEnemyParts);
         part->addComponent<Rigidbody>();
-        body = &box(s, "Body", Vec3(2, 1, 0), Vec3(0.5f), 16);
+        body = &box(s, "Body", Vec3(2, 1, 0), Vec3(0.5f), kLayerEnemyBody);
         body->addComponent<Rigidbody>();
-        // A compound: a layer-15 part below a layer-16 body falls through, the body rests.
+        // A compound: an enemy part below an enemy body falls through, the body rests.
         Object& mixed = s.createObject("Mixed");
         mixed.setPosition(Vec3(6, 3, 0));
-        mixed.setLayer(16);
+        mixed.setLayer(kLayerEnemyBody);
         mixed.addComponent<Rigidbody>();
         mixed.addComponent<BoxCollider>(Vec3(0.5f));
-        box(s, "Dangling", Vec3(0), Vec3(0.5f), 15, &mixed).setLocalPosition(Vec3(0, -1.0f, 0));
+        box(s, "Dangling", Vec3(0), Vec3(0.5f), kLayerEnemyParts, &mixed).setLocalPosition(Vec3(0, -1.0f, 0));
     });
     steps(60);
     EXPECT_LT(part->position().y, -1.0f);

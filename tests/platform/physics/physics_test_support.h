@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "match/physics_layers.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/physics/collider.h"
@@ -15,6 +16,8 @@
 namespace physics_test {
 
 using namespace platform;
+// The fixtures stand on the level's own layers.
+using namespace match;
 
 // Writes down every contact call-in its object receives.
 struct ContactLog : ComponentOf<ContactLog> {

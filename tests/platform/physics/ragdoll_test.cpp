@@ -23,18 +23,18 @@ class RagdollTest : public PhysicsTest {
 protected:
     // A room: floor, walls left and right, and a back and a front wall.
     void buildLevel(Scene& s) {
-        floor(s, 10);
-        box(s, "LeftWall", Vec3(-4, 2, 0), Vec3(1, 4, 10), 10);
-        box(s, "RightWall", Vec3(4, 2, 0), Vec3(1, 4, 10), 10);
-        box(s, "BackWall", Vec3(0, 2, 4), Vec3(10, 4, 1), 10);
-        box(s, "FrontWall", Vec3(0, 2, -4), Vec3(10, 4, 1), 10);
+        floor(s, kLayerLevel);
+        box(s, "LeftWall", Vec3(-4, 2, 0), Vec3(1, 4, 10), kLayerLevel);
+        box(s, "RightWall", Vec3(4, 2, 0), Vec3(1, 4, 10), kLayerLevel);
+        box(s, "BackWall", Vec3(0, 2, 4), Vec3(10, 4, 1), kLayerLevel);
+        box(s, "FrontWall", Vec3(0, 2, -4), Vec3(10, 4, 1), kLayerLevel);
     }
 };
 
 TEST_F(RagdollTest, TheBuilderGivesElevenBodiesWithJointsAndColliders) {
     Ragdoll* ragdoll = nullptr;
     build([&](Scene& s) {
-        Skeleton k = makeSkeleton(s, Vec3(0), 15);
+        Skeleton k = makeSkeleton(s, Vec3(0), kLayerEnemyParts);
         ragdoll = RagdollBuilder::buildHumanoid(*k.root, k.bones, RagdollOptions{60.0f});
     });
     ASSERT_NE(ragdoll, nullptr);
@@ -58,7 +58,7 @@ TEST_F(RagdollTest, TheBuilderGivesElevenBodiesWithJointsAndColliders) {
     ragdoll->setPartMass(size_t(RagdollPart::Head), 5.0f);
     EXPECT_FLOAT_EQ(ragdoll->part(RagdollPart::Head)->mass(), 5.0f);
     // Hit tests see the body parts where the bones stand.
-    const auto hit = physics.raycast(Vec3(-3, 1.85f, 0), Vec3(1, 0, 0), 10.0f, layerBit(15));
+    const auto hit = physics.raycast(Vec3(-3, 1.85f, 0), Vec3(1, 0, 0), 10.0f, layerBit(kLayerEnemyParts));
     ASSERT_TRUE(hit.has_value());
     EXPECT_EQ(hit->object->name(), "Head");
 }
@@ -68,7 +68,7 @@ TEST_F(RagdollTest, KinematicPartsFollowTheAnimatedBones) {
     Ragdoll* ragdoll = nullptr;
     build([&](Scene& s) {
         buildLevel(s);
-        k = makeSkeleton(s, Vec3(0), 15);
+        k = makeSkeleton(s, Vec3(0), kLayerEnemyParts);
         ragdoll = RagdollBuilder::buildHumanoid(*k.root, k.bones);
     });
     steps(5);
@@ -82,12 +82,12 @@ TEST_F(RagdollTest, KinematicPartsFollowTheAnimatedBones) {
 }
 
 TEST_F(RagdollTest, DroppedFromStandingItRestsOnTheFloorWithinThreeSecondsInsideTheLevel) {
-    physics.setLayersCollide(15, 15, true);
+    physics.setLayersCollide(kLayerEnemyParts, kLayerEnemyParts, true);
     Skeleton k;
     Ragdoll* ragdoll = nullptr;
     build([&](Scene& s) {
         buildLevel(s);
-        k = makeSkeleton(s, Vec3(0, 0.05f, 0), 15);
+        k = makeSkeleton(s, Vec3(0, 0.05f, 0), kLayerEnemyParts);
         ragdoll = RagdollBuilder::buildHumanoid(*k.root, k.bones);
     });
     steps(3);
@@ -118,12 +118,12 @@ TEST_F(RagdollTest, DroppedFromStandingItRestsOnTheFloorWithinThreeSecondsInside
 }
 
 TEST_F(RagdollTest, AKillShotsPushOnOneLimbNeitherTunnelsNorExplodes) {
-    physics.setLayersCollide(15, 15, true);
+    physics.setLayersCollide(kLayerEnemyParts, kLayerEnemyParts, true);
     Skeleton k;
     Ragdoll* ragdoll = nullptr;
     build([&](Scene& s) {
         buildLevel(s);
-        k = makeSkeleton(s, Vec3(0, 0.05f, 0), 15);
+        k = makeSkeleton(s, Vec3(0, 0.05f, 0), kLayerEnemyParts);
         ragdoll = RagdollBuilder::buildHumanoid(*k.root, k.bones);
         ragdoll->setMass(5.0f);
     });
@@ -146,7 +146,7 @@ TEST_F(RagdollTest, ALetGoRagdollStillFallsAtTheSpeedOfGravity) {
     Ragdoll* ragdoll = nullptr;
     build([&](Scene& s) {
         buildLevel(s);
-        k = makeSkeleton(s, Vec3(0, 1.0f, 0), 15);  // feet a unit above the floor
+        k = makeSkeleton(s, Vec3(0, 1.0f, 0), kLayerEnemyParts);  // feet a unit above the floor
         ragdoll = RagdollBuilder::buildHumanoid(*k.root, k.bones);
     });
     steps(3);
@@ -179,11 +179,11 @@ class RagdollSettlesTest : public RagdollTest, public ::testing::WithParamInterf
 
 TEST_P(RagdollSettlesTest, ComesToRestInsideTheLevelWellWithinThreeSeconds) {
     const FallCase& c = GetParam();
-    physics.setLayersCollide(15, 15, true);
+    physics.setLayersCollide(kLayerEnemyParts, kLayerEnemyParts, true);
     Ragdoll* ragdoll = nullptr;
     build([&](Scene& s) {
         buildLevel(s);
-        Skeleton k = makeSkeleton(s, Vec3(0, 0.05f, 0), 15);
+        Skeleton k = makeSkeleton(s, Vec3(0, 0.05f, 0), kLayerEnemyParts);
         ragdoll = RagdollBuilder::buildHumanoid(*k.root, k.bones);
         if (c.massPerPart > 0.0f) ragdoll->setMass(c.massPerPart);
     });
@@ -246,7 +246,7 @@ TEST_F(RagdollTest, ARagdollAnimatedAgainAfterFallingHoldsTogetherWhenItFallsOnc
     Ragdoll* ragdoll = nullptr;
     build([&](Scene& s) {
         buildLevel(s);
-        k = makeSkeleton(s, Vec3(0, 0.05f, 0), 15);
+        k = makeSkeleton(s, Vec3(0, 0.05f, 0), kLayerEnemyParts);
         ragdoll = RagdollBuilder::buildHumanoid(*k.root, k.bones);
     });
     // How far each jointed part stands from its parent in the bind pose.
@@ -294,7 +294,7 @@ TEST_F(RagdollTest, ACopiedRagdollIsIndependentOfItsTemplate) {
     Object* source = nullptr;
     build([&](Scene& s) {
         buildLevel(s);
-        Skeleton k = makeSkeleton(s, Vec3(0), 15);
+        Skeleton k = makeSkeleton(s, Vec3(0), kLayerEnemyParts);
         RagdollBuilder::buildHumanoid(*k.root, k.bones);
         source = k.root;
     });
@@ -312,7 +312,7 @@ TEST_F(RagdollTest, ACopiedRagdollIsIndependentOfItsTemplate) {
 
 TEST_F(RagdollTest, AMissingBoneIsLoggedAndBuildsNothing) {
     build([&](Scene& s) {
-        Skeleton k = makeSkeleton(s, Vec3(0), 15);
+        Skeleton k = makeSkeleton(s, Vec3(0), kLayerEnemyParts);
         k.bones.head = nullptr;
         EXPECT_EQ(RagdollBuilder::buildHumanoid(*k.root, k.bones), nullptr);
     });

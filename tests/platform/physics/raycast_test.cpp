@@ -10,10 +10,11 @@ namespace {
 class RaycastTest : public PhysicsTest {};
 
 TEST_F(RaycastTest, EachGameLayerIsMetOnlyWhenInTheMask) {
-    setLayerName(9, "Environment");
+    setLayerName(kLayerEnvironment, "Environment");
     const int environment = layerFromName("Environment");
-    ASSERT_EQ(environment, 9);
-    for (int layer : {8, 10, 11, 15, 16, 17, environment}) {
+    ASSERT_EQ(environment, kLayerEnvironment);
+    for (int layer : {kLayerPlayerBody, kLayerPlayerRagdoll, kLayerLevel, kLayerPlayerHitZones, kLayerEnemyParts,
+                      kLayerEnemyBody, kLayerLockOn, environment}) {
         SCOPED_TRACE(layer);
         build([&](Scene& s) { box(s, "Target", Vec3(5, 0, 0), Vec3(1), layer); });
         steps(1);
@@ -22,8 +23,9 @@ TEST_F(RaycastTest, EachGameLayerIsMetOnlyWhenInTheMask) {
         EXPECT_EQ(in->object->name(), "Target");
         EXPECT_FALSE(physics.raycast(Vec3(0), Vec3(1, 0, 0), 100.0f, kAllLayers & ~layerBit(layer)).has_value());
         // The shot ray's pair of layers still finds level geometry and body parts.
-        const bool shotLayer = layer == 10 || layer == 15;
-        EXPECT_EQ(physics.raycast(Vec3(0), Vec3(1, 0, 0), 100.0f, layerBit(10) | layerBit(15)).has_value(), shotLayer);
+        const bool shotLayer = layer == kLayerLevel || layer == kLayerEnemyParts;
+        const uint32_t shotMask = layerBit(kLayerLevel) | layerBit(kLayerEnemyParts);
+        EXPECT_EQ(physics.raycast(Vec3(0), Vec3(1, 0, 0), 100.0f, shotMask).has_value(), shotLayer);
     }
 }
 
@@ -53,7 +55,7 @@ TEST_F(RaycastTest, MeetsTriggersAndReportsTheBodyOfACompoundPart) {
         Object& enemy = s.createObject("Enemy");
         enemy.setPosition(Vec3(0, 5, 0));
         enemy.addComponent<Rigidbody>().setKinematic(true);
-        box(s, "HeadBox", Vec3(0, 0, 0), Vec3(1), 15, &enemy).setLocalPosition(Vec3(3, 0, 0));
+        box(s, "HeadBox", Vec3(0, 0, 0), Vec3(1), kLayerEnemyParts, &enemy).setLocalPosition(Vec3(3, 0, 0));
     });
     steps(1);
     const auto trigger = physics.raycast(Vec3(0), Vec3(1, 0, 0), 10.0f);
@@ -61,7 +63,7 @@ TEST_F(RaycastTest, MeetsTriggersAndReportsTheBodyOfACompoundPart) {
     EXPECT_EQ(trigger->object->name(), "Volume");
     EXPECT_TRUE(trigger->collider->isTrigger());
 
-    const auto part = physics.raycast(Vec3(0, 5, 0), Vec3(1, 0, 0), 10.0f, layerBit(15));
+    const auto part = physics.raycast(Vec3(0, 5, 0), Vec3(1, 0, 0), 10.0f, layerBit(kLayerEnemyParts));
     ASSERT_TRUE(part.has_value());
     EXPECT_EQ(part->object->name(), "HeadBox");
     ASSERT_TRUE(part->rigidbody);
@@ -160,7 +162,7 @@ TEST_F(RaycastTest, FollowsMovingBodiesOverManySteps) {
         body.setUseGravity(false);
         body.setVelocity(Vec3(1, 0, 0));
         mover->addComponent<BoxCollider>(Vec3(1));
-        box(s, "Arm", Vec3(0, 2, 0), Vec3(0.5f), 15, mover);
+        box(s, "Arm", Vec3(0, 2, 0), Vec3(0.5f), kLayerEnemyParts, mover);
     });
     for (int i = 0; i < 40; ++i) {
         steps(1);
@@ -169,7 +171,7 @@ TEST_F(RaycastTest, FollowsMovingBodiesOverManySteps) {
         const auto body = physics.raycast(Vec3(x, -5, 0), Vec3(0, 1, 0), 100.0f, layerBit(0));
         ASSERT_TRUE(body.has_value());
         EXPECT_NEAR(body->distance, 4.5f, 1e-3f);
-        const auto arm = physics.raycast(Vec3(x - 5, 2, 0), Vec3(1, 0, 0), 100.0f, layerBit(15));
+        const auto arm = physics.raycast(Vec3(x - 5, 2, 0), Vec3(1, 0, 0), 100.0f, layerBit(kLayerEnemyParts));
         ASSERT_TRUE(arm.has_value());
         EXPECT_EQ(arm->object->name(), "Arm");
         EXPECT_NEAR(arm->distance, 4.75f, 1e-3f);
@@ -219,6 +221,68 @@ TEST_F(RaycastTest, DebugLinesAreKeptOnlyWhileTheFlagIsOnAndLastOneFrame) {
     EXPECT_NEAR(physics.debugLines()[1].to.x, 4.5f, 1e-3f);  // ends at the hit
     frames(1);
     EXPECT_TRUE(physics.debugLines().empty());
+}
+
+}  // namespace
+}  // namespace physics_test
+
+namespace physics_test {
+namespace {
+
+// Each change is made after the last step and before the cast, in the same frame: the ray meets
+// the world as it stands at the cast.
+TEST_F(RaycastTest, MeetsCollidersAsTheyStandAtTheCastWithoutWaitingForAStep) {
+    struct Case {
+        const char* change;
+        std::function<void(Object& box, Object& carrier)> make;
+        bool met;          // whether the ray along +x at y = 0 meets "Box"
+        float distance;    // where, when met
+    };
+    const Case cases[] = {
+        {"deactivated", [](Object& b, Object&) { b.setActive(false); }, false, 0.0f},
+        {"collider disabled", [](Object& b, Object&) { b.getComponent<BoxCollider>()->setEnabled(false); }, false, 0.0f},
+        {"moved away", [](Object& b, Object&) { b.setPosition(Vec3(5, 6, 0)); }, false, 0.0f},
+        {"moved nearer", [](Object& b, Object&) { b.setPosition(Vec3(3, 0, 0)); }, true, 2.5f},
+        {"carrier moved", [](Object&, Object& c) { c.setPosition(Vec3(-2, 0, 0)); }, true, 2.5f},
+        {"off the mask's layer", [](Object& b, Object&) { b.setLayer(14); }, false, 0.0f},
+        {"grown", [](Object& b, Object&) { b.getComponent<BoxCollider>()->setSize(Vec3(3)); }, true, 3.5f},
+        {"switched on", [](Object& b, Object&) {
+             b.setActive(false);
+             b.scene().engine().service<PhysicsWorld>()->raycast(Vec3(0), Vec3(1, 0, 0), 100.0f);  // meets nothing
+             b.setActive(true);
+         }, true, 4.5f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        Object* boxObject = nullptr;
+        Object* carrier = nullptr;
+        build([&](Scene& s) {
+            carrier = &s.createObject("Carrier");
+            carrier->addComponent<Rigidbody>().setKinematic(true);
+            boxObject = &box(s, "Box", Vec3(0), Vec3(1), 15, carrier);
+            boxObject->setPosition(Vec3(5, 0, 0));
+            box(s, "Wall", Vec3(20, 0, 0), Vec3(1), 15);
+        });
+        steps(1);
+        ASSERT_EQ(physics.raycast(Vec3(0), Vec3(1, 0, 0), 100.0f, layerBit(15))->object->name(), "Box");
+        c.make(*boxObject, *carrier);
+        const auto hit = physics.raycast(Vec3(0), Vec3(1, 0, 0), 100.0f, layerBit(15));
+        ASSERT_TRUE(hit.has_value());
+        EXPECT_EQ(hit->object->name(), c.met ? "Box" : "Wall");
+        if (c.met) {
+            EXPECT_NEAR(hit->distance, c.distance, 1e-3f);
+        }
+    }
+}
+
+TEST_F(RaycastTest, AColliderMadeInThisFrameIsMetAtOnce) {
+    build([&](Scene& s) { box(s, "Wall", Vec3(20, 0, 0), Vec3(1), 15); });
+    steps(1);
+    ASSERT_EQ(physics.raycast(Vec3(0), Vec3(1, 0, 0), 100.0f, layerBit(15))->object->name(), "Wall");
+    box(scene(), "New", Vec3(6, 0, 0), Vec3(1), 15);
+    const auto hit = physics.raycast(Vec3(0), Vec3(1, 0, 0), 100.0f, layerBit(15));
+    ASSERT_TRUE(hit.has_value());
+    EXPECT_EQ(hit->object->name(), "New");
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "player/HealthSliderSystem.h"
+#include "hud/HealthSliderSystem.h"
 
 #include "match/MasterScript.h"
 #include "platform/core/engine.h"
@@ -6,9 +6,17 @@
 #include "platform/ui/slider.h"
 #include "player/Player1Controls.h"
 
-namespace player {
+namespace hud {
+
+using player::Player1Controls;
 
 void HealthSliderSystem::onCreate() { PlayerScript = object().getComponent<Player1Controls>(); }
+
+bool HealthSliderSystem::invokeMethod(std::string_view name) {
+    if (name != "HealthHit") return false;
+    start(1.0f);
+    return true;
+}
 
 void HealthSliderSystem::start(float tHealth) { startSequence(run(tHealth)); }
 
@@ -32,4 +40,4 @@ platform::Sequence HealthSliderSystem::run(float tHealth) {
     }
 }
 
-}  // namespace player
+}  // namespace hud

@@ -1,0 +1,55 @@
+#include "content/ui_layouts.h"
+
+#include <map>
+#include <memory>
+
+#include "content/hud_pictures.h"
+#include "content/item_pictures.h"
+#include "platform/core/log.h"
+
+namespace content {
+namespace {
+
+std::string& folder() {
+    static std::string path = std::string(OSTREL_ASSET_DIR) + "/ui";
+    return path;
+}
+
+std::map<std::string, std::shared_ptr<const platform::UiLayout>, std::less<>>& cache() {
+    static std::map<std::string, std::shared_ptr<const platform::UiLayout>, std::less<>> loaded;
+    return loaded;
+}
+
+}  // namespace
+
+const platform::UiPictureBook& gamePictures() {
+    static const platform::UiPictureBook book = {
+        {"disc", discPicture()},
+        {"empty magazine", emptyMagazinePicture()},
+        {"coin", coinPicture()},
+    };
+    return book;
+}
+
+platform::UiLayoutLoad loadGameLayout(std::string_view name) {
+    return platform::loadUiLayout(folder() + "/" + std::string(name) + ".json", gamePictures());
+}
+
+const platform::UiLayout* gameLayout(std::string_view name) {
+    auto it = cache().find(name);
+    if (it != cache().end()) return it->second.get();
+    platform::UiLayoutLoad load = loadGameLayout(name);
+    if (!load.layout) platform::log("interface: ", load.error);
+    // A failed read is remembered too, so a broken file is reported once, not per build.
+    cache()[std::string(name)] = load.layout;
+    return load.layout.get();
+}
+
+const std::string& layoutFolder() { return folder(); }
+
+void setLayoutFolder(const std::string& path) {
+    folder() = path;
+    cache().clear();
+}
+
+}  // namespace content
