@@ -1,6 +1,6 @@
 #pragma once
-// The real level in the headless harness, no gunmen coming unless a test brings them, driven
-// frame by frame: the one level the game's tests and benchmarks share. Each suite sets what its
+// The real level in the headless harness, no gunmen coming unless a test or benchmark brings
+// them, driven frame by frame: the one level the game's tests and benchmarks share. Each suite sets what its
 // rules need (the hitman unhurt, how many opening frames to run) and adds its own helpers.
 #include <cstdint>
 #include <functional>
@@ -17,6 +17,7 @@ namespace test_support {
 struct LevelOptions {
     bool godMode = false;    // the hitman takes no damage
     bool quietLog = true;    // the engine's log lines stay off stderr
+    bool spawning = false;   // the director sends its waves (benchmarks that place gunmen switch it off later)
     int openingFrames = 0;   // frames run once the level is built, before the test takes over
     // Runs before the level is built, after the fixture's own settings (profile keys and settings
     // the level reads on creation).
@@ -39,7 +40,7 @@ struct Level {
         : harness(harnessOptions) {
         if (options.quietLog) platform::setLogToStderr(false);
         if (options.godMode) harness.settings().set("development", "GodMode", true);
-        harness.settings().set("level", "spawnEnabled", false);
+        if (!options.spawning) harness.settings().set("level", "spawnEnabled", false);
         if (options.beforeLoad) options.beforeLoad(harness);
         content::registerGameScenes(harness.engine());
         harness.loadScene(content::kLevelScene);
