@@ -34,6 +34,7 @@
 #include "player/GestureKeys.h"
 #include "player/P1MecanimScript.h"
 #include "player/P1PhysicsScript.h"
+#include "player/PlayerStateBehaviours.h"
 #include "player/RootCollision.h"
 #include "player/TimeManager.h"
 #include "player/TwoFingerShot.h"
@@ -87,6 +88,7 @@ void buildCamera(Scene& scene, LevelParts& parts) {
 }
 
 void buildPlayer(Scene& scene, LevelParts& parts) {
+    player::registerPlayerStateBehaviours();
     parts.hitman = buildHitman(scene, Vec3(0.0f, 0.0f, 0.0f));
     Object& player = *parts.hitman.player;
     auto& controls = player.addComponent<player::Player1Controls>();
@@ -270,6 +272,16 @@ void buildDirector(Scene& scene, LevelParts& parts) {
     if (hud.actionButton != nullptr) {
         hud.actionButton->onClick.add([hitman] {
             if (player::Player1Controls* p = hitman.get()) p->doactionmode();
+        });
+    }
+    if (hud.grabButton != nullptr) {
+        hud.grabButton->onClick.add([hitman] {
+            if (player::Player1Controls* p = hitman.get()) p->domelee();
+        });
+    }
+    if (hud.executeButton != nullptr) {
+        hud.executeButton->onClick.add([hitman] {
+            if (player::Player1Controls* p = hitman.get()) p->doexecute();
         });
     }
     // Keys and pad buttons press the same buttons and make the same swipes.

@@ -10,6 +10,7 @@
 #include "enemy/EnemyControls.h"
 #include "enemy/PistolItemScript.h"
 #include "match/MasterScript.h"
+#include "platform/anim/animator.h"
 #include "platform/core/engine.h"
 #include "platform/core/object.h"
 #include "platform/core/scene.h"
@@ -50,6 +51,13 @@ constexpr float kHome = 10.0f;
 // Frames a walk may take beyond its reckoned length before it is given up.
 constexpr uint64_t kWalkSlack = 20;
 
+// The grab reaches 2 units from the middle of the hitman; a gunman's capsule is 0.45 wide.
+constexpr float kGrabReach = 2.2f;
+// Out of rounds he walks up to any gunman on his floor this near.
+constexpr float kGrabWhenEmpty = 14.0f;
+// The wave's last gunman is walked up to from this near.
+constexpr float kGrabWalk = 8.0f;
+
 constexpr float kWalkSpeed = 2.5f;
 constexpr float kFramesPerSecond = 60.0f;
 
@@ -75,6 +83,7 @@ void AutoplayFight::play(const AutoplayView& view, AutoplayHand& hand, uint64_t 
     }
     survey(view);
     if (hand.busy()) return;
+    if (melee(view, hand, frame)) return;
     if (keepWalking(view, hand, frame)) return;
     if (pressedByCrowd(view, hand)) return;
     if (shoot(view, hand, frame)) return;
@@ -89,6 +98,9 @@ void AutoplayFight::forgetPlans() {
     gun_ = {};
     looseGuns_.clear();
     killsSeen_ = -1;
+    grabTarget_ = {};
+    nextMelee_ = 0;
+    throwing_ = false;
 }
 
 void AutoplayFight::survey(const AutoplayView& view) {
@@ -197,6 +209,99 @@ bool AutoplayFight::pressedByCrowd(const AutoplayView& view, AutoplayHand& hand)
     return true;
 }
 
+const AutoplayFight::Gunman* AutoplayFight::grabbable() const {
+    const Gunman* best = nullptr;
+    for (const Gunman& g : gunmen_) {
+        // On his own floor, and not already held.
+        if (g.controls->inMelee || std::fabs(g.root->position().y - hitman_.y) > 1.0f) continue;
+        if (best == nullptr || std::fabs(g.dx) < std::fabs(best->dx)) best = &g;
+    }
+    return best;
+}
+
+namespace {
+// Taps a button when a finger can press it.
+bool press(const AutoplayView& view, AutoplayHand& hand, platform::Button* button) {
+    if (!view.pressable(button)) return false;
+    const std::optional<Vec2> at = view.screenCentre(button->object());
+    if (!at) return false;
+    hand.tap(*at);
+    return true;
+}
+}  // namespace
+
+bool AutoplayFight::melee(const AutoplayView& view, AutoplayHand& hand, uint64_t frame) {
+    const player::Player1Controls* p = view.hitman();
+    if (p->meleekill) return true;  // the execution plays out
+    if (p->inMelee) {
+        walk_ = Walk::None;
+        grabTarget_ = {};
+        if (p->KumiKataStage == 0 || frame < nextMelee_) return true;  // the grab still plays
+        const int side = p->specialGrabRight ? 1 : -1;
+        if (p->KumiKataStage == 1) {
+            // With a full set of action points, the execution is worth the slow motion and the
+            // throw: 200 instead of 100.
+            if (!p->doActionMode && p->actionPoints >= 3 && !p->focusRefilling && press(view, hand, view.actionButton())) {
+                throwing_ = true;
+                nextMelee_ = frame + 3;
+                return true;
+            }
+            if (throwing_ || p->doActionMode) {
+                // At a grip GRAB throws (so would a sideways swipe).
+                if (!press(view, hand, view.grabButton())) swipe(view, hand, side);
+                throwing_ = false;
+                nextMelee_ = frame + 3;
+                return true;
+            }
+        }
+        if (p->KumiKataStage == 2) {
+            // The execution waits for the thrown gunman to lie pinned.
+            const auto* anim = p->object().getComponent<platform::Animator>();
+            const bool pinned = anim == nullptr || anim->currentStateInfo(0).isName(side > 0 ? "Melee.PinRight" : "Melee.PinLeft");
+            if (!pinned) return true;
+        }
+        if (!press(view, hand, view.executeButton())) swipe(view, hand, 0);  // or a swipe down
+        nextMelee_ = frame + 6;
+        return true;
+    }
+    if (p->KumiKataStage != 0 || p->lockaim) return false;
+
+    const Gunman* g = grabbable();
+    if (g == nullptr) return false;
+    const float distance = std::fabs(g->dx);
+    // Others about to fire while he holds one would shoot him through the execution: then the
+    // pistol is quicker.
+    // Any other gunman on the screen would have the hitman to himself through the execution.
+    const bool alone = std::none_of(gunmen_.begin(), gunmen_.end(),
+                                    [&](const Gunman& other) { return &other != g && std::fabs(other.dx) <= kReach; });
+    const bool empty = p->ammo == 0 && p->clips == 0;
+    if (distance <= kGrabReach && (alone || empty)) {
+        // GRAB when the close-range probe already looks his way; otherwise a short swipe toward
+        // him turns it and grabs in one frame (a walk after a sprint would first run on, though).
+        walk_ = Walk::None;
+        grabTarget_ = {};
+        if (p->interactDir != signOf(g->dx) || !press(view, hand, view.grabButton())) swipe(view, hand, signOf(g->dx));
+        return true;
+    }
+    if (walk_ == Walk::ToGrab) {
+        if (grabTarget_.get() == g->root) return false;  // on the way
+        walk_ = Walk::None;
+    }
+    if (walk_ != Walk::None || p->Movement != 0.0f) return false;
+    // Out of rounds he walks up to one. Otherwise only to the wave's last gunman, a far-slot one
+    // who has just stopped and is not ready yet (his first shot waits 100 frames): walking up to
+    // others costs more hits on the way and during the execution than executions are worth.
+    const match::MasterScript* m = view.master();
+    const bool last = m->ENEMIES_IN_WAVE - m->ENEMIES_KILLED_IN_WAVE == 1 && alone && g->standing &&
+                      !g->controls->enemyready && g->controls->longDistanceFromPlayer && distance < kGrabWalk;
+    if (!(empty && distance < kGrabWhenEmpty) && !last) return false;
+    const float scale = float(view.engine().time().timeScale());
+    const float x = g->root->position().x - float(signOf(g->dx)) * (kGrabReach - 0.4f);
+    grabTarget_ = platform::Ref<platform::Object>(g->root);
+    walkTo(view, hand, Walk::ToGrab, x, frame + framesToWalk(x - hitman_.x, scale) + kWalkSlack);
+    return true;
+}
+
 bool AutoplayFight::skipped(const platform::Object* root, uint64_t frame) const {
     return std::any_of(skips_.begin(), skips_.end(),
                        [&](const Skip& s) { return s.root.get() == root && frame < s.until; });
@@ -223,7 +328,7 @@ bool AutoplayFight::shoot(const AutoplayView& view, AutoplayHand& hand, uint64_t
     const player::Player1Controls* p = view.hitman();
     if (p->lockaim || p->actualLockAim || p->inMelee || p->KumiKataStage != 0) return false;
     if (p->ammo == 0 && p->clips == 0) return false;
-    if (walk_ == Walk::ToGun) return false;
+    if (walk_ == Walk::ToGun || walk_ == Walk::ToGrab) return false;
     const Gunman* target = chooseTarget(frame);
     if (target == nullptr) return false;
     if (target->root != target_.get()) {

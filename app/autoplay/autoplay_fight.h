@@ -3,8 +3,10 @@
 // with its one finger, does the most pressing of: stopping a walk that has arrived, switching
 // focus or action mode on when pressed by a crowd, aiming at a head through the joystick and
 // firing through the fire button (an empty magazine is reloaded by firing, as the game wants),
-// walking over a dropped pistol when the spare magazines have run out, stepping back from a
-// crowd on one side, and keeping to the middle of the floor, away from where gunmen come in.
+// walking over a dropped pistol when the spare magazines have run out, grabbing a gunman within
+// reach (or walking up to one when out of rounds), throwing him
+// in action mode and executing him, stepping back from a crowd on one side, and keeping to the
+// middle of the floor, away from where gunmen come in.
 #include <cstdint>
 #include <random>
 #include <vector>
@@ -41,13 +43,16 @@ private:
         bool standing = false;
         bool ready = false;  // standing and about to fire
     };
-    enum class Walk { None, ToGun, Away, Home };
+    enum class Walk { None, ToGun, Away, Home, ToGrab };
 
     // A new level (a new run) starts with nothing planned.
     void forgetPlans();
     void survey(const AutoplayView& view);
     bool keepWalking(const AutoplayView& view, AutoplayHand& hand, uint64_t frame);
     bool pressedByCrowd(const AutoplayView& view, AutoplayHand& hand);
+    // The grab, the throw and the execution; true while a hold or an execution is under way.
+    bool melee(const AutoplayView& view, AutoplayHand& hand, uint64_t frame);
+    const Gunman* grabbable() const;
     bool shoot(const AutoplayView& view, AutoplayHand& hand, uint64_t frame);
     bool startWalk(const AutoplayView& view, AutoplayHand& hand, uint64_t frame);
     void walkTo(const AutoplayView& view, AutoplayHand& hand, Walk why, float x, uint64_t until);
@@ -80,6 +85,11 @@ private:
         uint64_t until = 0;
     };
     std::vector<Skip> skips_;
+
+    // Melee.
+    platform::Ref<platform::Object> grabTarget_;
+    uint64_t nextMelee_ = 0;
+    bool throwing_ = false;  // this hold ends in a throw before the execution
 
     // Walking.
     Walk walk_ = Walk::None;

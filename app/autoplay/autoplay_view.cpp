@@ -1,5 +1,7 @@
 #include "app/autoplay/autoplay_view.h"
 
+#include "player/GestureKeys.h"
+
 #include <glm/geometric.hpp>
 
 #include "content/game_scenes.h"
@@ -64,6 +66,10 @@ void AutoplayView::findLevel() {
     tally_ = refTo(tallyPanel != nullptr ? tallyPanel->getComponent<screens::CurrencyMenuScript>() : nullptr);
     shop_ = hitman->shopScript;
     verdict_ = master->VerdictSystem;
+    // The melee buttons are known to the keys that press them.
+    const player::GestureKeys* keys = engine_.scene().findObjectOfType<player::GestureKeys>();
+    grab_ = keys != nullptr ? keys->grabButton : platform::Ref<platform::Button>();
+    execute_ = keys != nullptr ? keys->executeButton : platform::Ref<platform::Button>();
 }
 
 void AutoplayView::findMenu() {

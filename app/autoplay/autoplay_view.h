@@ -44,6 +44,8 @@ public:
     platform::Button* fireButton() const { return fire_.get(); }
     platform::Button* focusButton() const { return focus_.get(); }
     platform::Button* actionButton() const { return action_.get(); }
+    platform::Button* grabButton() const { return grab_.get(); }
+    platform::Button* executeButton() const { return execute_.get(); }
     screens::CurrencyMenuScript* tally() const { return tally_.get(); }
     screens::ShopMenuScript* shop() const { return shop_.get(); }
     screens::VerdictSystemScript* verdict() const { return verdict_.get(); }
@@ -71,6 +73,8 @@ private:
     platform::Ref<platform::Button> fire_;
     platform::Ref<platform::Button> focus_;
     platform::Ref<platform::Button> action_;
+    platform::Ref<platform::Button> grab_;
+    platform::Ref<platform::Button> execute_;
     platform::Ref<screens::CurrencyMenuScript> tally_;
     platform::Ref<screens::ShopMenuScript> shop_;
     platform::Ref<screens::VerdictSystemScript> verdict_;
