@@ -5,16 +5,17 @@
 #include "content/character_layers.h"
 #include "content/game_settings.h"
 #include "content/gunman.h"
+#include "content/gunman_behaviour.h"
 #include "content/hitman.h"
 #include "content/level_geometry.h"
 #include "content/level_hud.h"
 #include "content/level_panels.h"
 #include "content/level_pause_menu.h"
+#include "content/shooting_gear.h"
 #include "content/ui_layouts.h"
 #include "enemy/EnemyControls.h"
 #include "hud/HealthSliderSystem.h"
 #include "enemy/EnemyPhysicsScript.h"
-#include "enemy/GunmanBehaviour.h"
 #include "match/CameraBackToNormal.h"
 #include "match/MasterScript.h"
 #include "match/MiddleEnemyIndicatorScript.h"
@@ -34,7 +35,6 @@
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
 #include "player/Player1Controls.h"
-#include "player/ShootingGear.h"
 #include "player/GestureKeys.h"
 #include "player/P1MecanimScript.h"
 #include "player/P1PhysicsScript.h"
@@ -119,7 +119,7 @@ void buildPlayer(Scene& scene, LevelParts& parts) {
     controls.torso = h.torso;
     controls.beard = h.beard;
     controls.suitShirt = h.suitShirt;
-    player::attachShootingGear(controls, h);
+    content::attachShootingGear(controls, h);
 
     // The hitman's body, feet, animation driver, health bar and two-finger shot.
     player.addComponent<player::P1PhysicsScript>().ROOT = h.skeleton.root;
@@ -138,7 +138,7 @@ void buildPlayer(Scene& scene, LevelParts& parts) {
 void buildGunman(Scene& scene, LevelParts& parts) {
     parts.gunman = buildGunmanTemplate(scene);
     Gunman& g = parts.gunman;
-    enemy::EnemyControls& controls = enemy::attachGunmanBehaviour(*g.enemy, g);
+    enemy::EnemyControls& controls = content::attachGunmanBehaviour(*g.enemy, g);
     const platform::Settings& s = settingsOf(scene);
     controls.randomShotTime = s.getFloat("gunman", "randomShotTime");
     controls.lockon = s.getBool("gunman", "lockon");

@@ -21,9 +21,8 @@
 #include <nlohmann/json.hpp>
 
 #include "app/game_app.h"
-#include "tests/app/app_run_fixture.h"
-#include "app/replay_file.h"
-#include "app/replay_run.h"
+#include "app/replay/replay_file.h"
+#include "app/replay/replay_run.h"
 #include "content/game_scenes.h"
 #include "content/game_settings.h"
 #include "platform/core/engine.h"
@@ -34,6 +33,7 @@
 #include "platform/store/profile_store.h"
 #include "player/GestureKeys.h"
 #include "player/Player1Controls.h"
+#include "tests/app/app_run_fixture.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;

@@ -1,10 +1,10 @@
-#include "app/autoplay_panels.h"
+#include "app/autoplay/autoplay_panels.h"
 
 #include <array>
 #include <string_view>
 
-#include "app/autoplay_hand.h"
-#include "app/autoplay_view.h"
+#include "app/autoplay/autoplay_hand.h"
+#include "app/autoplay/autoplay_view.h"
 #include "content/game_scenes.h"
 #include "match/MasterScript.h"
 #include "platform/core/object.h"

@@ -1,4 +1,4 @@
-#include "enemy/GunmanBehaviour.h"
+#include "content/gunman_behaviour.h"
 
 #include "content/effect_presets.h"
 #include "enemy/EnemyControls.h"
@@ -11,8 +11,13 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_system.h"
 
-namespace enemy {
+namespace content {
 
+using enemy::EnemyControls;
+using enemy::EnemyMecaGunScript;
+using enemy::EnemyMecanimScript;
+using enemy::EnemyPhysicsScript;
+using enemy::PistolItemScript;
 using platform::Object;
 
 namespace {
@@ -31,10 +36,10 @@ struct ImpactEffects {
 ImpactEffects buildImpactEffects(platform::Scene& scene) {
     Object& root = scene.createTemplate("GunmanImpactEffects");
     ImpactEffects fx;
-    fx.bulletHole = &content::buildBulletHole(scene, &root);
-    fx.targetSpark = &content::buildTargetSpark(scene, &root);
-    fx.pinkMist = &content::buildPinkMist(scene, &root);
-    fx.suitSmoke = &content::buildSmokePuff(scene, &root);
+    fx.bulletHole = &buildBulletHole(scene, &root);
+    fx.targetSpark = &buildTargetSpark(scene, &root);
+    fx.pinkMist = &buildPinkMist(scene, &root);
+    fx.suitSmoke = &buildSmokePuff(scene, &root);
     if (platform::ParticleSystem* puff = particlesOf(fx.suitSmoke)) {
         puff->playOnAwake = true;
         puff->destroyWhenFinished = true;
@@ -58,8 +63,8 @@ void attachLooseGun(Object& gunItem) {
 
 }  // namespace
 
-EnemyControls& attachGunmanBehaviour(Object& gunmanRoot, const content::Gunman& parts) {
-    registerEnemyStateBehaviours();
+EnemyControls& attachGunmanBehaviour(Object& gunmanRoot, const Gunman& parts) {
+    enemy::registerEnemyStateBehaviours();
     const ImpactEffects fx = buildImpactEffects(gunmanRoot.scene());
 
     auto& controls = gunmanRoot.addComponent<EnemyControls>();
@@ -110,4 +115,4 @@ EnemyControls& attachGunmanBehaviour(Object& gunmanRoot, const content::Gunman& 
     return controls;
 }
 
-}  // namespace enemy
+}  // namespace content

@@ -8,10 +8,10 @@
 // own is seeded from the run's seed), so a recording of its input replays without it.
 #include <cstdint>
 
-#include "app/autoplay_fight.h"
-#include "app/autoplay_hand.h"
-#include "app/autoplay_panels.h"
-#include "app/autoplay_view.h"
+#include "app/autoplay/autoplay_fight.h"
+#include "app/autoplay/autoplay_hand.h"
+#include "app/autoplay/autoplay_panels.h"
+#include "app/autoplay/autoplay_view.h"
 
 namespace platform {
 class Engine;

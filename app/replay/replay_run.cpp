@@ -1,4 +1,4 @@
-#include "app/replay_run.h"
+#include "app/replay/replay_run.h"
 
 #include <filesystem>
 #include <system_error>

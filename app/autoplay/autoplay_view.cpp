@@ -1,4 +1,4 @@
-#include "app/autoplay_view.h"
+#include "app/autoplay/autoplay_view.h"
 
 #include "player/GestureKeys.h"
 

@@ -1,4 +1,4 @@
-#include "app/replay_file.h"
+#include "app/replay/replay_file.h"
 
 #include <unistd.h>
 

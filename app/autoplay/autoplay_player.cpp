@@ -1,4 +1,4 @@
-#include "app/autoplayer.h"
+#include "app/autoplay/autoplayer.h"
 
 #include "content/game_scenes.h"
 #include "platform/core/engine.h"

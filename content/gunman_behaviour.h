@@ -5,11 +5,13 @@
 #include "content/gunman.h"
 
 namespace enemy {
-
 class EnemyControls;
+}
+
+namespace content {
 
 // Call once per template, before the template is first copied. Returns the controller so the
 // level can give it its scene settings.
-EnemyControls& attachGunmanBehaviour(platform::Object& gunmanRoot, const content::Gunman& parts);
+enemy::EnemyControls& attachGunmanBehaviour(platform::Object& gunmanRoot, const Gunman& parts);
 
-}  // namespace enemy
+}  // namespace content

@@ -1,12 +1,12 @@
-#include "app/autoplay_fight.h"
+#include "app/autoplay/autoplay_fight.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include <glm/geometric.hpp>
 
-#include "app/autoplay_hand.h"
-#include "app/autoplay_view.h"
+#include "app/autoplay/autoplay_hand.h"
+#include "app/autoplay/autoplay_view.h"
 #include "enemy/EnemyControls.h"
 #include "enemy/PistolItemScript.h"
 #include "match/MasterScript.h"

@@ -4,10 +4,12 @@
 #include "content/hitman.h"
 
 namespace player {
-
 class Player1Controls;
+}
+
+namespace content {
 
 // Call once, on the level's hitman, before the scene's first frame.
-void attachShootingGear(Player1Controls& controls, const content::Hitman& hitman);
+void attachShootingGear(player::Player1Controls& controls, const Hitman& hitman);
 
-}  // namespace player
+}  // namespace content

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "app/replay_file.h"
+#include "app/replay/replay_file.h"
 
 namespace platform {
 class Engine;
