@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "content/hud_pictures.h"
+#include "content/indicator_pictures.h"
 #include "content/item_pictures.h"
 #include "platform/core/log.h"
 
@@ -28,6 +29,8 @@ const platform::UiPictureBook& gamePictures() {
         {"empty magazine", emptyMagazinePicture()},
         {"magazine", magazinePicture()},
         {"coin", coinPicture()},
+        {"edge glow left", edgeGlowPicture(true)},
+        {"edge glow right", edgeGlowPicture(false)},
     };
     return book;
 }

@@ -220,7 +220,9 @@ TEST(PlayerMeleeExecution, AnActionModeExecutionRisesByItsOneAmountAndCutsToItsC
         EXPECT_FALSE(p.specialGrabLeft || p.specialGrabRight);
         EXPECT_EQ(p.doScorePopMelee, c.popUp);
         EXPECT_EQ(level.master->ExecutecamIsOn, c.action);
-        if (c.camera != nullptr) EXPECT_TRUE(level.master->*c.camera);
+        if (c.camera != nullptr) {
+            EXPECT_TRUE(level.master->*c.camera);
+        }
         level.step(int(c.total) + 10);
         EXPECT_EQ(level.master->score, c.total);
         // A second pulse during the execution neither throws nor scores again.
