@@ -1,8 +1,8 @@
 // The built-in player in the main menu: START once the menu waits for the player, and, when the
 // menu asks whether to spend a coin, YES (a run with three coins for the shop goes further).
-#include "app/autoplay_hand.h"
-#include "app/autoplay_panels.h"
-#include "app/autoplay_view.h"
+#include "app/autoplay/autoplay_hand.h"
+#include "app/autoplay/autoplay_panels.h"
+#include "app/autoplay/autoplay_view.h"
 #include "frontend/MainMenuScript.h"
 #include "frontend/MenuPages.h"
 #include "platform/core/engine.h"
