@@ -29,10 +29,9 @@ ostrel_game_module(frontend DIRS frontend DEPS ostrel_platform)
 # fix them as one hub that calls itself in every direction: the director counts the hitman's
 # kills and freezes his time, the hitman asks the director for the wave and the gunmen for their
 # hit parts, a gunman reads the hitman's state and reports its death to the director, and the
-# panels read and change the director's and the hitman's state while the hitman opens the shop.
+# panels read and change the director's and the hitman's state while the hitman opens the shop;
+# the HUD's components read them all, and the hitman switches on and steers his laser sight.
 # Split into folder libraries, every pair would link both ways; one unit keeps that cycle in the
 # open instead of hiding it in a glob.
-ostrel_game_module(match DIRS match player enemy screens DEPS ostrel_frontend ostrel_platform)
+ostrel_game_module(match DIRS match player enemy screens hud DEPS ostrel_frontend ostrel_platform)
 
-# The HUD's components read the match; nothing in the match reads them.
-ostrel_game_module(hud DIRS hud DEPS ostrel_match)
