@@ -10,6 +10,7 @@
 #include "app/replay_file.h"
 #include "app/replay_run.h"
 #include "app/run_summary.h"
+#include "content/asset_folder.h"
 #include "content/game_scenes.h"
 #include "content/game_settings.h"
 #include "frontend/profile_keys.h"
@@ -27,7 +28,7 @@ namespace {
 
 constexpr int kBadInput = 2;
 
-std::string shippedSettingsPath() { return std::string(OSTREL_ASSET_DIR) + "/settings.json"; }
+std::string shippedSettingsPath() { return content::assetFolder() + "/settings.json"; }
 
 void startLogFile() {
     const std::string dir = platform::userDataDir();
@@ -99,6 +100,10 @@ int runGame(const std::vector<std::string>& arguments, std::string& out, std::st
     const CommandLine& line = parsed.commandLine;
     if (line.help) {
         out += usageText();
+        return 0;
+    }
+    if (line.version) {
+        out += std::string("ostrel ") + OSTREL_VERSION + "\n";
         return 0;
     }
     startLogFile();

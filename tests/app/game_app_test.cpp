@@ -216,3 +216,14 @@ TEST_F(GameApp, AClosedOutputPipeIsNoDeath) {
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     EXPECT_TRUE(WIFEXITED(status)) << "killed by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
 }
+
+TEST_F(GameApp, VersionAndHelpNameTheGameAndThePlayersFolders) {
+    ASSERT_EQ(run({"--version"}), 0) << err_;
+    EXPECT_EQ(out_, std::string("ostrel ") + OSTREL_VERSION + "\n");
+    out_.clear();
+    ASSERT_EQ(run({"--help"}), 0) << err_;
+    for (const char* named : {"--version", "$XDG_DATA_HOME/ostrel/profile.db", "$XDG_DATA_HOME/ostrel/recordings",
+                              "$XDG_CONFIG_HOME/ostrel/settings.json", "F12", "$XDG_PICTURES_DIR/Ostrel"}) {
+        EXPECT_NE(out_.find(named), std::string::npos) << named;
+    }
+}
