@@ -10,6 +10,7 @@
 #include "app/replay_file.h"
 #include "app/replay_run.h"
 #include "app/run_summary.h"
+#include "app/screenshot_key.h"
 #include "content/asset_folder.h"
 #include "content/game_scenes.h"
 #include "content/game_settings.h"
@@ -233,6 +234,7 @@ int runGame(const std::vector<std::string>& arguments, std::string& out, std::st
 
     std::unique_ptr<ReplayPlayer> player = replaying ? std::make_unique<ReplayPlayer>(replay) : nullptr;
     RunObserver run;
+    ScreenshotKey screenshotKey(platform::userPicturesDir());
     uint64_t frames = 0;
     while (!engine.quitRequested() && !StopSignals::requested()) {
         if (line.frames && frames >= *line.frames) break;
@@ -242,6 +244,7 @@ int runGame(const std::vector<std::string>& arguments, std::string& out, std::st
         }
         engine.runFrame();
         if (recorder) recorder->afterFrame(engine, frames);
+        screenshotKey.afterFrame(engine);
         ++frames;
         run.observe(engine);
         if (run.reached(line.until, engine)) break;
