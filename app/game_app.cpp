@@ -34,6 +34,8 @@ std::string shippedSettingsPath() { return content::assetFolder() + "/settings.j
 void startLogFile() {
     const std::string dir = platform::userDataDir();
     if (platform::makeDirectories(dir)) platform::setLogFile(dir + "/ostrel.log");
+    // The player's place for --record files (named in --help), there to use from the first run.
+    platform::makeDirectories(dir + "/recordings");
 }
 
 // One line of the error output. Whatever it quotes from a file or a flag, it stays one line.
