@@ -112,6 +112,9 @@ std::unique_ptr<Window> Window::open(const WindowOptions& givenOptions, std::str
     if (!options.offscreen) flags |= SDL_WINDOW_RESIZABLE;
     if (options.fullscreen && !options.offscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     int windowX = SDL_WINDOWPOS_CENTERED, windowY = SDL_WINDOWPOS_CENTERED;
+    // What the player's settings asked for stays what is kept, until the player resizes: a
+    // window fitted to a small screen today opens larger again on a larger one.
+    const int askedWidth = options.width, askedHeight = options.height;
     if (!options.offscreen) {
         std::vector<ScreenArea> screens;
         for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
@@ -138,8 +141,8 @@ std::unique_ptr<Window> Window::open(const WindowOptions& givenOptions, std::str
     }
     SDL_GL_MakeCurrent(window->window_, window->context_);
     window->fullscreen_ = options.fullscreen && !options.offscreen;
-    window->windowedWidth_ = options.width;
-    window->windowedHeight_ = options.height;
+    window->windowedWidth_ = askedWidth;
+    window->windowedHeight_ = askedHeight;
     if (!window->fullscreen_ && !options.offscreen) {
         SDL_GetWindowPosition(window->window_, &window->windowedX_, &window->windowedY_);
         window->moved_ = placed;  // a placed window keeps its (possibly refitted) place
@@ -252,6 +255,14 @@ void Window::saveSize() {
     };
     keep("width", windowedWidth_, windowedWidth_ != settings_->getInt(kSection, "width"));
     keep("height", windowedHeight_, windowedHeight_ != settings_->getInt(kSection, "height"));
+    if (!fullscreen_) {
+        // Where it is now: some window systems report no move event for every move.
+        int x = 0, y = 0;
+        SDL_GetWindowPosition(window_, &x, &y);
+        if (x != windowedX_ || y != windowedY_) moved_ = true;
+        windowedX_ = x;
+        windowedY_ = y;
+    }
     if (!moved_) return;
     keep("x", windowedX_, windowedX_ != settings_->getInt(kSection, "x"));
     keep("y", windowedY_, windowedY_ != settings_->getInt(kSection, "y"));
