@@ -30,11 +30,23 @@ platform::Animator* P1PhysicsScript::animator() const {
     return object().getComponentInChildren<platform::Animator>();
 }
 
+platform::Ragdoll* P1PhysicsScript::ragdoll() {
+    platform::Object* root = ROOT.get();
+    if (root == nullptr) return nullptr;
+    // The search skips bones switched off; so does the one found, should that happen.
+    if (platform::Ragdoll* found = ragdoll_.get();
+        found != nullptr && ragdollRoot_.get() == root && found->object().activeInHierarchy()) {
+        return found;
+    }
+    ragdollRoot_ = ROOT;
+    ragdoll_ = root->getComponentInChildren<platform::Ragdoll>();
+    return ragdoll_.get();
+}
+
 void P1PhysicsScript::onUpdate() {
     // Only changes are passed on: the bodies and the animation keep their state otherwise.
-    if (platform::Object* root = ROOT.get()) {
-        auto* ragdoll = root->getComponentInChildren<platform::Ragdoll>();
-        if (ragdoll != nullptr && ragdoll->isKinematic() != RDKinematic) ragdoll->setKinematic(RDKinematic);
+    if (platform::Ragdoll* ragdoll = this->ragdoll(); ragdoll != nullptr && ragdoll->isKinematic() != RDKinematic) {
+        ragdoll->setKinematic(RDKinematic);
     }
     for (const auto& body : ragdollbodies) {
         if (body && body->isKinematic() != RDKinematic) body->setKinematic(RDKinematic);

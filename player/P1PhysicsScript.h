@@ -9,6 +9,7 @@
 namespace platform {
 class Rigidbody;
 class Animator;
+class Ragdoll;
 }  // namespace platform
 namespace match {
 class MasterScript;
@@ -45,6 +46,11 @@ public:
 
 private:
     platform::Animator* animator() const;
+    platform::Ragdoll* ragdoll();
+
+    // Found once under ROOT rather than searched for among all its bones every frame.
+    platform::Ref<platform::Object> ragdollRoot_;
+    platform::Ref<platform::Ragdoll> ragdoll_;
 };
 
 }  // namespace player

@@ -316,12 +316,21 @@ void RenderBackend::collect(const FrameInput& input, const Camera& camera, const
         const float radius = gpu.radius * maxScale(model);
         const GLuint texture = resources_->texture(material->mainTexture);
         const float depth = (view * Vec4(centre, 1.0f)).z;
-        // The lamps whose reach touches the mesh; the others add nothing to its pixels.
+        // The lamps whose reach touches the mesh; the others add nothing to its pixels. The
+        // mesh's box in the world is tested besides its sphere: a wall or a floor is a thin box
+        // inside a large sphere, and every lamp in the sphere would cost each of its pixels.
         uint32_t lamps = 0;
-        if (material->lit) {
+        if (material->lit && lights_.pointCount > 0) {
+            const glm::mat3 axes(model);
+            const Vec3 reach = glm::abs(axes[0]) * gpu.halfExtent.x + glm::abs(axes[1]) * gpu.halfExtent.y +
+                               glm::abs(axes[2]) * gpu.halfExtent.z;
+            const Vec3 boxLo = centre - reach, boxHi = centre + reach;
             for (int i = 0; i < lights_.pointCount; ++i) {
                 const Vec4& l = lights_.pointPosRange[i];
-                if (glm::distance(Vec3(l), centre) < l.w + radius) lamps |= 1u << i;
+                const Vec3 lamp(l);
+                if (glm::distance(lamp, centre) >= l.w + radius) continue;
+                const Vec3 nearest = glm::clamp(lamp, boxLo, boxHi);
+                if (glm::distance(lamp, nearest) < l.w) lamps |= 1u << i;
             }
         }
         MeshItem item{mesh.get(), &gpu, material, texture, model, depth, lamps};

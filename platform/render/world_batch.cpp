@@ -35,6 +35,7 @@ void prepareMeshShape(const Mesh& mesh, GpuMesh& shape) {
     const Vec3 lo = mesh.boundsMin(), hi = mesh.boundsMax();
     shape.centre = (lo + hi) * 0.5f;
     shape.radius = glm::length(hi - lo) * 0.5f;
+    shape.halfExtent = (hi - lo) * 0.5f;
 }
 
 size_t appendWorldTriangles(const BatchPart& part, bool cullFromEye, const Vec3& eye, std::vector<BatchVertex>& vertices,

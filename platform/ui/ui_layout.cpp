@@ -132,7 +132,11 @@ void UiModule::layoutNode(Object& node, RectTransform* parentRect, Canvas& canva
                 position = aMin + (aMax - aMin) * rect->pivot + rect->anchoredPosition + Vec2{local.x, local.y};
             }
             Vec3 scale = node.localScale();
-            float angle = node.localEulerAngles().z * kDegToRad;
+            // Most nodes are not turned: their angle needs no Euler conversion, which cost more
+            // than the rest of a node's layout.
+            const Quat& turn = node.localRotation();
+            const bool turned = turn.x != 0.0f || turn.y != 0.0f || turn.z != 0.0f;
+            float angle = turned ? node.localEulerAngles().z * kDegToRad : 0.0f;
             Mat4 m = glm::translate(parentRect->toOutput_, Vec3{position, 0.0f});
             if (angle != 0.0f) m = glm::rotate(m, angle, Vec3{0.0f, 0.0f, 1.0f});
             m = glm::scale(m, Vec3{scale.x, scale.y, 1.0f});
