@@ -5,6 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "content/game_scenes.h"
+#include "frontend/MainMenuScript.h"
 #include "match/MasterScript.h"
 #include "platform/core/engine.h"
 #include "player/Player1Controls.h"
@@ -45,12 +47,20 @@ void RunObserver::observe(platform::Engine& engine) {
     }
 }
 
+bool RunObserver::menuIdle(platform::Engine& engine) const {
+    if (engine.activeSceneIndex() != content::kMainMenuScene) return false;
+    if (!menu_) {
+        if (auto* found = engine.scene().findObjectOfType<frontend::MainMenuScript>()) menu_ = platform::Ref<frontend::MainMenuScript>(found);
+    }
+    const frontend::MainMenuScript* menu = menu_.get();
+    return menu != nullptr && menu->idle();
+}
+
 bool RunObserver::reached(const StopEvent& until, platform::Engine& engine) const {
     switch (until.kind) {
         case StopEvent::Kind::Wave: return level_.wavesStarted >= until.wave;
         case StopEvent::Kind::Verdict: return verdictEnded_;
-        // The menu takes no splash yet: it is idle once it has run a frame.
-        case StopEvent::Kind::Menu: return engine.activeSceneIndex() == 0 && engine.time().frameCount() > 0;
+        case StopEvent::Kind::Menu: return menuIdle(engine);
         case StopEvent::Kind::None: return false;
     }
     return false;

@@ -14,6 +14,9 @@ class Engine;
 namespace match {
 class MasterScript;
 }
+namespace frontend {
+class MainMenuScript;
+}
 
 namespace app {
 
@@ -28,6 +31,9 @@ public:
     std::string summaryJson(platform::Engine& engine, uint64_t frames) const;
 
 private:
+    // The main menu waits for the player: its splash is over and no run is being started.
+    bool menuIdle(platform::Engine& engine) const;
+
     struct LevelFigures {
         int wave = 0;
         int wavesStarted = 0;
@@ -44,6 +50,7 @@ private:
         int coins = 0;
     };
     platform::Ref<match::MasterScript> master_;
+    mutable platform::Ref<frontend::MainMenuScript> menu_;  // looked up once per menu
     LevelFigures level_;
     std::string verdict_ = "none";
     bool verdictEnded_ = false;

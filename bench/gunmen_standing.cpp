@@ -7,56 +7,19 @@
 // cycle never reaches). Target for a wave-30 frame: at most 2 ms on one core.
 #include <benchmark/benchmark.h>
 
-#include "content/character_layers.h"
-#include "content/gunman.h"
-#include "content/hitman.h"
 #include "enemy/EnemyControls.h"
-#include "enemy/GunmanBehaviour.h"
 #include "match/MasterScript.h"
-#include "platform/core/log.h"
-#include "platform/physics/collider.h"
-#include "platform/physics/physics_world.h"
-#include "platform/physics/rigidbody.h"
 #include "platform/runtime/harness.h"
-#include "player/Player1Controls.h"
+#include "tests/support/gunman_range.h"
 
 using namespace platform;
 
 namespace {
 
-void buildRange(Scene& scene, Object*& gunmanTemplate) {
-    content::nameLayers();
-    content::configureCharacterCollisions(*scene.engine().service<PhysicsWorld>());
-    Object& floor = scene.createObject("Floor");
-    floor.setTag("Floor");
-    floor.setLayer(match::kLayerLevel);
-    floor.setPosition(Vec3(0.0f, -0.5f, 0.0f));
-    floor.addComponent<BoxCollider>(Vec3(200.0f, 1.0f, 10.0f));
-
-    content::Hitman h = content::buildHitman(scene, Vec3(0.0f));
-    h.player->getComponent<Rigidbody>()->setKinematic(true);
-    auto& player = h.player->addComponent<player::Player1Controls>();
-    player.player1chest = h.skeleton.chest;
-    player.GodMode = true;
-
-    Object& director = scene.createObject("MasterScript");
-    director.setTag("MasterScript");
-    auto& master = director.addComponent<match::MasterScript>();
-    master.Player1 = *h.player;
-    master.DEV_spawn_Enabled = false;
-    player.MScript = director;
-
-    content::Gunman g = content::buildGunmanTemplate(scene);
-    enemy::attachGunmanBehaviour(*g.enemy, g);
-    gunmanTemplate = g.enemy;
-}
-
 void BM_Wave30GunmenStandingAndFiring(benchmark::State& state) {
-    setLogToStderr(false);
-    Harness harness;
-    Object* gunmanTemplate = nullptr;
-    harness.buildScene([&](Scene& scene) { buildRange(scene, gunmanTemplate); }, "Range");
-    harness.step();
+    test_support::GunmanRange range({.godMode = true});
+    Harness& harness = range.harness;
+    Object* gunmanTemplate = range.gunman.enemy;
     harness.find<match::MasterScript>()->WAVE_COUNT = 30;
     const int gunmen = int(state.range(0));
     for (int i = 0; i < gunmen; ++i) {

@@ -9,35 +9,28 @@
 #include <cmath>
 #include <vector>
 
-#include "content/game_scenes.h"
-#include "content/game_settings.h"
 #include "enemy/EnemyControls.h"
 #include "match/MasterScript.h"
-#include "platform/core/log.h"
 #include "platform/physics/collider.h"
 #include "platform/runtime/harness.h"
 #include "player/Player1Controls.h"
+#include "tests/support/level_fixture.h"
 
 namespace {
 
 constexpr int kRagdolls = 10;
 
-struct FiringLevel {
-    platform::Harness harness;
-    match::MasterScript* master = nullptr;
-    player::Player1Controls* hitman = nullptr;
+struct FiringLevel : test_support::Level {
+    player::Player1Controls* hitman = player;
     std::vector<platform::Ref<enemy::EnemyControls>> gunmen;
     int placed = 0;
     int shotsAtTheLiving = 0;
     int shotsAtTheDead = 0;
 
-    explicit FiringLevel(platform::HarnessOptions options) : harness(options) {
-        harness.settings().set("development", "UnlimitedAmmo", true);
-        content::registerGameScenes(harness.engine());
-        harness.loadScene(content::kLevelScene);
-        harness.step(1);
-        master = harness.find<match::MasterScript>();
-        hitman = harness.find<player::Player1Controls>();
+    FiringLevel()
+        : test_support::Level({.spawning = true,
+                               .openingFrames = 1,
+                               .beforeLoad = [](platform::Harness& h) { h.settings().set("development", "UnlimitedAmmo", true); }}) {
         master->WAVE_COUNT = 30;
         master->DEV_spawn_Enabled = false;  // the benchmark keeps the crowd itself
         hitman->Health = 1e6f;
@@ -110,10 +103,7 @@ struct FiringLevel {
 };
 
 void BM_Wave30HitmanFiringTenRagdolls(benchmark::State& state) {
-    platform::setLogToStderr(false);
-    platform::HarnessOptions options;
-    options.schema = content::gameSettingsSchema;
-    FiringLevel level(options);
+    FiringLevel level;  // with the engine's log off stderr
     const int crowd = int(state.range(0));
     level.refill(crowd);
     level.harness.step(60 * 20);  // they walk in, stop and fire
@@ -142,10 +132,7 @@ BENCHMARK(BM_Wave30HitmanFiringTenRagdolls)->ArgName("living")->Arg(4)->Arg(61)-
 
 // The same frames without the hitman's firing and without bodies, for comparison.
 void BM_Wave30NoFiring(benchmark::State& state) {
-    platform::setLogToStderr(false);
-    platform::HarnessOptions options;
-    options.schema = content::gameSettingsSchema;
-    FiringLevel level(options);
+    FiringLevel level;  // with the engine's log off stderr
     const int crowd = int(state.range(0));
     level.refill(crowd);
     level.harness.step(60 * 30);

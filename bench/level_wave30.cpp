@@ -3,27 +3,18 @@
 // animation. Target: at most 2 ms per frame on one core.
 #include <benchmark/benchmark.h>
 
-#include "content/game_scenes.h"
-#include "content/game_settings.h"
 #include "enemy/EnemyControls.h"
 #include "match/MasterScript.h"
-#include "platform/core/log.h"
 #include "platform/runtime/harness.h"
 #include "player/Player1Controls.h"
+#include "tests/support/level_fixture.h"
 
 namespace {
 
 void BM_Wave30AllGunmen(benchmark::State& state) {
-    platform::setLogToStderr(false);
-    platform::HarnessOptions options;
-    options.schema = content::gameSettingsSchema;
-    platform::Harness harness(options);
-    harness.settings().set("development", "GodMode", true);
-    content::registerGameScenes(harness.engine());
-    harness.loadScene(content::kLevelScene);
-    harness.step(1);
-
-    auto* master = harness.find<match::MasterScript>();
+    test_support::Level level({.godMode = true, .spawning = true, .openingFrames = 1});
+    platform::Harness& harness = level.harness;
+    match::MasterScript* master = level.master;
     master->WAVE_COUNT = 30;
     master->DEV_spawn_Enabled = false;  // the benchmark places them all itself
     for (int i = 0; i < 61; ++i) {
@@ -39,7 +30,7 @@ void BM_Wave30AllGunmen(benchmark::State& state) {
     }
     // Sixty gunmen can take more than a full health between two of the hitman's updates; he
     // must stay standing for the whole measurement, or the verdict would freeze the level.
-    auto* hitman = harness.find<player::Player1Controls>();
+    player::Player1Controls* hitman = level.player;
     auto keepStanding = [&] { hitman->Health = 1.0e6f; };
     for (int frame = 0; frame < 60 * 60; ++frame) {  // a minute of play: they walk in, stop, fire
         keepStanding();

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/autoplayer.h"
+#include "app/autoplay/autoplayer.h"
 #include "app/run_summary.h"
 #include "content/game_scenes.h"
 #include "content/game_settings.h"

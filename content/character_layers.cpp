@@ -34,6 +34,11 @@ void configureCharacterCollisions(platform::PhysicsWorld& world) {
     world.setLayersCollide(kLayerEnvironment, kLayerLooseItems, false);
     // A dropped gun falls through the bodies to the floor, where the hitman picks it up.
     world.setLayersCollide(kLayerLooseItems, kLayerEnemyParts, false);
+    // The indicator volume covers the whole floor; it hears only of gunmen's capsules, so
+    // ragdolls, guns and the hitman lying in it cost nothing.
+    for (int layer = 0; layer < 32; ++layer) {
+        if (layer != kLayerEnemyBody) world.setLayersCollide(kLayerIndicator, layer, false);
+    }
 }
 
 }  // namespace content

@@ -17,6 +17,17 @@ platform::SettingsSchema gameSettingsSchema() {
     schema.addBool("development", "UnlimitedFocus", false);
     schema.addBool("development", "UnlimitedAmmo", false);
     schema.addBool("development", "FocusOff", false);
+    // The development keys: "Reset" (F9) and the key "1" leave the run at once, and in the menu
+    // the minus key wipes the whole profile; a player's stray key must do neither.
+    schema.addBool("development", "DevelopmentKeys", false);
+
+    // The menu's outward links, opened in the system browser (only http and https addresses
+    // are ever handed over).
+    schema.addString("links", "paypal", "https://www.paypal.com/donate/?hosted_button_id=OSTRELGAME");
+    schema.addString("links", "youtube", "https://www.youtube.com/@ostrelgame");
+    schema.addString("links", "discord", "https://discord.gg/ostrelgame");
+    schema.addString("links", "twitter", "https://twitter.com/ostrelgame");
+    schema.addString("links", "deviantart", "https://www.deviantart.com/ostrelgame");
 
     // The level's scene settings.
     schema.addFloat("level", "frequency", match::MasterScript::kStartFrequency, 0.0f, 5.0f);
@@ -27,6 +38,10 @@ platform::SettingsSchema gameSettingsSchema() {
     schema.addBool("level", "lockon", false);
     schema.addBool("level", "showraycasts", false);
     schema.addBool("level", "debugWithArrowKeys", true);
+    // The side indicators' flash, in frames: it peaks at indicatorFadePeak and is gone at
+    // indicatorFadeLength.
+    schema.addFloat("level", "indicatorFadeLength", 40.0f, 2.0f, 600.0f);
+    schema.addFloat("level", "indicatorFadePeak", 8.0f, 1.0f, 599.0f);
 
     // The gunman template.
     schema.addFloat("gunman", "randomShotTime", 0.0f, 0.0f, 1.0f);

@@ -41,6 +41,8 @@ LevelHud buildLevelHud(Scene& scene) {
     hud.actionText = nodes.get<Text>("ActionText");
     hud.waveText = nodes.get<Text>("WaveText");
     hud.noAmmoSign = nodes.get<Image>("NoAmmoSign");
+    hud.leftEnemyIndicator = nodes.get<Image>("LeftEnemyIndicator");
+    hud.rightEnemyIndicator = nodes.get<Image>("RightEnemyIndicator");
     return hud;
 }
 

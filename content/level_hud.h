@@ -37,6 +37,8 @@ struct LevelHud {
     platform::Image* focusButtonImage = nullptr;
     platform::Image* focusSliderImage = nullptr;
     platform::Image* noAmmoSign = nullptr;
+    platform::Image* leftEnemyIndicator = nullptr;
+    platform::Image* rightEnemyIndicator = nullptr;
     std::shared_ptr<platform::UiMaterial> bloodOverlay;
 };
 

@@ -5,19 +5,24 @@
 #include "content/character_layers.h"
 #include "content/game_settings.h"
 #include "content/gunman.h"
+#include "content/gunman_behaviour.h"
 #include "content/hitman.h"
 #include "content/level_geometry.h"
 #include "content/level_hud.h"
 #include "content/level_panels.h"
+#include "content/level_pause_menu.h"
+#include "content/shooting_gear.h"
 #include "content/ui_layouts.h"
 #include "enemy/EnemyControls.h"
 #include "hud/HealthSliderSystem.h"
 #include "enemy/EnemyPhysicsScript.h"
-#include "enemy/GunmanBehaviour.h"
 #include "match/CameraBackToNormal.h"
 #include "match/MasterScript.h"
+#include "match/MiddleEnemyIndicatorScript.h"
 #include "match/SmoothFollow.h"
 #include "match/twoActionCameras.h"
+#include "platform/core/log.h"
+#include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
 #include "platform/render/camera.h"
 #include "platform/render/screen_effects.h"
@@ -30,10 +35,10 @@
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
 #include "player/Player1Controls.h"
-#include "player/ShootingGear.h"
 #include "player/GestureKeys.h"
 #include "player/P1MecanimScript.h"
 #include "player/P1PhysicsScript.h"
+#include "player/PlayerStateBehaviours.h"
 #include "player/RootCollision.h"
 #include "player/TimeManager.h"
 #include "player/TwoFingerShot.h"
@@ -87,6 +92,7 @@ void buildCamera(Scene& scene, LevelParts& parts) {
 }
 
 void buildPlayer(Scene& scene, LevelParts& parts) {
+    player::registerPlayerStateBehaviours();
     parts.hitman = buildHitman(scene, Vec3(0.0f, 0.0f, 0.0f));
     Object& player = *parts.hitman.player;
     auto& controls = player.addComponent<player::Player1Controls>();
@@ -113,7 +119,7 @@ void buildPlayer(Scene& scene, LevelParts& parts) {
     controls.torso = h.torso;
     controls.beard = h.beard;
     controls.suitShirt = h.suitShirt;
-    player::attachShootingGear(controls, h);
+    content::attachShootingGear(controls, h);
 
     // The hitman's body, feet, animation driver, health bar and two-finger shot.
     player.addComponent<player::P1PhysicsScript>().ROOT = h.skeleton.root;
@@ -132,7 +138,7 @@ void buildPlayer(Scene& scene, LevelParts& parts) {
 void buildGunman(Scene& scene, LevelParts& parts) {
     parts.gunman = buildGunmanTemplate(scene);
     Gunman& g = parts.gunman;
-    enemy::EnemyControls& controls = enemy::attachGunmanBehaviour(*g.enemy, g);
+    enemy::EnemyControls& controls = content::attachGunmanBehaviour(*g.enemy, g);
     const platform::Settings& s = settingsOf(scene);
     controls.randomShotTime = s.getFloat("gunman", "randomShotTime");
     controls.lockon = s.getBool("gunman", "lockon");
@@ -199,6 +205,39 @@ void buildScorePopUps(Scene& scene, match::MasterScript& master) {
     master.flyingScore = platform::buildUiTemplate(scene, *layout, "FlyingScore", "FlyingScore").root();
 }
 
+// What the display options switch every frame: the camera's post effects, the rain, and the
+// sun with its shadows or the fill light without them.
+void wireOptionEffects(LevelParts& parts, match::MasterScript& master) {
+    master.vignette = parts.camera->getComponent<platform::Vignette>();
+    master.photoFilter = parts.camera->getComponent<platform::PhotoFilter>();
+    master.frost = parts.camera->getComponent<platform::Frost>();
+    master.RainObject = parts.geometry.rain;
+    master.SunLight = parts.geometry.sun;
+    master.AdditiveLight = parts.geometry.fill;
+}
+
+// A trigger over the whole floor, from wall to wall: every gunman placed at a spawn point
+// enters it and flashes the indicator on his side of the hitman.
+void buildIndicatorVolume(Scene& scene, match::MasterScript& master) {
+    Object& volume = scene.createObject("MiddleEnemyIndicator");
+    volume.setLayer(match::kLayerIndicator);
+    volume.setPosition({0.0f, 2.0f, 0.0f});
+    auto& box = volume.addComponent<platform::BoxCollider>();
+    box.setSize({kLevelHalfWidth * 2.0f, 4.0f, 2.0f});
+    box.setTrigger(true);
+    volume.addComponent<match::MiddleEnemyIndicatorScript>().master = master;
+}
+
+void readIndicatorFade(const platform::Settings& s, match::MasterScript& master) {
+    master.fadeLength = s.getFloat("level", "indicatorFadeLength");
+    master.fadePeak = s.getFloat("level", "indicatorFadePeak");
+    if (master.fadePeak >= master.fadeLength) {
+        platform::log("settings: level.indicatorFadePeak (", master.fadePeak, ") must be below level.indicatorFadeLength (",
+                      master.fadeLength, "); the flash peaks at a fifth of its length");
+        master.fadePeak = master.fadeLength / 5.0f;
+    }
+}
+
 void buildDirector(Scene& scene, LevelParts& parts) {
     // On a root of its own, which no rigid body shares: leaving the level destroys the roots of
     // all rigid bodies.
@@ -208,10 +247,17 @@ void buildDirector(Scene& scene, LevelParts& parts) {
     const platform::Settings& s = settingsOf(scene);
     master.frequency = s.getFloat("level", "frequency");
     master.DEV_spawn_Enabled = s.getBool("level", "spawnEnabled");
+    master.developmentKeys = s.getBool("development", "DevelopmentKeys");
+    readIndicatorFade(s, master);
+    wireOptionEffects(parts, master);
+    buildIndicatorVolume(scene, master);
     master.Player1 = parts.hitman.player;
     master.Mcamera = parts.camera;
     master.waveText = parts.hud.waveText;
     master.scoreText = parts.hud.scoreText;
+    master.leftEnemyIndicator = parts.hud.leftEnemyIndicator;
+    master.rightEnemyIndicator = parts.hud.rightEnemyIndicator;
+    buildPauseMenu(scene, master);
     buildCameraPlacements(scene, parts, master);
     buildScorePopUps(scene, master);
     master.StandardEnemy = parts.gunman.enemy;
@@ -270,6 +316,16 @@ void buildDirector(Scene& scene, LevelParts& parts) {
     if (hud.actionButton != nullptr) {
         hud.actionButton->onClick.add([hitman] {
             if (player::Player1Controls* p = hitman.get()) p->doactionmode();
+        });
+    }
+    if (hud.grabButton != nullptr) {
+        hud.grabButton->onClick.add([hitman] {
+            if (player::Player1Controls* p = hitman.get()) p->domelee();
+        });
+    }
+    if (hud.executeButton != nullptr) {
+        hud.executeButton->onClick.add([hitman] {
+            if (player::Player1Controls* p = hitman.get()) p->doexecute();
         });
     }
     // Keys and pad buttons press the same buttons and make the same swipes.

@@ -5,6 +5,7 @@
 
 #include "content/asset_folder.h"
 #include "content/hud_pictures.h"
+#include "content/indicator_pictures.h"
 #include "content/item_pictures.h"
 #include "platform/core/log.h"
 
@@ -28,6 +29,8 @@ const platform::UiPictureBook& gamePictures() {
         {"disc", discPicture()},
         {"empty magazine", emptyMagazinePicture()},
         {"coin", coinPicture()},
+        {"edge glow left", edgeGlowPicture(true)},
+        {"edge glow right", edgeGlowPicture(false)},
     };
     return book;
 }

@@ -12,7 +12,8 @@ namespace content {
 const platform::UiLayout* gameLayout(std::string_view name);
 // Reads the file afresh, for the check of every shipped layout.
 platform::UiLayoutLoad loadGameLayout(std::string_view name);
-// The pictures a layout may name: "disc", "empty magazine", "coin".
+// The pictures a layout may name: "disc", "empty magazine", "coin", "edge glow left",
+// "edge glow right".
 const platform::UiPictureBook& gamePictures();
 
 const std::string& layoutFolder();

@@ -2,6 +2,7 @@
 
 #include "enemy/EnemyControls.h"
 #include "platform/anim/animator.h"
+#include "player/Player1Controls.h"
 
 namespace enemy {
 
@@ -52,7 +53,15 @@ void EnemyAnimator_SlowMotion::onStateExit(platform::Animator& animator, const p
     animator.setSpeed(1.0f);
 }
 
+void disableenemySlowmotion::onStateUpdate(platform::Animator& animator, const platform::AnimatorStateInfo&, int) {
+    const EnemyControls* e = onAnimatedObject(animator);
+    const platform::Object* hitman = e != nullptr ? e->Player1.get() : nullptr;
+    if (auto* p = hitman != nullptr ? hitman->getComponent<player::Player1Controls>() : nullptr) p->focusOn = false;
+    animator.setSpeed(1.0f);
+}
+
 void registerEnemyStateBehaviours() {
+    platform::registerStateBehaviour<disableenemySlowmotion>("disableenemySlowmotion");
     platform::registerStateBehaviour<EnemyMeleeAnimationScript>("EnemyMeleeAnimationScript");
     platform::registerStateBehaviour<enemystunned>("enemystunned");
     platform::registerStateBehaviour<EnemyAnimator_SlowMotion>("EnemyAnimator_SlowMotion");

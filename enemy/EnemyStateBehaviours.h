@@ -28,7 +28,14 @@ public:
     void onStateExit(platform::Animator& animator, const platform::AnimatorStateInfo& state, int layer) override;
 };
 
-// Registers the three behaviours (again is harmless).
+// On a gunman's state that ends the hitman's focus: every frame of it his focus is off and this
+// controller plays at full speed.
+class disableenemySlowmotion : public platform::StateBehaviour {
+public:
+    void onStateUpdate(platform::Animator& animator, const platform::AnimatorStateInfo& state, int layer) override;
+};
+
+// Registers the four behaviours (again is harmless).
 void registerEnemyStateBehaviours();
 
 }  // namespace enemy

@@ -9,6 +9,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
+#include "platform/ui/toggle.h"
 #include "player/Player1Controls.h"
 #include "player/TimeManager.h"
 #include "screens/CurrencyMenuScript.h"
@@ -72,6 +73,13 @@ void MasterScript::onCreate() {
     PostFx = storedFlag(store, keys::kPostFx);
     WeatherFx = storedFlag(store, keys::kWeatherFx);
     Shadows = storedFlag(store, keys::kShadows);
+    // The switches show the stored states without storing them again.
+    const std::pair<platform::Toggle*, bool> switches[] = {
+        {scorePopUpsToggle.get(), scorePopUps}, {PostFxToggle.get(), PostFx}, {WeatherFxToggle.get(), WeatherFx},
+        {ShadowsToggle.get(), Shadows}, {VibrationToggle.get(), storedFlag(store, keys::kVibration)}};
+    for (const auto& [toggle, on] : switches) {
+        if (toggle != nullptr) toggle->setIsOnWithoutNotify(on);
+    }
 
     coins = 1;
     if (storedFlag(store, keys::kSpentACoin)) {
@@ -89,10 +97,13 @@ void MasterScript::onStart() {
 }
 
 void MasterScript::onUpdate() {
+    EnemyIndicatorFadeVariablesAdditioned();
     NumbersPerWave();
+    applyOptions();
     showScore();
     spawnTimerDrawAndPlacement();
     freeDeadSlots();
+    developmentKeysStep();
     // Focus time: slow motion while the hitman's focus is on, normal motion otherwise.
     if (player::TimeManager* clock = P1Script ? P1Script->timeManager.get() : nullptr) {
         if (P1Script->focusOn) {
@@ -101,8 +112,8 @@ void MasterScript::onUpdate() {
             clock->DoNormalmotion();
         }
     }
+    menuKeysAndFreeze();
     cameraFollowBlurAndAction();
-    panelFreeze();
 }
 
 void MasterScript::NumbersPerWave() {

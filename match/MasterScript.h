@@ -5,6 +5,7 @@
 // object's tag "MasterScript".
 #include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/component.h"
@@ -12,7 +13,13 @@
 #include "platform/core/math.h"
 
 namespace platform {
+class Button;
+class Frost;
+class Image;
+class PhotoFilter;
 class Text;
+class Toggle;
+class Vignette;
 }
 namespace player {
 class Player1Controls;
@@ -131,6 +138,71 @@ public:
     bool WeatherFx = false;
     bool Shadows = false;
 
+    // The pause menu and its pages (MasterScript_menu.cpp); `resume` is selected for keys and pad.
+    platform::Ref<platform::Object> gameMenu;
+    platform::Ref<platform::Object> optionsMenu;
+    platform::Ref<platform::Object> controlsPanel;
+    platform::Ref<platform::Button> resume;
+    // The options page's switches, and what they switch every frame (MasterScript_options.cpp).
+    platform::Ref<platform::Toggle> scorePopUpsToggle;
+    platform::Ref<platform::Toggle> PostFxToggle;
+    platform::Ref<platform::Toggle> WeatherFxToggle;
+    platform::Ref<platform::Toggle> ShadowsToggle;
+    platform::Ref<platform::Toggle> VibrationToggle;
+    platform::Ref<platform::Vignette> vignette;
+    platform::Ref<platform::PhotoFilter> photoFilter;
+    platform::Ref<platform::Frost> frost;
+    platform::Ref<platform::Object> RainObject;
+    platform::Ref<platform::Object> AdditiveLight;  // lights the level while shadows are off
+    platform::Ref<platform::Object> SunLight;       // casts the shadows
+
+    // Side indicators: a flash at the screen edge an enemy walks in from (MasterScript_indicators.cpp).
+    platform::Ref<platform::Image> leftEnemyIndicator;
+    platform::Ref<platform::Image> rightEnemyIndicator;
+    float fadeLength = 40.0f;  // scene settings, in frames; the peak comes before the end
+    float fadePeak = 8.0f;
+    float fadeLengthL = 0.0f;
+    float fadePeakL = 0.0f;
+    float fadeLengthR = 0.0f;
+    float fadePeakR = 0.0f;
+
+    // Development keys ("Reset" and "1") act only with this setting on, so a player's stray key
+    // never throws a run away.
+    bool developmentKeys = false;
+
+    // The options page's toggles call these when switched: the key is stored at once.
+    void TurnScorePopUpsOnOff();
+    void TurnPostFxOnOff();
+    void TurnWeatherFxOnOff();
+    void TurnShadowsOnOff();
+    void VibrationIsOn();
+
+    // The on-screen pause button: opens the menu, or closes it and frees the hitman.
+    void EnableGameMenuThroughtouchButton();
+    // Closes the menu and frees the hitman (the resume button).
+    void DisableMenu();
+    // Holds the menu closed for four frames, against a key flip in those frames.
+    platform::Sequence CloseGameMenu();
+    void selectResume();
+    void resumeSelect();
+
+    // Leaving for the main menu and restarting: the bodies go, then a wait in real time (the
+    // level is frozen while the menu is open) and the scene loads.
+    void loadMainMenu();
+    void loadLevel();
+    platform::Sequence loadscene();
+    platform::Sequence restart();
+
+    void DoVibrate();
+    // True makes every rigid body simulated, false kinematic.
+    void AllRBSToKinematic(bool kinematicOn);
+
+    void EnemyIndicatorFadeVariablesAdditioned();
+    platform::Sequence MiddleEnemyIndicatorLeft();
+    platform::Sequence MiddleEnemyIndicatorRight();
+
+    bool invokeMethod(std::string_view name) override;
+
     void onCreate() override;
     void onStart() override;
     void onUpdate() override;
@@ -179,9 +251,13 @@ private:
                   std::array<platform::Ref<platform::Object>, 2>& slots, bool right);
     void openCoinTally();
     void startWonVerdict();
-    // While a panel is open the level stands still and the hitman is locked
-    // (MasterScript_freeze.cpp).
-    void panelFreeze();
+    // Menu keys, the panel freeze and the animation modes (MasterScript_freeze.cpp).
+    void menuKeysAndFreeze();
+    void unlockPlayer();
+    void applyOptions();
+    void developmentKeysStep();
+    void storeOption(platform::Toggle* toggle, const char* key, bool& flag);
+    platform::Sequence indicatorFlash(platform::Ref<platform::Image> indicator, float length, float peak);
 
     int wavesStarted_ = 0;
     int enemiesPlaced_ = 0;

@@ -2,6 +2,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "match/MasterScript.h"
 #include "platform/core/engine.h"
 #include "platform/core/object.h"
 #include "platform/input/input_module.h"
@@ -48,13 +49,20 @@ void GestureKeys::pressButtons() {
 
 void GestureKeys::deliverGestures() {
     const auto* input = engine().service<platform::InputModule>();
+    // While a panel is up the same keys and d-pad move through its buttons; a swipe then would
+    // land on the panel as a press on nothing and drop the selection.
+    const Player1Controls* p = player.get();
+    const auto* master = p != nullptr && p->MScript ? p->MScript->getComponent<match::MasterScript>() : nullptr;
+    if (master != nullptr && (master->gameMenuEnabled || master->currencyPanelEnabled || master->shopPanelEnabled ||
+                              master->verdictPanelEnabled)) {
+        return;
+    }
     if (input->getButtonDown("GestureWalkRight")) swipe(kShortSwipe, 0.0f);
     if (input->getButtonDown("GestureWalkLeft")) swipe(-kShortSwipe, 0.0f);
     if (input->getButtonDown("GestureSprintRight")) swipe(kLongSwipe, 0.0f);
     if (input->getButtonDown("GestureSprintLeft")) swipe(-kLongSwipe, 0.0f);
     if (input->getButtonDown("GestureSprint")) {
         // The pad's one sprint button sprints the way the hitman faces.
-        const Player1Controls* p = player.get();
         swipe(p != nullptr && p->faceleft ? -kLongSwipe : kLongSwipe, 0.0f);
     }
     if (input->getButtonDown("GestureStop")) swipe(0.0f, -kShortSwipe);

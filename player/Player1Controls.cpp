@@ -45,13 +45,14 @@ void Player1Controls::onUpdate() {
         movementSprintAndGait();
         pinToPlane();
         runAndShootClock();
-        // Grab stages, the held gunman and the close-range probe come with the melee moves.
+        gripStagesAndExecution();
+        holdPullAndProbe();
         aimAndReticule();
         reloadAndShotRay();
-        // The barrel's direction during an execution comes with the melee moves.
+        barrelAndExecutionRay();
         spendShot();
         reticuleFacingAndTurns();
-        // The execution's body correction comes with the melee moves.
+        executionBodyCorrection();
     }
     if (actualLockMovement) {
         if (auto* body = object().getComponentInParent<platform::Rigidbody>()) body->setVelocity(platform::Vec3(0.0f));

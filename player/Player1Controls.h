@@ -274,6 +274,11 @@ public:
     void onLateUpdate() override;
     bool invokeMethod(std::string_view name) override;
 
+    // Melee buttons (Player1Controls_melee.cpp): a grab (or, while holding, a throw) and an
+    // execution, each a one-frame pulse.
+    void domelee();
+    void doexecute();
+
     // Animation events of the player's clips.
     void EndMeleeKill() { meleekill = false; }
     void StopPlayerMovement();
@@ -338,6 +343,12 @@ private:
     void reloadAndShotRay();           // shooting
     void spendShot();                  // shooting
     void aimProbes();                  // shooting
+    void gripStagesAndExecution();     // melee (Player1Controls_melee.cpp)
+    void holdPullAndProbe();           // melee
+    void barrelAndExecutionRay();      // melee
+    void executionBodyCorrection();    // melee
+    // What a shot or the execution ray does to what it struck (shooting).
+    void strike(const platform::RaycastHit& hit, platform::Object& struck, const platform::Vec3& sparkAt, bool execution);
     void applyTestSwitches();
     void releaseLocks();
     // Helpers of the input, movement and focus steps.

@@ -185,10 +185,14 @@ void Player1Controls::reloadAndShotRay() {
     }
     if (shotbool) return;  // this pull has been served
 
-    if (clinghelper) placeEffect(scene(), TargetSpark, shotaim, hit.normal, nullptr);
-    const Zone zone = zoneOf(*struck);
+    strike(hit, *struck, shotaim, false);
+}
+
+void Player1Controls::strike(const RaycastHit& hit, Object& struck, const Vec3& sparkAt, bool execution) {
+    if (struck.compareTag("Target")) placeEffect(scene(), TargetSpark, sparkAt, hit.normal, nullptr);
+    const Zone zone = zoneOf(struck);
     if (zone != Zone::None) {
-        Object& root = struck->root();
+        Object& root = struck.root();
         enemyWeHit = root;
         if (auto* gunman = root.getComponent<enemy::EnemyControls>()) {
             match::MasterScript* master = Masterscript.get();
@@ -197,7 +201,7 @@ void Player1Controls::reloadAndShotRay() {
             if (zone == Zone::Limb) {
                 gunman->limbHealth -= 1;
                 startSequence(gunman->GotHitInLimb());
-                placeEffect(scene(), PinkMist, hit.point, hit.normal, struck);
+                placeEffect(scene(), PinkMist, hit.point, hit.normal, &struck);
                 if (!gunman->isdead) awardScore(master, 5, hit.point);
                 if (master != nullptr) {
                     ++master->limbShotsMade;
@@ -206,27 +210,30 @@ void Player1Controls::reloadAndShotRay() {
             } else if (zone == Zone::Body) {
                 gunman->bodyHealth -= 1;
                 startSequence(gunman->GotHitInBody());
-                placeEffect(scene(), bullethole, hit.point, hit.normal, struck);
+                placeEffect(scene(), bullethole, hit.point, hit.normal, &struck);
                 if (!gunman->isdead) awardScore(master, 15, hit.point);
                 if (master != nullptr) {
                     ++master->bodyShotsMade;
                     ++master->TotalBodyShotsMade;
                 }
             }
+            // An execution kills the gunman it holds even when his grab-kill state has already
+            // marked him dead; its kill is counted when the execution ends, not here.
             const bool killing = gunman->limbHealth < 1 || gunman->bodyHealth < 1 || zone == Zone::Head;
-            if (killing && !gunman->isdead) {
-                if (zone == Zone::Head) awardScore(master, 50, hit.point);
+            if (killing && (execution || !gunman->isdead)) {
+                const bool wasAlive = !gunman->isdead;
+                if (zone == Zone::Head && wasAlive) awardScore(master, 50, hit.point);
                 if (!lockdoll) {
                     if (auto* body = root.getComponent<enemy::EnemyPhysicsScript>()) body->RDKinematic = false;
                 }
-                savedlimb = limbToPush(*struck, *gunman);
+                savedlimb = limbToPush(struck, *gunman);
                 invokeLater("addforceonlimb", 0.001f);
                 gunman->isdead = true;
-                if (master != nullptr) {
-                    if (zone == Zone::Head) {
-                        ++master->headshotsMade;
-                        ++master->TotalHeadshotsMade;
-                    }
+                if (master != nullptr && zone == Zone::Head) {
+                    ++master->headshotsMade;
+                    ++master->TotalHeadshotsMade;
+                }
+                if (master != nullptr && !execution) {
                     ++master->killsMade;
                     ++master->TotalKillsMade;
                     ++master->ENEMIES_KILLED_IN_WAVE;
@@ -237,11 +244,11 @@ void Player1Controls::reloadAndShotRay() {
                 }
                 if (auto* body = root.getComponent<platform::Rigidbody>()) body->setUseGravity(false);
                 if (auto* capsule = root.getComponent<platform::CapsuleCollider>()) capsule->setTrigger(true);
-                placeEffect(scene(), PinkMist, hit.point, hit.normal, struck);
+                placeEffect(scene(), PinkMist, hit.point, hit.normal, &struck);
             }
         }
     }
-    if (struck->compareTag("Platform") || struck->compareTag("Floor")) {
+    if (struck.compareTag("Platform") || struck.compareTag("Floor")) {
         placeEffect(scene(), bullethole, hit.point, hit.normal, nullptr);
     }
 }

@@ -48,6 +48,9 @@ int32_t careerSum(int32_t stored, int run) {
     return int32_t(std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
+// The profile flags of the beard, the suit and the laser, in the order the meters show them.
+const char* const kUnlockFlags[] = {keys::kBeardUnlocked, keys::kSuitUnlocked, keys::kLaserUnlocked};
+
 int storedInt(const platform::ProfileStore* store, const char* key) { return store != nullptr ? store->getInt(key) : 0; }
 
 }  // namespace
@@ -123,29 +126,73 @@ platform::Sequence VerdictSystemScript::ProcessVerdict(bool PlayerWon) {
     if (m == nullptr) co_return;
 
     // 1. Career totals first, so they count even when the screen is left at once.
-    const std::pair<const char*, int> totals[] = {
-        {keys::kTotalKills, m->TotalKillsMade},         {keys::kTotalHeadshots, m->TotalHeadshotsMade},
-        {keys::kTotalBodyshots, m->TotalBodyShotsMade}, {keys::kTotalLimbshots, m->TotalLimbShotsMade},
-        {keys::kTotalExecutions, m->TotalExecutionsMade}, {keys::kTotalLongShots, m->TotalLongShotsMade},
-    };
-    if (store != nullptr) {
-        // The six totals reach the disk together, so a run is never half counted.
-        std::vector<platform::ProfileEntry> sums;
-        for (const auto& [key, run] : totals) sums.push_back({key, platform::ProfileValue::ofInt(careerSum(store->getInt(key), run))});
-        store->setGroup(sums);
-    }
+    saveCareerTotals(store, *m);
     OldScore = int(m->score);
     setText(OldScoreText, "S C O R E : " + std::to_string(OldScore));
 
     // 2. Fade in.
+    co_await fadeIn();
+
+    // 3. The score, read again at every step so points still counting up are included.
+    co_await countRunScore();
+    if ((m = master.get()) == nullptr) co_return;
+
+    // 4. The run's statistics.
+    co_await countStatistics(*m);
+
+    // 5. and 6. The bonus, counted onto the score.
+    co_await countBonus();
+
+    // 7. The verdict line.
+    VerdictLineNumber = verdictLineFor(FinalScore, PlayerWon);
+
+    const bool allUnlocked = storedInt(store, kUnlockFlags[0]) == 1 && storedInt(store, kUnlockFlags[1]) == 1 &&
+                             storedInt(store, kUnlockFlags[2]) == 1;
+    if (allUnlocked) {
+        // 8. Nothing left to unlock: the line is typed at once.
+        typing_ = true;
+        startSequence(TypeText());
+        if (platform::Button* b = continueButton.get()) b->object().setActive(true);
+    } else {
+        // 9. The sliders start from the totals the level began with.
+        if (platform::Object* panel = UnlockSliderPanel.get()) panel->setActive(true);
+        if ((m = master.get()) == nullptr) co_return;
+        // 10. Beard, suit and laser in turn, each possibly paused for its announcement.
+        co_await fillUnlockMeters(store, *m);
+        // 11. The line waits for the slider panel's continue.
+        if (platform::Button* b = continueFromSliderSystemButton.get()) b->interactable = true;
+    }
+
+    // 12. The menu's coins.
+    payCoins(store, PlayerWon);
+    won_ = PlayerWon;
+    ended_ = true;
+}
+
+void VerdictSystemScript::saveCareerTotals(platform::ProfileStore* store, const match::MasterScript& m) {
+    if (store == nullptr) return;
+    const std::pair<const char*, int> totals[] = {
+        {keys::kTotalKills, m.TotalKillsMade},         {keys::kTotalHeadshots, m.TotalHeadshotsMade},
+        {keys::kTotalBodyshots, m.TotalBodyShotsMade}, {keys::kTotalLimbshots, m.TotalLimbShotsMade},
+        {keys::kTotalExecutions, m.TotalExecutionsMade}, {keys::kTotalLongShots, m.TotalLongShotsMade},
+    };
+    // The six totals reach the disk together, so a run is never half counted.
+    std::vector<platform::ProfileEntry> sums;
+    for (const auto& [key, run] : totals) sums.push_back({key, platform::ProfileValue::ofInt(careerSum(store->getInt(key), run))});
+    store->setGroup(sums);
+}
+
+platform::Sequence VerdictSystemScript::fadeIn() {
     float alpha = 0.0f;
     for (int i = 0; i < 48; ++i) {
         alpha = platform::clamp01(alpha + 0.025f);
         if (fadeInAndOut) fadeInAndOut->color = platform::Vec4(1.0f, 1.0f, 1.0f, alpha);
         co_await platform::nextFrame();
     }
+}
 
-    // 3. The score, read again at every step so points still counting up are included.
+platform::Sequence VerdictSystemScript::countRunScore() {
+    match::MasterScript* m = nullptr;
     for (int i = 0; (m = master.get()) != nullptr && i < int(m->score); ++i) {
         ++NewScore;
         setText(TotalScore, "Total Score\n" + std::to_string(NewScore));
@@ -153,9 +200,9 @@ platform::Sequence VerdictSystemScript::ProcessVerdict(bool PlayerWon) {
             co_await platform::nextFrame();
         }
     }
-    if ((m = master.get()) == nullptr) co_return;
+}
 
-    // 4. The run's statistics.
+platform::Sequence VerdictSystemScript::countStatistics(const match::MasterScript& m) {
     struct Statistic {
         int run;
         int* shown;
@@ -163,11 +210,11 @@ platform::Sequence VerdictSystemScript::ProcessVerdict(bool PlayerWon) {
         const char* label;
     };
     const Statistic statistics[] = {
-        {m->TotalKillsMade, &AddUpKillCount, &Totalkills, "K I L L S : ...................................................................... "},
-        {m->TotalHeadshotsMade, &AddUpHeadshotCount, &Totalheadshots, "H E A D S H O T S : ....................................................... "},
-        {m->TotalBodyShotsMade, &AddUpBodyshotCount, &TotalbodyShots, "B O D Y S H O T S : ....................................................... "},
-        {m->TotalLimbShotsMade, &AddUpLimbshotCount, &TotallimbShots, "L I M B S H O T S : ........................................................ "},
-        {m->TotalExecutionsMade, &AddUpExecutionsCount, &Totalexecutions, "E X E C U T I O N S : ..................................................... "},
+        {m.TotalKillsMade, &AddUpKillCount, &Totalkills, "K I L L S : ...................................................................... "},
+        {m.TotalHeadshotsMade, &AddUpHeadshotCount, &Totalheadshots, "H E A D S H O T S : ....................................................... "},
+        {m.TotalBodyShotsMade, &AddUpBodyshotCount, &TotalbodyShots, "B O D Y S H O T S : ....................................................... "},
+        {m.TotalLimbShotsMade, &AddUpLimbshotCount, &TotallimbShots, "L I M B S H O T S : ........................................................ "},
+        {m.TotalExecutionsMade, &AddUpExecutionsCount, &Totalexecutions, "E X E C U T I O N S : ..................................................... "},
     };
     for (const Statistic& s : statistics) {
         for (int i = 0; i < s.run; ++i) {
@@ -178,8 +225,9 @@ platform::Sequence VerdictSystemScript::ProcessVerdict(bool PlayerWon) {
             }
         }
     }
+}
 
-    // 5. and 6. The bonus, counted onto the score.
+platform::Sequence VerdictSystemScript::countBonus() {
     TotalCount = AddUpKillCount * 25 + AddUpHeadshotCount * 50 + AddUpBodyshotCount * 15 + AddUpLimbshotCount * 5 +
                  AddUpExecutionsCount * 100;
     for (int i = 0; i < TotalCount; ++i) {
@@ -191,65 +239,46 @@ platform::Sequence VerdictSystemScript::ProcessVerdict(bool PlayerWon) {
     }
     FinalScore = NewScore;
     setText(TotalScore, "Total Score\n" + std::to_string(FinalScore));
+}
 
-    // 7. The verdict line.
-    VerdictLineNumber = verdictLineFor(FinalScore, PlayerWon);
+platform::Sequence VerdictSystemScript::fillUnlockMeters(platform::ProfileStore* store, const match::MasterScript& m) {
+    const int snapshots[] = {m.oldBeardUnlockSliderValue, m.oldSuitUnlockSliderValue, m.oldLaserUnlockSliderValue};
+    for (int item = 0; item < 3; ++item) showMeter(meter(item), snapshots[item]);
+    co_await platform::nextFrame();
 
-    const char* const flags[] = {keys::kBeardUnlocked, keys::kSuitUnlocked, keys::kLaserUnlocked};
-    const bool allUnlocked = storedInt(store, flags[0]) == 1 && storedInt(store, flags[1]) == 1 &&
-                             storedInt(store, flags[2]) == 1;
-    if (allUnlocked) {
-        // 8. Nothing left to unlock: the line is typed at once.
-        typing_ = true;
-        startSequence(TypeText());
-        if (platform::Button* b = continueButton.get()) b->object().setActive(true);
-    } else {
-        // 9. The sliders start from the totals the level began with.
-        if (platform::Object* panel = UnlockSliderPanel.get()) panel->setActive(true);
-        if ((m = master.get()) == nullptr) co_return;
-        const int snapshots[] = {m->oldBeardUnlockSliderValue, m->oldSuitUnlockSliderValue, m->oldLaserUnlockSliderValue};
-        for (int item = 0; item < 3; ++item) showMeter(meter(item), snapshots[item]);
-        co_await platform::nextFrame();
-
-        // 10. Beard, suit and laser in turn, each possibly paused for its announcement.
-        const char* const careerKeys[] = {keys::kTotalHeadshots, keys::kTotalBodyshots, keys::kTotalLongShots};
-        int* const addValues[] = {&BeardAddValue, &SuitAddValue, &LaserAddValue};
-        for (int item = 0; item < 3; ++item) {
-            const int total = storedInt(store, careerKeys[item]);
-            *addValues[item] = total - snapshots[item];
-            for (int k = 0; k < *addValues[item]; ++k) {
-                showMeter(meter(item), snapshots[item] + k + 1);
-                if (waitsAt(k, sliderSpeedCount)) {
-                    co_await platform::nextFrame();
-                }
-            }
-            showMeter(meter(item), total);
-            co_await platform::nextFrame();
-
-            if (store != nullptr && store->getInt(flags[item]) == 0 && total > meter(item).threshold) {
-                if (platform::Object* panel = UnlockedItemPanel.get()) panel->setActive(true);
-                Unlocked = item;
-                store->setInt(flags[item], 1);
-                pauseVerdictSequence = true;
-            }
-            while (pauseVerdictSequence) {
+    const char* const careerKeys[] = {keys::kTotalHeadshots, keys::kTotalBodyshots, keys::kTotalLongShots};
+    int* const addValues[] = {&BeardAddValue, &SuitAddValue, &LaserAddValue};
+    for (int item = 0; item < 3; ++item) {
+        const int total = storedInt(store, careerKeys[item]);
+        *addValues[item] = total - snapshots[item];
+        for (int k = 0; k < *addValues[item]; ++k) {
+            showMeter(meter(item), snapshots[item] + k + 1);
+            if (waitsAt(k, sliderSpeedCount)) {
                 co_await platform::nextFrame();
             }
         }
-        // 11. The line waits for the slider panel's continue.
-        if (platform::Button* b = continueFromSliderSystemButton.get()) b->interactable = true;
-    }
+        showMeter(meter(item), total);
+        co_await platform::nextFrame();
 
-    // 12. The menu's coins.
-    if (store != nullptr) {
-        if (PlayerWon) {
-            store->setGroup({{keys::kWonOstrelCoins, platform::ProfileValue::ofInt(3)}, {keys::kGoldGun, platform::ProfileValue::ofInt(1)}});
-        } else if (FinalScore >= 25000) {
-            store->setInt(keys::kWonOstrelCoins, 1);
+        if (store != nullptr && store->getInt(kUnlockFlags[item]) == 0 && total > meter(item).threshold) {
+            if (platform::Object* panel = UnlockedItemPanel.get()) panel->setActive(true);
+            Unlocked = item;
+            store->setInt(kUnlockFlags[item], 1);
+            pauseVerdictSequence = true;
+        }
+        while (pauseVerdictSequence) {
+            co_await platform::nextFrame();
         }
     }
-    won_ = PlayerWon;
-    ended_ = true;
+}
+
+void VerdictSystemScript::payCoins(platform::ProfileStore* store, bool PlayerWon) const {
+    if (store == nullptr) return;
+    if (PlayerWon) {
+        store->setGroup({{keys::kWonOstrelCoins, platform::ProfileValue::ofInt(3)}, {keys::kGoldGun, platform::ProfileValue::ofInt(1)}});
+    } else if (FinalScore >= 25000) {
+        store->setInt(keys::kWonOstrelCoins, 1);
+    }
 }
 
 platform::Sequence VerdictSystemScript::TypeText() {

@@ -17,6 +17,7 @@
 namespace platform {
 class Text;
 class Button;
+class ProfileStore;
 class Slider;
 struct UiMaterial;
 struct ImageData;
@@ -114,6 +115,15 @@ private:
     };
     Meter meter(int item) const;
     void showMeter(const Meter& m, int value) const;
+
+    // The verdict's steps, in the order ProcessVerdict takes them.
+    void saveCareerTotals(platform::ProfileStore* store, const match::MasterScript& m);
+    platform::Sequence fadeIn();
+    platform::Sequence countRunScore();
+    platform::Sequence countStatistics(const match::MasterScript& m);
+    platform::Sequence countBonus();
+    platform::Sequence fillUnlockMeters(platform::ProfileStore* store, const match::MasterScript& m);
+    void payCoins(platform::ProfileStore* store, bool PlayerWon) const;
 
     bool ended_ = false;
     bool won_ = false;

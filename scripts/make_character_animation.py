@@ -334,6 +334,199 @@ def facing_clips():
 
 
 # ---------------------------------------------------------------------------------------------
+# Melee. The hitman's clips are authored facing the gunman he holds, who stands 1.65 units ahead
+# (the pull keeps him there); the gunman's face the hitman the same way. Both facing layers keep
+# the pair turned to each other while the grip lasts, so each clip serves the grab to either side.
+# Poses are keyed at a few moments and eased between them.
+
+def _ease(u):
+    return u * u * (3.0 - 2.0 * u)
+
+
+def _mix(a, b, u):
+    if isinstance(a, tuple) or isinstance(b, tuple):
+        a = a if isinstance(a, tuple) else (0.0, 0.0, a)
+        b = b if isinstance(b, tuple) else (0.0, 0.0, b)
+        return tuple(x + (y - x) * u for x, y in zip(a, b))
+    return a + (b - a) * u
+
+
+def keyed(moments):
+    """moments: [(phase 0..1, {bone: angle, "hips_at": (dx, dy)})]; eased between them."""
+    def pose_at(phase):
+        i = 0
+        while i < len(moments) - 2 and phase > moments[i + 1][0]:
+            i += 1
+        (t0, a), (t1, b) = moments[i], moments[i + 1]
+        u = 0.0 if t1 <= t0 else _ease(min(1.0, max(0.0, (phase - t0) / (t1 - t0))))
+        pose = Pose()
+        for bone in set(a) | set(b):
+            if bone == "hips_at":
+                continue
+            pose.angles[bone] = _mix(a.get(bone, 0.0), b.get(bone, 0.0), u)
+        ha, hb = a.get("hips_at", (0.0, 0.0)), b.get("hips_at", (0.0, 0.0))
+        pose.hips = (_mix(ha[0], hb[0], u), _mix(ha[1], hb[1], u))
+        return pose
+    return pose_at
+
+
+def arm_toward(torso, world):
+    """The upper arm's angle that points the arm world degrees forward of straight down, on a
+    torso leaning back by torso degrees (negative: forward)."""
+    return world - torso
+
+
+# The hitman's judo grip: left hand on the collar, the pistol drawn in to his chest, feet wide.
+GRIP = {"spine": -4.0, "chest": -6.0, "neck": 2.0, "head": 8.0,
+        "leftupperarm": arm_toward(-10.0, 78.0), "leftlowerarm": 18.0, "lefthand": -20.0,
+        "rightupperarm": arm_toward(-10.0, 30.0), "rightlowerarm": 105.0, "righthand": -30.0,
+        "leftupperleg": 22.0, "leftlowerleg": -18.0, "leftfoot": -4.0,
+        "rightupperleg": -16.0, "rightlowerleg": -10.0, "rightfoot": 6.0,
+        "hips_at": (0.0, -0.12)}
+# Kneeling over a thrown gunman: right knee down, leaning in, the pistol pointed at the head on
+# the floor ahead; the left hand pins his chest.
+PIN = {"hips": 0.0, "spine": -22.0, "chest": -24.0, "neck": 10.0, "head": 22.0,
+       "leftupperarm": arm_toward(-46.0, 38.0), "leftlowerarm": 10.0, "lefthand": -10.0,
+       "rightupperarm": arm_toward(-46.0, 24.0), "rightlowerarm": 6.0, "righthand": 2.0,
+       "leftupperleg": 84.0, "leftlowerleg": -86.0, "leftfoot": 2.0,
+       "rightupperleg": -8.0, "rightlowerleg": -92.0, "rightfoot": -40.0,
+       "hips_at": (0.05, -1.02)}
+STAND = {"leftupperleg": 5.0, "leftlowerleg": -5.0, "rightupperleg": -5.0, "rightlowerleg": -4.0,
+         "leftupperarm": 6.0, "leftlowerarm": 12.0, "rightupperarm": 12.0, "rightlowerarm": 38.0,
+         "righthand": -10.0}
+
+
+def with_(base, **changes):
+    pose = dict(base)
+    pose.update(changes)
+    return pose
+
+
+def hitman_melee_clips(n):
+    full = FULL_BODY_GENERIC
+    reach = with_(GRIP, leftupperarm=arm_toward(-14.0, 84.0), leftlowerarm=6.0,
+                  rightupperarm=arm_toward(-14.0, 70.0), rightlowerarm=40.0,
+                  spine=-6.0, chest=-8.0, leftupperleg=30.0, leftlowerleg=-14.0,
+                  rightupperleg=-20.0, hips_at=(0.32, -0.16))
+    grab = keyed([(0.0, STAND), (0.55, reach), (1.0, GRIP)])
+    sway = lambda phase: keyed([(0.0, GRIP), (0.5, with_(GRIP, spine=-1.0, chest=-3.0, head=5.0,
+                                                          leftlowerarm=26.0, hips_at=(-0.05, -0.1))),
+                                (1.0, GRIP)])(phase)
+    # Over the hip: he turns in under the gunman, loads him on his right hip, pulls him across
+    # with the collar hand and sweeps him over onto his back, then goes down on one knee.
+    turn_in = with_(GRIP, hips=(0.0, 55.0, 0.0), spine=-12.0, chest=-10.0,
+                    leftupperarm=arm_toward(-22.0, 96.0), leftlowerarm=30.0,
+                    leftupperleg=34.0, leftlowerleg=-40.0, rightupperleg=20.0, rightlowerleg=-46.0,
+                    hips_at=(0.45, -0.42))
+    load = with_(turn_in, hips=(0.0, 80.0, 0.0), spine=-30.0, chest=-26.0, head=20.0,
+                 leftupperarm=arm_toward(-56.0, 20.0), leftlowerarm=50.0,
+                 rightupperarm=arm_toward(-56.0, 40.0), rightlowerarm=90.0,
+                 leftupperleg=28.0, leftlowerleg=-24.0, rightupperleg=14.0, rightlowerleg=-20.0,
+                 hips_at=(0.5, -0.28))
+    sweep = with_(load, hips=(0.0, 40.0, 0.0), spine=-34.0, chest=-30.0,
+                  leftupperarm=arm_toward(-64.0, -10.0), leftlowerarm=30.0,
+                  leftupperleg=60.0, leftlowerleg=-70.0, rightupperleg=-4.0, rightlowerleg=-60.0,
+                  hips_at=(0.3, -0.7))
+    throw = keyed([(0.0, GRIP), (0.25, turn_in), (0.5, load), (0.72, sweep), (1.0, PIN)])
+    pin = lambda phase: keyed([(0.0, PIN), (0.5, with_(PIN, spine=-20.0, head=20.0, hips_at=(0.05, -1.0))),
+                               (1.0, PIN)])(phase)
+    # Stage-1 execution: still holding the collar he brings the pistol to the gunman's temple,
+    # fires (0.32 s of 1.1), lets go as the gunman drops and steps back into his stance; the
+    # step in is taken back by the root's correction after 0.73 s.
+    # The muzzle stops a hand's breadth short of the temple, so the shot meets the head.
+    muzzle = with_(GRIP, spine=0.0, chest=-4.0, head=4.0,
+                   rightupperarm=arm_toward(-4.0, 95.0), rightlowerarm=4.0, righthand=-4.0,
+                   leftupperarm=arm_toward(-4.0, 82.0), hips_at=(-0.25, -0.1))
+    fired = with_(muzzle, rightupperarm=arm_toward(-4.0, 108.0), rightlowerarm=24.0, righthand=10.0,
+                  head=-2.0, spine=2.0)
+    let_go = with_(fired, leftupperarm=20.0, leftlowerarm=30.0, rightupperarm=arm_toward(-4.0, 70.0),
+                   rightlowerarm=30.0, spine=-2.0, chest=-2.0, leftupperleg=14.0, rightupperleg=-10.0,
+                   hips_at=(0.12, -0.05))
+    kill1 = keyed([(0.0, GRIP), (0.26, muzzle), (0.29, muzzle), (0.33, fired), (0.45, with_(muzzle, rightlowerarm=12.0)),
+                   (0.66, let_go), (1.0, with_(STAND, hips_at=(0.0, 0.0)))])
+    # Stage-2 execution: the pistol pressed to the head of the thrown gunman, fired (0.25 s of
+    # 0.85), then he gets up.
+    press = with_(PIN, rightupperarm=arm_toward(-46.0, 18.0), rightlowerarm=2.0)
+    kick = with_(press, rightupperarm=arm_toward(-46.0, 34.0), rightlowerarm=22.0, righthand=12.0, head=16.0)
+    rise = with_(STAND, spine=-8.0, chest=-6.0, leftupperleg=30.0, leftlowerleg=-40.0,
+                 rightupperleg=-10.0, rightlowerleg=-30.0, rightupperarm=40.0, rightlowerarm=50.0,
+                 hips_at=(0.05, -0.4))
+    kill2 = keyed([(0.0, PIN), (0.22, press), (0.28, press), (0.33, kick), (0.45, press), (0.75, rise),
+                   (1.0, with_(STAND, hips_at=(0.0, 0.0)))])
+    return [
+        clip("JudoGrab", 0.45, False, grab, full, keys=9, names=n),
+        clip("KumiKata", 1.6, True, sway, full, keys=8, names=n),
+        clip("HipThrow", 0.9, False, throw, full, keys=18, names=n),
+        clip("ThrowPin", 1.4, True, pin, full, keys=6, names=n),
+        clip("JudoKillStanding", 1.1, False, kill1, full, keys=44, names=n),
+        clip("JudoKillOnFloor", 0.85, False, kill2, full, keys=34, names=n),
+    ]
+
+
+# The held gunman: gripped by the collar, leaning away, both hands clawing at the hitman's arm.
+HELD = {"spine": 8.0, "chest": 6.0, "neck": -4.0, "head": -6.0,
+        "leftupperarm": arm_toward(14.0, 70.0), "leftlowerarm": 50.0, "lefthand": 10.0,
+        "rightupperarm": arm_toward(14.0, 58.0), "rightlowerarm": 60.0, "righthand": 10.0,
+        "leftupperleg": 10.0, "leftlowerleg": -22.0, "rightupperleg": -14.0, "rightlowerleg": -18.0,
+        "rightfoot": 8.0, "hips_at": (-0.06, -0.12)}
+# Thrown flat on his back, head towards the hitman, arms flung out.
+FLOOR = {"hips": (180.0, 0.0, -90.0), "spine": 4.0, "chest": 2.0, "neck": 6.0, "head": 10.0,
+         "leftupperarm": 120.0, "leftlowerarm": 20.0, "rightupperarm": 70.0, "rightlowerarm": 30.0,
+         "leftupperleg": 10.0, "leftlowerleg": -16.0, "rightupperleg": -4.0, "rightlowerleg": -8.0,
+         "leftfoot": 20.0, "rightfoot": 20.0, "hips_at": (-1.17, -1.55)}
+# Shot in a standing grip: he falls back, away from the hitman, and lies still.
+DOWN_BACK = {"hips": 86.0, "spine": 6.0, "chest": 4.0, "neck": 8.0, "head": 18.0,
+             "leftupperarm": 150.0, "leftlowerarm": 20.0, "rightupperarm": 100.0, "rightlowerarm": 40.0,
+             "leftupperleg": 16.0, "leftlowerleg": -30.0, "rightupperleg": 4.0, "rightlowerleg": -12.0,
+             "leftfoot": 20.0, "rightfoot": 10.0, "hips_at": (-0.6, -1.52)}
+
+
+def gunman_melee_clips(n):
+    full = FULL_BODY_GENERIC
+    held = lambda phase: keyed([(0.0, HELD), (0.5, with_(HELD, spine=12.0, head=-10.0, leftlowerarm=70.0,
+                                                          rightupperarm=arm_toward(16.0, 40.0), hips_at=(-0.1, -0.14))),
+                                (1.0, HELD)])(phase)
+    pulled = with_(HELD, spine=-14.0, chest=-10.0, head=-4.0, leftupperleg=30.0, leftlowerleg=-10.0,
+                   rightupperleg=-24.0, hips_at=(0.3, -0.05))
+    over = {"hips": (90.0, 0.0, -60.0), "spine": -10.0, "chest": -8.0, "head": -20.0,
+            "leftupperarm": 150.0, "leftlowerarm": 30.0, "rightupperarm": 110.0, "rightlowerarm": 40.0,
+            "leftupperleg": 20.0, "leftlowerleg": -50.0, "rightupperleg": 40.0, "rightlowerleg": -60.0,
+            "hips_at": (0.7, 0.15)}
+    falling = with_(FLOOR, hips=(160.0, 0.0, -84.0), leftupperleg=40.0, leftlowerleg=-40.0,
+                    rightupperleg=30.0, rightlowerleg=-30.0, hips_at=(-0.6, -0.9))
+    thrown = keyed([(0.0, HELD), (0.25, pulled), (0.52, over), (0.78, falling), (0.86, FLOOR),
+                    (0.92, with_(FLOOR, hips_at=(-1.17, -1.45))), (1.0, FLOOR)])
+    on_floor = lambda phase: keyed([(0.0, FLOOR), (0.5, with_(FLOOR, head=16.0, leftlowerarm=30.0)),
+                                    (1.0, FLOOR)])(phase)
+    # The pistol at his head: he turns his face away.
+    flinch = with_(HELD, head=(0.0, 0.0, 14.0), neck=6.0, spine=10.0,
+                   leftupperarm=arm_toward(16.0, 50.0), leftlowerarm=40.0,
+                   rightupperarm=arm_toward(16.0, 40.0), rightlowerarm=50.0)
+    executed = keyed([(0.0, HELD), (1.0, flinch)])
+    snapped = with_(flinch, head=(0.0, 0.0, 40.0), neck=20.0, chest=14.0, spine=14.0,
+                    leftupperarm=60.0, rightupperarm=40.0, leftlowerarm=20.0, rightlowerarm=20.0)
+    buckle = with_(DOWN_BACK, hips=30.0, hips_at=(-0.3, -0.9), leftupperleg=60.0, leftlowerleg=-100.0,
+                   rightupperleg=50.0, rightlowerleg=-90.0, head=30.0)
+    killed = keyed([(0.0, flinch), (0.08, snapped), (0.45, buckle), (0.75, DOWN_BACK),
+                    (0.85, with_(DOWN_BACK, hips_at=(-0.6, -1.45))), (1.0, DOWN_BACK)])
+    executed_down = keyed([(0.0, FLOOR), (1.0, with_(FLOOR, head=(0.0, 20.0, 4.0), leftupperarm=90.0))])
+    killed_down = keyed([(0.0, with_(FLOOR, head=(0.0, 20.0, 4.0), leftupperarm=90.0)),
+                         (0.1, with_(FLOOR, head=(0.0, 28.0, 26.0), chest=8.0, leftupperarm=140.0,
+                                     leftupperleg=24.0, hips_at=(-1.2, -1.47))),
+                         (0.5, with_(FLOOR, head=(0.0, 30.0, 8.0), leftupperarm=130.0, rightupperarm=100.0)),
+                         (1.0, with_(FLOOR, head=(0.0, 30.0, 8.0), leftupperarm=130.0, rightupperarm=100.0))])
+    return [
+        clip("Held", 1.2, True, held, full, keys=8, names=n),
+        clip("Thrown", 0.9, False, thrown, full, keys=18, names=n),
+        clip("OnTheFloor", 1.4, True, on_floor, full, keys=6, names=n),
+        clip("ExecutedStanding", 0.36, False, executed, full, keys=4, names=n),
+        clip("KilledStanding", 1.3, False, killed, full, keys=26, names=n),
+        clip("ExecutedOnFloor", 0.28, False, executed_down, full, keys=4, names=n),
+        clip("KilledOnFloor", 1.0, False, killed_down, full, keys=16, names=n),
+    ]
+
+
+# ---------------------------------------------------------------------------------------------
 # Controllers
 
 def param(name, kind, default=None):
@@ -395,16 +588,41 @@ def locomotion_blend(facing, steps):
     return {"parameter": "Move", "children": children}
 
 
-def facing_layer():
-    return {"name": "Facing", "weight": 1, "mask": ["ROOT"], "defaultState": "Right",
-            "states": [
-                {"name": "Right", "clip": "FaceRight", "transitions": [to("Left", 0.18, [["FaceLeft", "true"]])]},
-                {"name": "Left", "clip": "FaceLeft", "transitions": [to("Right", 0.18, [["FaceRight", "true"]])]},
-            ]}
+def facing_layer(melee=None):
+    """melee: the hold flags ("SpecialGrabRight", "SpecialGrabLeft") and what must be clear to let
+    go of the facing (the hitman's grip). While he holds a gunman he faces him, whatever his aim."""
+    layer = {"name": "Facing", "weight": 1, "mask": ["ROOT"], "defaultState": "Right",
+             "states": [
+                 {"name": "Right", "clip": "FaceRight", "transitions": [to("Left", 0.18, [["FaceLeft", "true"]])]},
+                 {"name": "Left", "clip": "FaceLeft", "transitions": [to("Right", 0.18, [["FaceRight", "true"]])]},
+             ]}
+    if melee:
+        (right_flag, left_flag), free = melee
+        for side, flag in (("Right", right_flag), ("Left", left_flag)):
+            layer["states"].append({"name": "Melee" + side, "clip": "Face" + side, "transitions": [
+                to("Right", 0.18, free + [["FaceRight", "true"]]), to("Left", 0.18, free + [["FaceLeft", "true"]])]})
+        layer["anyState"] = [to("MeleeRight", 0.12, [[right_flag, "true"]]),
+                             to("MeleeLeft", 0.12, [[left_flag, "true"]])]
+    return layer
 
 
-def upper_layer(mask, behaviours, one_hand=False):
+def empty_clip(name):
+    """A clip that keys nothing: a layer playing it leaves the layers below it to show."""
+    return {"name": name, "length": 1.0, "loop": True, "tracks": {}}
+
+
+# The hitman is free of melee when no grip, no grab and no execution is on.
+HITMAN_FREE = [["ShieldMelee", "==", 0], ["MeleeKill", "false"], ["SpecialGrabRight", "false"],
+               ["SpecialGrabLeft", "false"]]
+# A gunman is in melee from the grab to his death.
+GUNMAN_FREE = [["MeleedRight", "false"], ["MeleedLeft", "false"], ["MeleeKill", "false"]]
+
+
+def upper_layer(mask, behaviours, one_hand=False, melee=None):
+    """melee: (the conditions of being free of melee, [conditions that start it]); while in
+    melee the upper layer plays nothing and the base layer's melee clip shows whole."""
     aiming = [["Are We Aiming?", "==", 1]]
+    free = melee[0] if melee else []
     states = [
         {"name": "Relaxed", "clip": "Carry", "behaviours": behaviours.get("Relaxed", []),
          "transitions": [to("AimFire", 0.05, [["Fire", "true"]]), to("Aiming", 0.15, aiming)]},
@@ -426,8 +644,13 @@ def upper_layer(mask, behaviours, one_hand=False):
                            "behaviours": behaviours.get("OneHand" + side, []),
                            "transitions": [to("Aiming", 0.15, [[flag, "false"]], 0.6),
                                            to("AimFire", 0.03, [["Fire", "true"]])]})
+    any_state = [to("Hit", 0.05, [["BodyHit", "true"]] + free)]
+    if melee:
+        states.append({"name": "Melee", "clip": "MeleeFullBody",
+                       "transitions": [to("Aiming", 0.2, free + aiming), to("Relaxed", 0.2, free)]})
+        any_state += [to("Melee", 0.1, start) for start in melee[1]]
     return {"name": "Upper", "weight": 1, "mask": mask, "defaultState": "Relaxed", "states": states,
-            "anyState": [to("Hit", 0.05, [["BodyHit", "true"]])]}
+            "anyState": any_state}
 
 
 def player_assets():
@@ -449,7 +672,8 @@ def player_assets():
         carry_pose(n),
         one_hand_turn("OneHandLeft", 35.0, n),
         one_hand_turn("OneHandRight", -35.0, n),
-    ] + aim_clips(n) + facing_clips()
+        empty_clip("MeleeFullBody"),
+    ] + aim_clips(n) + facing_clips() + hitman_melee_clips(n)
     steps = [(-0.2, "RunBack"), (-0.11, "RunBack"), (-0.05, "WalkBack"), (0.0, "Idle"), (0.05, "Walk"),
              (0.11, "Run"), (0.2, "Sprint")]
     locomotion_behaviours = ["resetActualLocks", "StepRightBotEnd"]
@@ -471,6 +695,7 @@ def player_assets():
         {"name": "Hit.Stun", "clip": "Stun", "behaviours": ["Stuned"],
          "transitions": back_to_locomotion(None, 1.0, 0.25)},
     ]
+    base_states += hitman_melee_states()
     upper_mask = [n.get(b, b) for b in UPPER_BODY]
     controller = {
         "name": "hitman",
@@ -478,15 +703,73 @@ def player_assets():
         "parameters": PLAYER_PARAMETERS,
         "layers": [
             {"name": "Base Layer", "defaultState": "Locomotion.Right", "states": base_states,
-             "anyState": [to("Hit.BodyHit", 0.05, [["BodyHit", "true"]])]},
+             "anyState": [to("Hit.BodyHit", 0.05, [["BodyHit", "true"]] + HITMAN_FREE)] + [
+                 to("Melee.Grab" + side, 0.08, [["SpecialGrab" + side, "true"], ["Judo", "true"],
+                                                ["ShieldMelee", "==", 0], ["MeleeKill", "false"]])
+                 for side in ("Right", "Left")]},
             upper_layer(upper_mask, {"Relaxed": ["ResetVariables"], "Aiming": ["UseLaserAimFollow"],
                                      "AimFire": ["ResetShotTimer", "UseLaserAimFollow"],
                                      "OneHandLeft": ["InverseTransitionRotationLeftHandAimWalk"]},
-                        one_hand=True),
-            facing_layer(),
+                        one_hand=True,
+                        melee=(HITMAN_FREE, [[["SpecialGrabRight", "true"]], [["SpecialGrabLeft", "true"]]])),
+            facing_layer((("SpecialGrabRight", "SpecialGrabLeft"), HITMAN_FREE)),
         ],
     }
     return clips, controller
+
+
+def hitman_melee_states():
+    """Grab → grip (stage 1) → throw and pin (stage 2); an execution from either; each state per
+    side of the held gunman, since the side is forgotten once an execution starts."""
+    states = []
+    for side in ("Right", "Left"):
+        held = [["SpecialGrab" + side, "true"]]
+        let_go = [["ShieldMelee", "==", 0], ["MeleeKill", "false"]]
+        states += [
+            {"name": "Melee.Grab" + side, "clip": "JudoGrab", "behaviours": ["GoToStage2", "LockMoveAimShoot"],
+             "transitions": [to("Melee.Grip" + side, 0.0, held, 1.0)] + back_to_locomotion(None, 1.0, 0.15)},
+            {"name": "Melee.Grip" + side, "clip": "KumiKata",
+             "behaviours": ["LockMoveAimShoot", "TransitionBody", "Animator_SlowMotion"],
+             "transitions": [to("Melee.P1JudoKill" + side, 0.06, [["MeleeKill", "true"]]),
+                             to("Melee.Throw" + side, 0.06, [["ShieldMelee", "==", 2]])]
+             + back_to_locomotion(let_go, None, 0.2)},
+            {"name": "Melee.Throw" + side, "clip": "HipThrow", "behaviours": ["LockMoveAimShoot"],
+             "transitions": [to("Melee.Pin" + side, 0.1, [["ShieldMelee", "==", 2]], 1.0)]
+             + back_to_locomotion(let_go, 1.0, 0.25)},
+            {"name": "Melee.Pin" + side, "clip": "ThrowPin",
+             "behaviours": ["LockMoveAimShoot", "ColliderSize", "Animator_SlowMotion"],
+             "transitions": [to("Melee.P2JudoKill" + side, 0.06, [["MeleeKill", "true"]])]
+             + back_to_locomotion(let_go, None, 0.3)},
+            {"name": "Melee.P1JudoKill" + side, "clip": "JudoKillStanding",
+             "behaviours": ["MeleeAnimationScript", "unlockmoveaimshoot", "CameraBackToNormal"],
+             "transitions": back_to_locomotion(None, 1.0, 0.2)},
+            {"name": "Melee.P2JudoKill" + side, "clip": "JudoKillOnFloor",
+             "behaviours": ["MeleeAnimationScript", "unlockmoveaimshoot", "CameraBackToNormal2",
+                            "disableSlowmoBehaviour"],
+             "transitions": back_to_locomotion(None, 1.0, 0.2)},
+        ]
+    return states
+
+
+def gunman_melee_states():
+    """Held → (thrown → on the floor) → the pistol at his head → killed, lying still for good."""
+    return [
+        {"name": "Melee.Held", "clip": "Held", "behaviours": ["EnemyAnimator_SlowMotion"],
+         "transitions": [to("Melee.ExecutedStanding", 0.06, [["MeleeKill", "true"]]),
+                         to("Melee.Thrown", 0.06, [["ShieldMelee", "==", 2]])]},
+        {"name": "Melee.Thrown", "clip": "Thrown",
+         "transitions": [to("Melee.OnTheFloor", 0.1, None, 1.0)]},
+        {"name": "Melee.OnTheFloor", "clip": "OnTheFloor", "behaviours": ["EnemyAnimator_SlowMotion"],
+         "transitions": [to("Melee.ExecutedOnFloor", 0.06, [["MeleeKill", "true"]])]},
+        {"name": "Melee.ExecutedStanding", "clip": "ExecutedStanding",
+         "transitions": [to("Melee.KilledStanding", 0.0, None, 1.0)]},
+        {"name": "Melee.KilledStanding", "clip": "KilledStanding",
+         "behaviours": ["EnemyMeleeAnimationScript", "disableenemySlowmotion"]},
+        {"name": "Melee.ExecutedOnFloor", "clip": "ExecutedOnFloor",
+         "transitions": [to("Melee.KilledOnFloor", 0.0, None, 1.0)]},
+        {"name": "Melee.KilledOnFloor", "clip": "KilledOnFloor",
+         "behaviours": ["EnemyMeleeAnimationScript", "disableenemySlowmotion"]},
+    ]
 
 
 def enemy_assets():
@@ -502,7 +785,8 @@ def enemy_assets():
         clip("BodyHitUpper", 0.5, False, body_hit(1.0, doubled=True), UPPER_BODY_GENERIC, keys=10, names=n),
         clip("Stun", 0.8, False, stun(), full, keys=12, names=n),
         carry_pose(n),
-    ] + aim_clips(n) + facing_clips()
+        empty_clip("MeleeFullBody"),
+    ] + aim_clips(n) + facing_clips() + gunman_melee_clips(n)
     steps = [(-0.25, "WalkBack"), (-0.11, "WalkBack"), (-0.05, "WalkBack"),
              (0.0, "Idle"), (0.05, "Walk"), (0.11, "Walk"), (0.25, "Run")]
     base_states = []
@@ -519,6 +803,12 @@ def enemy_assets():
         {"name": "Hit.Stun", "clip": "Stun", "behaviours": ["enemystunned"],
          "transitions": back_to_locomotion(None, 1.0, 0.25)},
     ]
+    # Every state he can be grabbed from leads into the grab; nothing leads out of the melee
+    # states but his death, so his hold flags (kept to the end) keep him in them.
+    grabbed = [to("Melee.Held", 0.1, [["Meleed" + side, "true"]]) for side in ("Right", "Left")]
+    for state in base_states:
+        state["transitions"] = grabbed + state["transitions"]
+    base_states += gunman_melee_states()
     upper_mask = [n.get(b, b) for b in UPPER_BODY]
     controller = {
         "name": "gunman",
@@ -526,9 +816,9 @@ def enemy_assets():
         "parameters": ENEMY_PARAMETERS,
         "layers": [
             {"name": "Base Layer", "defaultState": "Locomotion.Left", "states": base_states,
-             "anyState": [to("Hit.BodyHit", 0.05, [["BodyHit", "true"]]),
-                          to("Hit.LimbHit", 0.05, [["LimbHit", "true"]])]},
-            upper_layer(upper_mask, {}),
+             "anyState": [to("Hit.BodyHit", 0.05, [["BodyHit", "true"]] + GUNMAN_FREE),
+                          to("Hit.LimbHit", 0.05, [["LimbHit", "true"]] + GUNMAN_FREE)]},
+            upper_layer(upper_mask, {}, melee=(GUNMAN_FREE, [[["MeleedRight", "true"]], [["MeleedLeft", "true"]]])),
             facing_layer(),
         ],
     }

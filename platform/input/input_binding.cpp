@@ -49,4 +49,50 @@ std::optional<InputBinding> parseBinding(std::string_view text, std::string* com
     return fail(kBindingForm);
 }
 
+namespace {
+
+std::string capitalised(std::string text) {
+    bool start = true;
+    for (char& c : text) {
+        if (start && c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+        start = c == ' ';
+    }
+    return text;
+}
+
+}  // namespace
+
+std::string bindingLabel(const InputBinding& binding) {
+    static const char* const padButtons[kPadButtonCount] = {
+        "A", "B", "X", "Y", "Back", "Guide", "Start", "left stick click", "right stick click", "left shoulder",
+        "right shoulder", "d-pad up", "d-pad down", "d-pad left", "d-pad right", "misc", "paddle 1", "paddle 2",
+        "paddle 3", "paddle 4", "touchpad"};
+    static const char* const padAxes[kPadAxisCount] = {"left stick", "left stick", "right stick", "right stick",
+                                                       "left trigger", "right trigger"};
+    static const char* const mouseButtons[kMouseButtonCount] = {"Left", "Right", "Middle"};
+    switch (binding.source) {
+        case BindingSource::Keyboard: return capitalised(keyName(binding.code));
+        case BindingSource::Mouse:
+            if (binding.code >= 0 && binding.code < kMouseButtonCount) {
+                return std::string(mouseButtons[binding.code]) + " mouse button";
+            }
+            return "Mouse button";
+        case BindingSource::PadButton:
+            if (binding.code >= 0 && binding.code < kPadButtonCount) return std::string("Pad ") + padButtons[binding.code];
+            return "Pad button";
+        case BindingSource::PadAxis: {
+            if (binding.code < 0 || binding.code >= kPadAxisCount) return "Pad stick";
+            std::string label = std::string("Pad ") + padAxes[binding.code];
+            // Sticks read up as negative y; a "-" binding turns that round.
+            if (binding.code == int(PadAxis::LeftX) || binding.code == int(PadAxis::RightX)) {
+                label += binding.negative ? " left" : " right";
+            } else if (binding.code == int(PadAxis::LeftY) || binding.code == int(PadAxis::RightY)) {
+                label += binding.negative ? " up" : " down";
+            }
+            return label;
+        }
+    }
+    return "?";
+}
+
 }  // namespace platform

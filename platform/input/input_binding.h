@@ -21,6 +21,10 @@ struct InputBinding {
 // name such as ...").
 std::optional<InputBinding> parseBinding(std::string_view text, std::string* complaint = nullptr);
 
+// How a binding reads to a player: "P", "Left Shift", "F9", "Right mouse button", "Pad A",
+// "Pad Start", "Pad right trigger", "Pad left stick up". For the controls page.
+std::string bindingLabel(const InputBinding& binding);
+
 // The form every binding must take, for settings messages.
 inline constexpr const char* kBindingForm =
     "a binding \"key:<key>\", \"mouse:left|right|middle\", \"pad:<button or axis>\", optionally with a leading \"-\"";

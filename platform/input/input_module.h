@@ -88,6 +88,11 @@ public:
     float padAxis(int pad, PadAxis axis) const;
     float padDeadZone() const { return padDeadZone_; }
 
+    // The window lost its focus (or the app went to the background) in this frame.
+    bool focusLost() const { return state_.focusLost(); }
+    // The device the player last used (touch and mouse count as touch).
+    InputDevice lastDevice() const { return state_.lastDevice(); }
+
     int screenWidth() const { return int(screenSize_.x); }
     int screenHeight() const { return int(screenSize_.y); }
     Vec2 screenSize() const { return screenSize_; }

@@ -31,17 +31,22 @@ void InputState::beginFrame() {
     keysUp_.clear();
     mouseDown_.fill(false);
     mouseUp_.fill(false);
+    focusLost_ = false;
     touchesChanged_ = true;
 }
 
 void InputState::apply(const InputEvent& event) {
     using Kind = InputEvent::Kind;
     switch (event.kind) {
-        case Kind::TouchDown: touchDown(event.device, event.position, false); break;
+        case Kind::TouchDown:
+            lastDevice_ = InputDevice::Touch;
+            touchDown(event.device, event.position, false);
+            break;
         case Kind::TouchMove: touchMove(event.device, event.position); break;
         case Kind::TouchUp: touchEnd(event.device, event.position, TouchPhase::Ended, true); break;
         case Kind::TouchCancel: touchEnd(event.device, event.position, TouchPhase::Cancelled, false); break;
         case Kind::KeyDown:
+            lastDevice_ = InputDevice::Keyboard;
             if (keysHeld_.insert(event.code).second) keysDown_.insert(event.code);
             break;
         case Kind::KeyUp:
@@ -56,6 +61,7 @@ void InputState::apply(const InputEvent& event) {
             if (!validButton(event.code)) break;
             mousePresent_ = true;
             mousePosition_ = event.position;
+            lastDevice_ = InputDevice::Touch;
             if (!mouseHeld_[event.code]) mouseDown_[event.code] = true;
             mouseHeld_[event.code] = true;
             if (mouseActsAsTouch_ && event.code == int(MouseButton::Left)) touchDown(kMouseFinger, event.position, true);
@@ -78,6 +84,7 @@ void InputState::apply(const InputEvent& event) {
         case Kind::PadButtonUp:
             if (PadState* pad = findPad(event.device); pad != nullptr && event.code >= 0 && event.code < kPadButtonCount) {
                 pad->buttons[event.code] = event.kind == Kind::PadButtonDown;
+                if (event.kind == Kind::PadButtonDown) lastDevice_ = InputDevice::Pad;
             }
             break;
         case Kind::PadAxis:
@@ -85,7 +92,11 @@ void InputState::apply(const InputEvent& event) {
                 float low = event.code >= int(PadAxis::LeftTrigger) ? 0.0f : -1.0f;
                 // A value that is not a number rests the axis.
                 pad->axes[event.code] = std::isnan(event.value) ? 0.0f : std::clamp(event.value, low, 1.0f);
+                if (std::abs(pad->axes[event.code]) >= 0.5f) lastDevice_ = InputDevice::Pad;
             }
+            break;
+        case Kind::FocusLost:
+            focusLost_ = true;
             break;
     }
 }

@@ -11,6 +11,9 @@
 
 namespace platform {
 
+// The kind of device the player last used: the controls page shows its controls.
+enum class InputDevice { Touch, Keyboard, Pad };
+
 enum class TouchPhase { Began, Moved, Stationary, Ended, Cancelled };
 
 struct Touch {
@@ -58,6 +61,12 @@ public:
     // Gamepads in the order they were connected.
     const std::vector<PadState>& pads() const { return pads_; }
 
+    // The window lost its focus (or the app went to the background) in this frame.
+    bool focusLost() const { return focusLost_; }
+    // The device of the last deliberate input: a touch or mouse press, a key, a pad button or
+    // a stick pushed past half way.
+    InputDevice lastDevice() const { return lastDevice_; }
+
 private:
     struct TouchEntry {
         int64_t device = 0;
@@ -85,6 +94,8 @@ private:
     Vec2 mousePosition_{0.0f};
     bool mousePresent_ = false;
     bool mouseActsAsTouch_ = true;
+    bool focusLost_ = false;
+    InputDevice lastDevice_ = InputDevice::Touch;
     std::vector<PadState> pads_;
 };
 

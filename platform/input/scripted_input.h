@@ -21,6 +21,7 @@ struct InputEvent {
         KeyDown, KeyUp,
         MouseMove, MouseDown, MouseUp,
         PadAdded, PadRemoved, PadButtonDown, PadButtonUp, PadAxis,
+        FocusLost,  // the window lost the keyboard focus, or the app went to the background
     };
     Kind kind = Kind::KeyDown;
     int64_t device = 0;  // finger id for touches, pad id for gamepads
@@ -56,6 +57,7 @@ struct ScriptedInput {
     ScriptedInput& padAxis(int64_t pad, PadAxis axis, float value) {
         return add({InputEvent::Kind::PadAxis, pad, int(axis), Vec2{0.0f}, value});
     }
+    ScriptedInput& focusLost() { return add({InputEvent::Kind::FocusLost, 0, 0, Vec2{0.0f}, 0.0f}); }
     ScriptedInput& button(const std::string& name, bool held = true) {
         buttons[name] = held;
         return *this;

@@ -48,6 +48,15 @@ void SdlInput::poll(Engine& engine, Vec2 screen, const std::function<void(const 
             case SDL_QUIT:
                 engine.requestQuit();
                 break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event != SDL_WINDOWEVENT_FOCUS_LOST && e.window.event != SDL_WINDOWEVENT_MINIMIZED) break;
+                out.kind = InputEvent::Kind::FocusLost;
+                emit(out);
+                break;
+            case SDL_APP_WILLENTERBACKGROUND:
+                out.kind = InputEvent::Kind::FocusLost;
+                emit(out);
+                break;
             case SDL_KEYDOWN:
             case SDL_KEYUP:
                 if (e.key.repeat != 0) break;

@@ -553,154 +553,177 @@ void RenderBackend::drawMeshes(const std::vector<MeshDraw>& draws, bool blended,
     glBindVertexArray(0);
 }
 
+namespace {
+
+// Something blended in the world, at its depth in the view.
+struct BlendedChunk {
+    float depth;
+    const Component* component;
+    RenderKind kind;
+};
+
+// Everything blended in the world, far to near.
+std::vector<BlendedChunk> blendedFarToNear(const RenderRegistry& registry, const Mat4& view) {
+    std::vector<BlendedChunk> chunks;
+    auto depthOf = [&](const Vec3& p) { return (view * Vec4(p, 1.0f)).z; };
+    for (RenderKind kind : {RenderKind::Sprite, RenderKind::Line, RenderKind::Particles, RenderKind::Rain}) {
+        for (Component* c : registry.of(kind)) {
+            if (!shows(*c)) continue;
+            float depth = depthOf(c->object().position());
+            if (kind == RenderKind::Line) {
+                const auto& l = static_cast<const LineRenderer&>(*c);
+                if (l.positions.size() < 2) continue;
+                Vec3 mid = (l.positions.front() + l.positions.back()) * 0.5f;
+                if (!l.useWorldSpace) mid = l.object().transformPoint(mid);
+                depth = depthOf(mid);
+            }
+            if (kind == RenderKind::Particles && static_cast<const ParticleSystem&>(*c).particleCount() == 0) continue;
+            chunks.push_back({depth, c, kind});
+        }
+    }
+    std::stable_sort(chunks.begin(), chunks.end(), [](const BlendedChunk& a, const BlendedChunk& b) { return a.depth > b.depth; });
+    return chunks;
+}
+
+// Where the camera stands and which way its picture's right and up point: quads face it.
+struct CameraFacing {
+    Quat rotation;
+    Vec3 position;
+    Vec3 right;
+    Vec3 up;
+};
+
+// A band from a to b turned towards the camera, widthA wide at a and widthB at b.
+void addStrip(QuadBatch& batch, const CameraFacing& cam, const Vec3& a, const Vec3& b, float widthA, float widthB, float u0,
+              float u1, const Vec4& color) {
+    const Vec3 along = b - a;
+    const Vec3 toCam = normalizedOrZero(cam.position - (a + b) * 0.5f);
+    Vec3 side = glm::cross(along, toCam);
+    side = glm::length(side) > 1e-8f ? glm::normalize(side) : cam.right;
+    batch.add(a - side * (widthA * 0.5f), b - side * (widthB * 0.5f), b + side * (widthB * 0.5f), a + side * (widthA * 0.5f),
+              {u0, 1.0f}, {u1, 1.0f}, {u1, 0.0f}, {u0, 0.0f}, color);
+}
+
+void addSpriteQuad(QuadBatch& batch, GpuResources& resources, const SpriteRenderer& s) {
+    batch.setState(resources.texture(s.sprite), s.blend == BlendMode::Opaque ? BlendMode::Alpha : s.blend, kCameraView, true);
+    const Mat4& m = s.object().localToWorld();
+    const Vec2 lo = -s.pivot * s.size, hi = lo + s.size;
+    auto at = [&](float x, float y) { return Vec3(m * Vec4(x, y, 0.0f, 1.0f)); };
+    const float u0 = s.flipX ? 1.0f : 0.0f, u1 = 1.0f - u0, v0 = s.flipY ? 1.0f : 0.0f, v1 = 1.0f - v0;
+    batch.add(at(lo.x, hi.y), at(hi.x, hi.y), at(hi.x, lo.y), at(lo.x, lo.y), {u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}, s.color);
+}
+
+void addLineQuads(QuadBatch& batch, GpuResources& resources, const CameraFacing& cam, const LineRenderer& l) {
+    const Material* mat = l.material.get();
+    const BlendMode blend = mat != nullptr && mat->blend != BlendMode::Opaque ? mat->blend : BlendMode::Alpha;
+    batch.setState(mat != nullptr ? resources.texture(mat->mainTexture) : resources.whiteTexture(), blend, kCameraView, true);
+    const Vec4 color = l.color * (mat != nullptr ? mat->color : Vec4(1.0f));
+    const size_t n = l.positions.size();
+    for (size_t i = 0; i + 1 < n; ++i) {
+        Vec3 a = l.positions[i], b = l.positions[i + 1];
+        if (!l.useWorldSpace) {
+            a = l.object().transformPoint(a);
+            b = l.object().transformPoint(b);
+        }
+        const float t0 = static_cast<float>(i) / static_cast<float>(n - 1);
+        const float t1 = static_cast<float>(i + 1) / static_cast<float>(n - 1);
+        addStrip(batch, cam, a, b, lerp(l.startWidth, l.endWidth, t0), lerp(l.startWidth, l.endWidth, t1), t0, t1, color);
+    }
+}
+
+void addParticleQuads(QuadBatch& batch, GpuResources& resources, GLuint particleTex, const CameraFacing& cam,
+                      const ParticleSystem& p) {
+    const GLuint tex = p.texture ? resources.texture(p.texture) : particleTex;
+    batch.setState(tex, p.blend == BlendMode::Opaque ? BlendMode::Alpha : p.blend, kCameraView, true);
+    const bool local = p.space == ParticleSpace::Local;
+    const Mat4& m = p.object().localToWorld();
+    const Vec3 right = cam.right, up = cam.up;
+    for (const Particle& q : p.particles()) {
+        const float t = clamp01(q.age / q.lifetime);
+        const float size = q.size * lerp(p.sizeOverLifetimeStart, p.sizeOverLifetimeEnd, t) * 0.5f;
+        const Vec4 color = q.color * glm::mix(p.colorOverLifetimeStart, p.colorOverLifetimeEnd, t);
+        const Vec3 pos = local ? Vec3(m * Vec4(q.position, 1.0f)) : q.position;
+        if (p.stretch > 0.0f) {
+            const Vec3 vel = local ? Vec3(m * Vec4(q.velocity, 0.0f)) : q.velocity;
+            const Vec3 tail = pos - vel * p.stretch;
+            addStrip(batch, cam, tail - normalizedOrZero(vel) * size, pos + normalizedOrZero(vel) * size, size * 2.0f, size * 2.0f, 0.0f,
+                     1.0f, color);
+        } else {
+            batch.add(pos + (-right + up) * size, pos + (right + up) * size, pos + (right - up) * size, pos + (-right - up) * size,
+                      {0.0f, 0.0f}, {1.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 1.0f}, color);
+        }
+    }
+}
+
+void addRainQuads(QuadBatch& batch, GLuint white, const CameraFacing& cam, const RainVolume& r, float time) {
+    batch.setState(white, BlendMode::Alpha, kCameraView, true);
+    const Vec3 dir = r.fallDirection();
+    const Vec3 side = normalizedOrZero(glm::cross(dir, cam.rotation * kVecForward)) * (r.streakWidth * 0.5f);
+    for (int i = 0; i < r.dropCount; ++i) {
+        const Vec3 head = r.dropPosition(i, time);
+        const Vec3 tail = head - dir * r.streakLength;
+        batch.add(tail - side, head - side, head + side, tail + side, {0.0f, 1.0f}, {1.0f, 1.0f}, {1.0f, 0.0f}, {0.0f, 0.0f}, r.color);
+    }
+}
+
+// The interface, after the screen effects: world canvases, then screen canvases, each group by
+// sort order.
+void addInterfaceQuads(QuadBatch& batch, GpuResources& resources, const UiDrawList& ui, const Camera* camera) {
+    std::vector<const UiCanvasBatch*> canvases;
+    for (const UiCanvasBatch& b : ui.batches()) {
+        if (b.space == CanvasSpace::World && camera == nullptr) continue;
+        canvases.push_back(&b);
+    }
+    std::stable_sort(canvases.begin(), canvases.end(), [](const UiCanvasBatch* a, const UiCanvasBatch* b) {
+        if (a->space != b->space) return a->space == CanvasSpace::World;
+        return a->sortOrder < b->sortOrder;
+    });
+    for (const UiCanvasBatch* canvas : canvases) {
+        const int viewIndex = canvas->space == CanvasSpace::World ? kCameraView : kScreenView;
+        for (const UiQuad& q : canvas->quads) {
+            batch.setState(resources.texture(q.image), BlendMode::Alpha, viewIndex, false);
+            Vec3 c[4] = {q.corners[0], q.corners[1], q.corners[2], q.corners[3]};
+            if (canvas->space == CanvasSpace::Screen) {
+                for (Vec3& p : c) p.z = 0.0f;
+            }
+            batch.add(c, q.uvMin, q.uvMax, q.color);
+        }
+    }
+}
+
+}  // namespace
+
 void RenderBackend::buildQuads(const FrameInput& input, const Camera* camera, const Mat4& view) {
     QuadBatch& batch = *quads_;
     batch.clear();
     if (camera != nullptr) {
-        const RenderRegistry& registry = *input.registry;
         const Quat camRot = camera->object().rotation();
-        const Vec3 camPos = camera->object().position();
-        const Vec3 right = camRot * kVecRight, up = camRot * kVecUp;
+        const CameraFacing cam{camRot, camera->object().position(), camRot * kVecRight, camRot * kVecUp};
         const GLuint particleTex = resources_->texture(particleTexture_);
         const GLuint white = resources_->whiteTexture();
 
-        // Everything blended in the world, far to near.
-        struct Chunk {
-            float depth;
-            const Component* component;
-            RenderKind kind;
-        };
-        std::vector<Chunk> chunks;
-        auto depthOf = [&](const Vec3& p) { return (view * Vec4(p, 1.0f)).z; };
-        for (RenderKind kind : {RenderKind::Sprite, RenderKind::Line, RenderKind::Particles, RenderKind::Rain}) {
-            for (Component* c : registry.of(kind)) {
-                if (!shows(*c)) continue;
-                float depth = depthOf(c->object().position());
-                if (kind == RenderKind::Line) {
-                    const auto& l = static_cast<const LineRenderer&>(*c);
-                    if (l.positions.size() < 2) continue;
-                    Vec3 mid = (l.positions.front() + l.positions.back()) * 0.5f;
-                    if (!l.useWorldSpace) mid = l.object().transformPoint(mid);
-                    depth = depthOf(mid);
-                }
-                if (kind == RenderKind::Particles && static_cast<const ParticleSystem&>(*c).particleCount() == 0) continue;
-                chunks.push_back({depth, c, kind});
-            }
-        }
-        std::stable_sort(chunks.begin(), chunks.end(), [](const Chunk& a, const Chunk& b) { return a.depth > b.depth; });
-
-        auto strip = [&](const Vec3& a, const Vec3& b, float widthA, float widthB, float u0, float u1, const Vec4& color) {
-            const Vec3 along = b - a;
-            const Vec3 toCam = normalizedOrZero(camPos - (a + b) * 0.5f);
-            Vec3 side = glm::cross(along, toCam);
-            side = glm::length(side) > 1e-8f ? glm::normalize(side) : right;
-            batch.add(a - side * (widthA * 0.5f), b - side * (widthB * 0.5f), b + side * (widthB * 0.5f), a + side * (widthA * 0.5f),
-                      {u0, 1.0f}, {u1, 1.0f}, {u1, 0.0f}, {u0, 0.0f}, color);
-        };
-
-        for (const Chunk& chunk : chunks) {
+        for (const BlendedChunk& chunk : blendedFarToNear(*input.registry, view)) {
             switch (chunk.kind) {
-                case RenderKind::Sprite: {
-                    const auto& s = static_cast<const SpriteRenderer&>(*chunk.component);
-                    batch.setState(resources_->texture(s.sprite), s.blend == BlendMode::Opaque ? BlendMode::Alpha : s.blend, kCameraView, true);
-                    const Mat4& m = s.object().localToWorld();
-                    const Vec2 lo = -s.pivot * s.size, hi = lo + s.size;
-                    auto at = [&](float x, float y) { return Vec3(m * Vec4(x, y, 0.0f, 1.0f)); };
-                    const float u0 = s.flipX ? 1.0f : 0.0f, u1 = 1.0f - u0, v0 = s.flipY ? 1.0f : 0.0f, v1 = 1.0f - v0;
-                    batch.add(at(lo.x, hi.y), at(hi.x, hi.y), at(hi.x, lo.y), at(lo.x, lo.y), {u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}, s.color);
+                case RenderKind::Sprite: addSpriteQuad(batch, *resources_, static_cast<const SpriteRenderer&>(*chunk.component)); break;
+                case RenderKind::Line: addLineQuads(batch, *resources_, cam, static_cast<const LineRenderer&>(*chunk.component)); break;
+                case RenderKind::Particles:
+                    addParticleQuads(batch, *resources_, particleTex, cam, static_cast<const ParticleSystem&>(*chunk.component));
                     break;
-                }
-                case RenderKind::Line: {
-                    const auto& l = static_cast<const LineRenderer&>(*chunk.component);
-                    const Material* mat = l.material.get();
-                    const BlendMode blend = mat != nullptr && mat->blend != BlendMode::Opaque ? mat->blend : BlendMode::Alpha;
-                    batch.setState(mat != nullptr ? resources_->texture(mat->mainTexture) : white, blend, kCameraView, true);
-                    const Vec4 color = l.color * (mat != nullptr ? mat->color : Vec4(1.0f));
-                    const size_t n = l.positions.size();
-                    for (size_t i = 0; i + 1 < n; ++i) {
-                        Vec3 a = l.positions[i], b = l.positions[i + 1];
-                        if (!l.useWorldSpace) {
-                            a = l.object().transformPoint(a);
-                            b = l.object().transformPoint(b);
-                        }
-                        const float t0 = static_cast<float>(i) / static_cast<float>(n - 1);
-                        const float t1 = static_cast<float>(i + 1) / static_cast<float>(n - 1);
-                        strip(a, b, lerp(l.startWidth, l.endWidth, t0), lerp(l.startWidth, l.endWidth, t1), t0, t1, color);
-                    }
-                    break;
-                }
-                case RenderKind::Particles: {
-                    const auto& p = static_cast<const ParticleSystem&>(*chunk.component);
-                    const GLuint tex = p.texture ? resources_->texture(p.texture) : particleTex;
-                    batch.setState(tex, p.blend == BlendMode::Opaque ? BlendMode::Alpha : p.blend, kCameraView, true);
-                    const bool local = p.space == ParticleSpace::Local;
-                    const Mat4& m = p.object().localToWorld();
-                    for (const Particle& q : p.particles()) {
-                        const float t = clamp01(q.age / q.lifetime);
-                        const float size = q.size * lerp(p.sizeOverLifetimeStart, p.sizeOverLifetimeEnd, t) * 0.5f;
-                        const Vec4 color = q.color * glm::mix(p.colorOverLifetimeStart, p.colorOverLifetimeEnd, t);
-                        const Vec3 pos = local ? Vec3(m * Vec4(q.position, 1.0f)) : q.position;
-                        if (p.stretch > 0.0f) {
-                            const Vec3 vel = local ? Vec3(m * Vec4(q.velocity, 0.0f)) : q.velocity;
-                            const Vec3 tail = pos - vel * p.stretch;
-                            strip(tail - normalizedOrZero(vel) * size, pos + normalizedOrZero(vel) * size, size * 2.0f, size * 2.0f, 0.0f, 1.0f, color);
-                        } else {
-                            batch.add(pos + (-right + up) * size, pos + (right + up) * size, pos + (right - up) * size, pos + (-right - up) * size,
-                                      {0.0f, 0.0f}, {1.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 1.0f}, color);
-                        }
-                    }
-                    break;
-                }
-                case RenderKind::Rain: {
-                    const auto& r = static_cast<const RainVolume&>(*chunk.component);
-                    batch.setState(white, BlendMode::Alpha, kCameraView, true);
-                    const Vec3 dir = r.fallDirection();
-                    const Vec3 side = normalizedOrZero(glm::cross(dir, camRot * kVecForward)) * (r.streakWidth * 0.5f);
-                    for (int i = 0; i < r.dropCount; ++i) {
-                        const Vec3 head = r.dropPosition(i, input.time);
-                        const Vec3 tail = head - dir * r.streakLength;
-                        batch.add(tail - side, head - side, head + side, tail + side, {0.0f, 1.0f}, {1.0f, 1.0f}, {1.0f, 0.0f}, {0.0f, 0.0f}, r.color);
-                    }
-                    break;
-                }
-                default:
-                    break;
+                case RenderKind::Rain: addRainQuads(batch, white, cam, static_cast<const RainVolume&>(*chunk.component), input.time); break;
+                default: break;
             }
         }
         if (input.debugLines != nullptr && !input.debugLines->empty()) {
             batch.setState(white, BlendMode::Alpha, kCameraView, false);
             for (const DebugLineDraw& d : *input.debugLines) {
-                const float w = 0.004f * std::max(1.0f, glm::distance(camPos, d.from));
-                strip(d.from, d.to, w, w, 0.0f, 1.0f, d.color);
+                const float w = 0.004f * std::max(1.0f, glm::distance(cam.position, d.from));
+                addStrip(batch, cam, d.from, d.to, w, w, 0.0f, 1.0f, d.color);
             }
         }
     }
 
-    // The interface, after the screen effects: world canvases, then screen canvases, each group
-    // by sort order.
     uiFirstDraw_ = batch.drawCount();
-    if (input.ui != nullptr) {
-        std::vector<const UiCanvasBatch*> canvases;
-        for (const UiCanvasBatch& b : input.ui->batches()) {
-            if (b.space == CanvasSpace::World && camera == nullptr) continue;
-            canvases.push_back(&b);
-        }
-        std::stable_sort(canvases.begin(), canvases.end(), [](const UiCanvasBatch* a, const UiCanvasBatch* b) {
-            if (a->space != b->space) return a->space == CanvasSpace::World;
-            return a->sortOrder < b->sortOrder;
-        });
-        for (const UiCanvasBatch* canvas : canvases) {
-            const int viewIndex = canvas->space == CanvasSpace::World ? kCameraView : kScreenView;
-            for (const UiQuad& q : canvas->quads) {
-                batch.setState(resources_->texture(q.image), BlendMode::Alpha, viewIndex, false);
-                Vec3 c[4] = {q.corners[0], q.corners[1], q.corners[2], q.corners[3]};
-                if (canvas->space == CanvasSpace::Screen) {
-                    for (Vec3& p : c) p.z = 0.0f;
-                }
-                batch.add(c, q.uvMin, q.uvMax, q.color);
-            }
-        }
-    }
+    if (input.ui != nullptr) addInterfaceQuads(batch, *resources_, *input.ui, camera);
     batch.upload();
 }
 

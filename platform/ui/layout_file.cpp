@@ -150,6 +150,36 @@ public:
         }
     }
 
+    void readButtonStyles(const Json& table) {
+        object(table, "buttonStyles");
+        for (const auto& [name, value] : table.items()) {
+            const std::string where = "buttonStyles." + name;
+            object(value, where);
+            onlyFields(value, where, {"interactable", "navigable", "colours"});
+            selectable(value, where, {});  // checked here, so a style no widget names is checked too
+            buttonStyles_[name] = value;
+        }
+    }
+
+    // A button's, toggle's or slider's fields over those of the style it names.
+    Json styled(const Json& given, const std::string& where) const {
+        object(given, where);
+        if (!given.contains("style")) return given;
+        const std::string name = text(given["style"], where + ".style");
+        auto it = buttonStyles_.find(name);
+        if (it == buttonStyles_.end()) fail(where + ".style", "unknown button style \"" + name + "\"");
+        Json j = it->second;
+        for (const auto& [key, value] : given.items()) {
+            if (key == "colours" && value.is_object() && j.contains("colours")) {
+                for (const auto& [state, c] : value.items()) j["colours"][state] = c;
+            } else {
+                j[key] = value;
+            }
+        }
+        j.erase("style");
+        return j;
+    }
+
     UiSelectableSpec selectable(const Json& j, const std::string& where, UiSelectableSpec s) const {
         if (j.contains("interactable")) s.interactable = boolean(j["interactable"], where + ".interactable");
         if (j.contains("navigable")) s.navigable = boolean(j["navigable"], where + ".navigable");
@@ -217,8 +247,8 @@ public:
         return s;
     }
 
-    UiSliderSpec sliderPart(const Json& j) const {
-        object(j, "slider");
+    UiSliderSpec sliderPart(const Json& given) const {
+        const Json j = styled(given, "slider");
         onlyFields(j, "slider", {"interactable", "navigable", "colours", "min", "max", "value", "wholeNumbers", "direction", "fill", "handle"});
         UiSliderSpec s;
         UiSelectableSpec base;
@@ -242,8 +272,8 @@ public:
         return s;
     }
 
-    UiToggleSpec togglePart(const Json& j) const {
-        object(j, "toggle");
+    UiToggleSpec togglePart(const Json& given) const {
+        const Json j = styled(given, "toggle");
         onlyFields(j, "toggle", {"interactable", "navigable", "colours", "on", "checkmark"});
         UiToggleSpec s;
         s.selectable = selectable(j, "toggle", {});
@@ -363,9 +393,9 @@ public:
         if (j.contains("image")) n.image = image(j["image"]);
         if (j.contains("text")) n.text = textPart(j["text"]);
         if (j.contains("button")) {
-            object(j["button"], "button");
-            onlyFields(j["button"], "button", {"interactable", "navigable", "colours"});
-            n.button = selectable(j["button"], "button", {});
+            const Json b = styled(j["button"], "button");
+            onlyFields(b, "button", {"interactable", "navigable", "colours"});
+            n.button = selectable(b, "button", {});
         }
         if (j.contains("toggle")) n.toggle = togglePart(j["toggle"]);
         if (j.contains("slider")) n.slider = sliderPart(j["slider"]);
@@ -394,7 +424,7 @@ public:
         UiLayout layout;
         layout.source = source_;
         object(root, "");
-        onlyFields(root, "", {"canvas", "colours", "textStyles", "strings", "nodes", "templates"});
+        onlyFields(root, "", {"canvas", "colours", "textStyles", "buttonStyles", "strings", "nodes", "templates"});
         strings_ = &layout.strings;
         if (root.contains("strings")) {
             object(root["strings"], "strings");
@@ -402,6 +432,7 @@ public:
         }
         if (root.contains("colours")) readColours(root["colours"]);
         if (root.contains("textStyles")) readTextStyles(root["textStyles"]);
+        if (root.contains("buttonStyles")) readButtonStyles(root["buttonStyles"]);
         if (root.contains("canvas")) {
             const Json& c = object(root["canvas"], "canvas");
             onlyFields(c, "canvas", {"name", "sortOrder", "space", "size", "scale"});
@@ -452,6 +483,7 @@ private:
     const UiPictureBook& pictures_;
     std::map<std::string, Vec4, std::less<>> colours_;
     std::map<std::string, Json, std::less<>> textStyles_;
+    std::map<std::string, Json, std::less<>> buttonStyles_;
     const std::map<std::string, std::string, std::less<>>* strings_ = nullptr;
     std::string node_;
 };

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "app/autoplayer.h"
+#include "app/autoplay/autoplayer.h"
 #include "content/game_scenes.h"
 #include "content/game_settings.h"
 #include "enemy/EnemyControls.h"

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "app/autoplayer.h"
+#include "app/autoplay/autoplayer.h"
 #include "content/game_scenes.h"
 #include "content/game_settings.h"
 #include "platform/core/log.h"

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <csignal>
 #include <cstdio>
@@ -20,9 +21,8 @@
 #include <nlohmann/json.hpp>
 
 #include "app/game_app.h"
-#include "tests/app/app_run_fixture.h"
-#include "app/replay_file.h"
-#include "app/replay_run.h"
+#include "app/replay/replay_file.h"
+#include "app/replay/replay_run.h"
 #include "content/game_scenes.h"
 #include "content/game_settings.h"
 #include "platform/core/engine.h"
@@ -33,6 +33,7 @@
 #include "platform/store/profile_store.h"
 #include "player/GestureKeys.h"
 #include "player/Player1Controls.h"
+#include "tests/app/app_run_fixture.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -177,6 +178,72 @@ TEST_F(Replays, ALevelRunReplaysToTheSameFramesSummaryAndProfile) {
     // --frames ends a replay early.
     ASSERT_EQ(run({"--replay", recording, "--summary", "--frames", "50"}), 0) << err_;
     EXPECT_EQ(json::parse(out_)["frames"], 50);
+}
+
+// Keys only: pause, open the options page, switch every option, go back, and restart the run
+// from the menu; the window loses its focus once too.
+ScriptedInput pauseInput(uint64_t frame) {
+    ScriptedInput in;
+    auto tap = [&](uint64_t at, const char* key) {
+        if (frame == at) in.keyDown(key);
+        if (frame == at + 1) in.keyUp(key);
+    };
+    tap(30, "escape");  // the menu, RESUME selected
+    tap(40, "down");    // OPTIONS
+    tap(50, "return");  // the options page, its first switch selected
+    for (uint64_t i = 0; i < 5; ++i) {
+        tap(60 + 20 * i, "return");  // flip it
+        tap(70 + 20 * i, "down");    // the next switch
+    }
+    tap(170, "backspace");  // back to the menu, RESUME selected
+    tap(180, "down");
+    tap(190, "down");
+    tap(200, "down");    // RESTART
+    tap(210, "return");  // the run starts again
+    if (frame == 260) in.focusLost();
+    tap(280, "escape");
+    return in;
+}
+
+TEST_F(Replays, APauseThatSwitchesEveryOptionAndRestartsReplaysExactly) {
+    const std::string recorded = path("paused.db");
+    const std::string replayed = path("paused-again.db");
+    const std::string recording = path("paused.rec");
+    {
+        auto store = platform::ProfileStore::open(recorded);
+        for (const char* key : {"ScorePopUps", "PostFx", "WeatherFx", "Shadows", "Vibration"}) store->setInt(key, 1);
+    }
+    std::vector<std::string> original;
+    ASSERT_EQ(run({"--headless", "--scene", "1", "--seed", "3", "--frames", "320", "--summary", "--profile", recorded,
+                   "--record", recording},
+                  [&original](platform::Engine& engine) {
+                      engine.setBeforeFrame([&engine] {
+                          engine.service<platform::InputModule>()->inject(pauseInput(engine.time().frameCount() - 1));
+                      });
+                      engine.setAfterFrame([&engine, &original] { original.push_back(describeScene(engine)); });
+                  }),
+              0)
+        << err_;
+    const json originalSummary = summaryWithoutTimings(out_);
+    // Every option was switched off and stored, and the run started again.
+    const json profile = json::parse(dumpProfile(recorded));
+    for (const char* key : {"ScorePopUps", "PostFx", "WeatherFx", "Shadows", "Vibration"}) {
+        EXPECT_EQ(profile.value(key, -1), 0) << key << " in " << profile.dump();
+    }
+    ASSERT_EQ(original.size(), 320u);
+    EXPECT_NE(std::find_if(original.begin() + 200, original.begin() + 240,
+                           [](const std::string& frame) { return frame.rfind("no hitman", 0) == 0; }),
+              original.begin() + 240)
+        << "the restart cleared the bodies before the level came back";
+
+    std::vector<std::string> again;
+    ASSERT_EQ(tracedRun({"--replay", recording, "--summary", "--profile", replayed}, again, false), 0) << err_;
+    EXPECT_EQ(summaryWithoutTimings(out_), originalSummary);
+    ASSERT_EQ(again.size(), original.size());
+    for (size_t frame = 0; frame < original.size(); ++frame) {
+        ASSERT_EQ(again[frame], original[frame]) << "frame " << frame;
+    }
+    EXPECT_EQ(dumpProfile(replayed), dumpProfile(recorded));
 }
 
 // A fight recorded and replayed in one process, as the soak does: nothing a run leaves behind

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "enemy/EnemyControls.h"
+#include "platform/core/keep_newest.h"
 #include "match/MasterScript.h"
 #include "platform/core/engine.h"
 #include "platform/core/handle.h"
@@ -77,15 +78,20 @@ private:
     void weigh(platform::Engine& engine, const match::MasterScript& master) {
         // Waves start as the tally or the shop closes, so the scene is weighed while they show.
         if (!master.currencyPanelEnabled && !master.shopPanelEnabled) return;
-        size_t gunmanObjects = 0;
+        size_t setAside = 0;  // objects weighed apart: gunmen and capped marks
         size_t gunmanSequences = 0;
         for (const enemy::EnemyControls* gunman : engine.scene().findObjectsOfType<enemy::EnemyControls>(true)) {
             const platform::Object& root = gunman->object().root();
-            gunmanObjects += hierarchySize(root);
+            setAside += hierarchySize(root);
             gunmanSequences += engine.scheduler().liveSequencesUnder(root);
         }
+        // Marks kept to the newest few of their group (bullet holes) are bounded by their limit,
+        // not a leak: a run that leaves more of them by a later wave is weighed without them.
+        for (const platform::KeepNewest* mark : engine.scene().findObjectsOfType<platform::KeepNewest>(true)) {
+            if (mark->object().getComponentInParent<enemy::EnemyControls>() == nullptr) setAside += hierarchySize(mark->object());
+        }
         const platform::Scene& scene = engine.scene();
-        lastObjects_ = scene.objectCount() - std::min(gunmanObjects, scene.objectCount());
+        lastObjects_ = scene.objectCount() - std::min(setAside, scene.objectCount());
         const size_t sequences = engine.scheduler().liveSequences();
         lastSequences_ = sequences - std::min(sequences, gunmanSequences);
     }

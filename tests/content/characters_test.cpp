@@ -250,7 +250,8 @@ TEST_F(Characters, ControllersAcceptEveryParameterOfTheirKind) {
         "ResetShotTimer", "ResetVariables", "LockMoveAimShoot", "unlockmoveaimshoot", "resetActualLocks", "Stuned",
         "disableSlowmoBehaviour", "disableenemySlowmotion", "Animator_SlowMotion", "StepRightBotEnd",
         "UseLaserAimFollow", "ColliderSize", "TransitionBody", "InverseTransitionRotationLeftHandAimWalk",
-        "MeleeAnimationScript", "GoToStage2", "EnemyMeleeAnimationScript", "enemystunned", "EnemyAnimator_SlowMotion"};
+        "MeleeAnimationScript", "GoToStage2", "EnemyMeleeAnimationScript", "enemystunned", "EnemyAnimator_SlowMotion",
+        "CameraBackToNormal", "CameraBackToNormal2"};
     for (const Animator* a : {&playerAnimator(), &gunmanAnimator()}) {
         for (const AnimatorLayer& layer : a->controller()->layers) {
             for (const AnimatorState& state : layer.states) {

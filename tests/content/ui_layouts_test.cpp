@@ -34,7 +34,7 @@ TEST(ShippedLayouts, EveryFileInTheFolderReadsCleanly) {
         const UiLayoutLoad load = content::loadGameLayout(entry.path().stem().string());
         EXPECT_NE(load.layout, nullptr) << load.error;
     }
-    EXPECT_GE(files, 7);  // hud, panels, tally, shop, verdict, placeholder_menu, score_popups
+    EXPECT_GE(files, 7);  // hud, panels, tally, shop, verdict, main_menu, score_popups
 }
 
 TEST(ShippedLayouts, TheLevelAndTheMenuFindEveryNodeTheyLookUp) {
@@ -42,7 +42,7 @@ TEST(ShippedLayouts, TheLevelAndTheMenuFindEveryNodeTheyLookUp) {
     Harness harness{gameOptions()};
     content::registerGameScenes(harness.engine());
     harness.loadScene(content::kMainMenuScene);
-    EXPECT_NE(harness.scene().find("StartRunButton"), nullptr);
+    EXPECT_NE(harness.scene().find("MainPage"), nullptr);
     harness.loadScene(content::kLevelScene);
     EXPECT_NE(harness.scene().find("HUD"), nullptr);
     for (const std::string& line : log.lines) {

@@ -10,10 +10,10 @@
 
 #include "content/character_layers.h"
 #include "content/gunman.h"
+#include "content/gunman_behaviour.h"
 #include "content/hitman.h"
 #include "enemy/EnemyControls.h"
 #include "enemy/EnemyPhysicsScript.h"
-#include "enemy/GunmanBehaviour.h"
 #include "enemy/PistolItemScript.h"
 #include "match/MasterScript.h"
 #include "platform/anim/animator.h"
@@ -24,7 +24,7 @@
 #include "platform/physics/rigidbody.h"
 #include "platform/runtime/harness.h"
 #include "player/Player1Controls.h"
-#include "gunman_range.h"
+#include "tests/support/gunman_range.h"
 
 using namespace platform;
 using enemy::EnemyControls;
@@ -34,8 +34,8 @@ namespace {
 constexpr float kFrame = 1.0f / 60.0f;
 
 // The range with the hitman's gear, and the ways a test looks at a kill.
-struct Yard : enemy_test::GunmanRange {
-    Yard() : GunmanRange(true) {}
+struct Yard : test_support::GunmanRange {
+    Yard() : GunmanRange({.shootingGear = true}) {}
 
     // What the hitman's shot does at a kill, without the shot.
     void kill(EnemyControls& g) {

@@ -7,12 +7,12 @@
 
 #include "content/character_layers.h"
 #include "content/gunman.h"
+#include "content/gunman_behaviour.h"
 #include "content/hitman.h"
 #include "enemy/EnemyControls.h"
 #include "enemy/EnemyMecaGunScript.h"
 #include "enemy/EnemyPhysicsScript.h"
 #include "enemy/EnemyStateBehaviours.h"
-#include "enemy/GunmanBehaviour.h"
 #include "match/MasterScript.h"
 #include "platform/anim/animator.h"
 #include "platform/audio/audio_module.h"
@@ -22,8 +22,8 @@
 #include "platform/physics/rigidbody.h"
 #include "platform/render/particle_system.h"
 #include "platform/runtime/harness.h"
-#include "gunman_range.h"
 #include "player/Player1Controls.h"
+#include "tests/support/gunman_range.h"
 
 using namespace platform;
 using enemy::EnemyControls;
@@ -33,7 +33,9 @@ namespace {
 constexpr float kFrame = 1.0f / 60.0f;
 
 // The range with the chest to aim at and a way to wait for a condition.
-struct Range : enemy_test::GunmanRange {
+struct Range : test_support::GunmanRange {
+    Range() : GunmanRange(test_support::RangeOptions{}) {}
+
     Vec3 chest() const { return player->player1chest->position(); }
 
     // Steps until the condition holds; returns the frames taken, or -1 after `limit` frames.

@@ -131,11 +131,17 @@ TEST(PlayerInput, ArrowKeysRaiseFlagsButMoveNothing) {
 
 TEST(PlayerInput, ASwipeTowardABlockedSideGrabsButDoesNotMove) {
     Level level;
-    level.p->lockMoveRight = true;
+    // A gunman right against him on the right blocks the way there.
+    platform::Object& gunman = level.harness.scene().instantiate(*level.master->StandardEnemy, platform::Vec3(0.95f, 0.0f, 0.0f),
+                                                                 platform::kQuatIdentity);
+    level.p->interactDir = 1;
+    level.step(2);
+    ASSERT_TRUE(level.p->lockMoveRight);
     const Vec2 from(0.6f * level.width(), 300.0f);
     swipe(level, from, from + Vec2(0.05f * level.width(), 0.0f));
     EXPECT_TRUE(level.p->swipedRight);
-    EXPECT_TRUE(level.p->doMelee);
+    // The swipe's grab pulse was served at once: he holds the gunman.
+    EXPECT_EQ(level.p->enemyWeMeleed.get(), &gunman);
     EXPECT_FLOAT_EQ(level.p->Movement, 0.0f);
 }
 

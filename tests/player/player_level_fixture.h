@@ -1,43 +1,27 @@
 #pragma once
-// The real level with the hitman in it, no gunmen coming, driven frame by frame with scripted
-// input on a 1920 x 1080 screen.
+// The shared level with the hitman in it, driven with scripted input on a 1920 x 1080 screen.
 #include <functional>
 
-#include "content/game_scenes.h"
-#include "content/game_settings.h"
-#include "match/MasterScript.h"
 #include "platform/core/engine.h"
 #include "platform/input/input_module.h"
-#include "platform/runtime/harness.h"
-#include "player/Player1Controls.h"
+#include "tests/support/level_fixture.h"
 
 namespace player_test {
 
-struct Level {
-    platform::Harness harness{[] {
-        platform::HarnessOptions options;
-        options.schema = content::gameSettingsSchema;
-        return options;
-    }()};
-    match::MasterScript* master = nullptr;
-    player::Player1Controls* p = nullptr;
-    platform::InputModule* input = nullptr;
+struct Level : test_support::Level {
+    player::Player1Controls*& p = player;
+    platform::InputModule* input = harness.engine().service<platform::InputModule>();
 
-    explicit Level(const std::function<void(platform::Settings&)>& configure = {}) {
-        harness.settings().set("level", "spawnEnabled", false);
-        if (configure) configure(harness.settings());
-        content::registerGameScenes(harness.engine());
-        harness.loadScene(content::kLevelScene);
-        master = harness.find<match::MasterScript>();
-        p = harness.find<player::Player1Controls>();
-        input = harness.engine().service<platform::InputModule>();
-        // Past the opening 0.1 s in which the hitman aims right by himself.
-        harness.step(8);
-    }
+    // Past the opening 0.1 s in which the hitman aims right by himself.
+    explicit Level(const std::function<void(platform::Settings&)>& configure = {})
+        : test_support::Level({.quietLog = false,
+                               .openingFrames = 8,
+                               .beforeLoad = [&configure](platform::Harness& h) {
+                                   if (configure) configure(h.settings());
+                               }}) {}
 
     float width() const { return float(input->screenWidth()); }
     void inject(const platform::ScriptedInput& in) { input->inject(in); }
-    void step(int frames = 1) { harness.step(uint64_t(frames)); }
     double gameTime() { return harness.engine().time().time(); }
     double realTime() { return harness.engine().time().realTime(); }
 };

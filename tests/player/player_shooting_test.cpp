@@ -10,10 +10,11 @@
 #include "content/game_scenes.h"
 #include "content/game_settings.h"
 #include "content/gunman.h"
+#include "content/gunman_behaviour.h"
 #include "content/hitman.h"
+#include "content/shooting_gear.h"
 #include "enemy/EnemyControls.h"
 #include "enemy/EnemyPhysicsScript.h"
-#include "enemy/GunmanBehaviour.h"
 #include "enemy/PistolItemScript.h"
 #include "match/MasterScript.h"
 #include "platform/audio/audio_module.h"
@@ -26,7 +27,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "player/Player1Controls.h"
-#include "player/ShootingGear.h"
+#include "tests/support/gunman_range.h"
 
 using namespace platform;
 using enemy::EnemyControls;
@@ -34,56 +35,25 @@ using player::Player1Controls;
 
 namespace {
 
-// A floor, the real hitman at x = 0 held in place with his pistol gear and counters, a director
-// that places no one, and the real gunman template.
-struct Range {
-    Harness harness;
-    Player1Controls* p = nullptr;
-    match::MasterScript* master = nullptr;
-    Object* gunmanTemplate = nullptr;
-    Text* ammoText = nullptr;
-    Text* clipText = nullptr;
-    Image* sign = nullptr;
+// The shared range with the hitman's pistol gear, his shots leaving from the pistol, and his
+// counters.
+struct Range : test_support::GunmanRange {
+    Player1Controls*& p = player;
+    Object* gunmanTemplate = gunman.enemy;
+    Text* ammoText = &*p->ammoText;
+    Text* clipText = &*p->clipText;
+    Image* sign = &*p->noAmmoSign;
 
-    Range() {
-        setLogToStderr(false);
-        harness.buildScene([this](Scene& scene) { build(scene); }, "Range");
-        p = harness.find<Player1Controls>();
-        master = harness.find<match::MasterScript>();
-        harness.step(10);  // past the first 0.1 s, in which the hitman aims right by himself
-    }
-
-    void build(Scene& scene) {
-        content::nameLayers();
-        content::configureCharacterCollisions(*scene.engine().service<PhysicsWorld>());
-        Object& floor = scene.createObject("Floor");
-        floor.setTag("Floor");
-        floor.setLayer(match::kLayerLevel);
-        floor.setPosition(Vec3(0.0f, -0.5f, 0.0f));
-        floor.addComponent<BoxCollider>(Vec3(200.0f, 1.0f, 10.0f));
-
-        content::Hitman h = content::buildHitman(scene, Vec3(0.0f));
-        h.player->getComponent<Rigidbody>()->setKinematic(true);
-        auto& controls = h.player->addComponent<Player1Controls>();
-        controls.player1chest = h.skeleton.chest;
-        controls.GunAim = h.pistol.gunAim;
-        player::attachShootingGear(controls, h);
-        Object& hud = scene.createObject("Hud");
-        controls.ammoText = ammoText = &scene.createObject("AmmoText", &hud).addComponent<Text>();
-        controls.clipText = clipText = &scene.createObject("ClipText", &hud).addComponent<Text>();
-        controls.noAmmoSign = sign = &scene.createObject("NoAmmoSign", &hud).addComponent<Image>();
-
-        Object& director = scene.createObject("MasterScript");
-        director.setTag("MasterScript");
-        auto& m = director.addComponent<match::MasterScript>();
-        m.Player1 = *h.player;
-        m.DEV_spawn_Enabled = false;
-        controls.MScript = director;
-
-        content::Gunman g = content::buildGunmanTemplate(scene);
-        enemy::attachGunmanBehaviour(*g.enemy, g);
-        gunmanTemplate = g.enemy;
-    }
+    Range()
+        : GunmanRange({.shootingGear = true,
+                       .gunAim = true,
+                       .openingFrames = 10,  // past the first 0.1 s, in which the hitman aims right by himself
+                       .aroundHitman = [](Scene& scene, Player1Controls& controls) {
+                           Object& hud = scene.createObject("Hud");
+                           controls.ammoText = &scene.createObject("AmmoText", &hud).addComponent<Text>();
+                           controls.clipText = &scene.createObject("ClipText", &hud).addComponent<Text>();
+                           controls.noAmmoSign = &scene.createObject("NoAmmoSign", &hud).addComponent<Image>();
+                       }}) {}
 
     // A gunman standing at x, facing the hitman, that neither walks nor fires.
     EnemyControls& place(float x) {
@@ -94,8 +64,8 @@ struct Range {
     }
 
     // A small target with a tag, carried by a gunman, high above his head and the hitman's line.
-    Object& zone(EnemyControls& gunman, const std::string& tag, const Vec3& at) {
-        Object& box = harness.scene().createObject("zone " + tag, &gunman.object());
+    Object& zone(EnemyControls& carrier, const std::string& tag, const Vec3& at) {
+        Object& box = harness.scene().createObject("zone " + tag, &carrier.object());
         box.setTag(tag);
         box.setLayer(match::kLayerEnemyParts);
         box.setPosition(at);

@@ -1,6 +1,6 @@
 // Offscreen pictures of the panels, saved next to the build for a look: the tally, the shop
 // with its three cards, the verdict with its sliders, the unlock announcement and the
-// placeholder scene 0. Each picture must show its panel over the level.
+// main menu (scene 0). Each picture must show its panel over the level.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -105,7 +105,7 @@ TEST(PanelsPicture, TallyShopVerdictAndUnlock) {
     v.continueButton->click();
     ASSERT_TRUE(level.runUntil([&] { return level.harness.engine().activeSceneIndex() == 0; }, 30));
     level.harness.step(3);
-    level.save("scene0_placeholder");
+    level.save("scene0_main_menu");
 }
 
 // The same panels on a phone held sideways (2340 x 1080): the canvas keeps its height, so the

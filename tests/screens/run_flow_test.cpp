@@ -3,6 +3,7 @@
 // wave 30, each back to scene 0 with the profile keys written.
 #include <gtest/gtest.h>
 
+#include "frontend/MenuPages.h"
 #include "frontend/profile_keys.h"
 #include "platform/core/engine.h"
 #include "platform/input/input_module.h"
@@ -108,10 +109,15 @@ TEST(RunFlow, TheLastWaveEndsInTheWonVerdict) {
     EXPECT_EQ(level.harness.profile().getInt(keys::kGoldGun), 1);
     tap(level, *v.continueButton);
     ASSERT_TRUE(level.runUntil([&] { return level.harness.engine().activeSceneIndex() == 0; }, 30));
-    // Scene 0 for now is the placeholder, whose button starts a new run.
-    auto* start = level.harness.scene().find("StartRunButton");
-    ASSERT_NE(start, nullptr);
+    // Back in the main menu, whose START fades out and loads a new run (three coins won: the
+    // menu asks first, and "no" keeps them).
+    auto* pages = level.harness.find<frontend::MenuPages>();
+    ASSERT_NE(pages, nullptr);
     level.harness.step(2);
-    tap(level, *start->getComponent<platform::Button>());
-    ASSERT_TRUE(level.runUntil([&] { return level.harness.engine().activeSceneIndex() == 1; }, 5));
+    tap(level, *pages->startButton->getComponent<platform::Button>());
+    level.harness.step(2);
+    ASSERT_TRUE(pages->askYes);
+    tap(level, *pages->askYes->parent()->find("No")->getComponent<platform::Button>());
+    EXPECT_EQ(level.harness.profile().getInt(keys::kOstrelCoins), 3);
+    ASSERT_TRUE(level.runUntil([&] { return level.harness.engine().activeSceneIndex() == 1; }, 300));
 }

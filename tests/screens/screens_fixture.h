@@ -1,57 +1,24 @@
 #pragma once
-// The real level in the headless harness, with the panels and the director at hand, and a way
-// to run frames until something has happened.
+// The shared level with the panels and the director at hand.
 #include <functional>
 
-#include "content/game_scenes.h"
-#include "content/game_settings.h"
-#include "match/MasterScript.h"
-#include "platform/core/log.h"
-#include "platform/runtime/harness.h"
-#include "player/Player1Controls.h"
 #include "screens/CurrencyMenuScript.h"
 #include "screens/ShopMenuScript.h"
 #include "screens/VerdictSystemScript.h"
+#include "tests/support/level_fixture.h"
 
-struct LevelWithPanels {
-    static platform::HarnessOptions defaultOptions() {
-        platform::HarnessOptions options;
-        options.schema = content::gameSettingsSchema;
-        return options;
-    }
-    platform::Harness harness;
-    match::MasterScript* master = nullptr;
-    player::Player1Controls* player = nullptr;
-    screens::CurrencyMenuScript* tally = nullptr;
-    screens::ShopMenuScript* shop = nullptr;
-    screens::VerdictSystemScript* verdict = nullptr;
+struct LevelWithPanels : test_support::Level {
+    screens::CurrencyMenuScript* tally = harness.find<screens::CurrencyMenuScript>();
+    screens::ShopMenuScript* shop = harness.find<screens::ShopMenuScript>();
+    screens::VerdictSystemScript* verdict = harness.find<screens::VerdictSystemScript>();
 
-    // `beforeLoad` runs before the level is built (profile keys the level reads on creation).
+    // `beforeLoad` runs before the level is built (profile keys the level reads on creation);
+    // the tests bring the waves to an end themselves.
     explicit LevelWithPanels(const std::function<void(platform::Harness&)>& beforeLoad = {},
                              platform::HarnessOptions (*options)(platform::HarnessOptions) = nullptr)
-        : harness(options != nullptr ? options(defaultOptions()) : defaultOptions()) {
-        platform::setLogToStderr(false);
-        harness.settings().set("development", "GodMode", true);
-        harness.settings().set("level", "spawnEnabled", false);  // the tests bring the waves to an end
-        if (beforeLoad) beforeLoad(harness);
-        content::registerGameScenes(harness.engine());
-        harness.loadScene(content::kLevelScene);
-        master = harness.find<match::MasterScript>();
-        player = harness.find<player::Player1Controls>();
-        tally = harness.find<screens::CurrencyMenuScript>();
-        shop = harness.find<screens::ShopMenuScript>();
-        verdict = harness.find<screens::VerdictSystemScript>();
-        harness.step(2);
-    }
-
-    // Runs frames until `done` holds; false when it never did within `limit` frames.
-    bool runUntil(const std::function<bool()>& done, int limit = 20000) {
-        for (int i = 0; i < limit; ++i) {
-            if (done()) return true;
-            harness.step(1);
-        }
-        return done();
-    }
+        : test_support::Level({.godMode = true, .openingFrames = 2, .beforeLoad = beforeLoad},
+                              options != nullptr ? options(test_support::gameHarnessOptions())
+                                                 : test_support::gameHarnessOptions()) {}
 
     // Clears the current wave as the hitman's last kill would, with these wave counters.
     void clearWave(int kills, int headshots, int bodyShots, int limbShots, int executions) {

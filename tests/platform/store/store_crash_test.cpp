@@ -52,9 +52,17 @@ bool sameValue(const ProfileValue& a, const ProfileValue& b) {
     }
 }
 
-// Reads acknowledgements until `deadline`, then kills the writer and drains the rest.
-int64_t lastAcknowledged(pid_t child, int ackFd, std::chrono::steady_clock::time_point deadline) {
+// Reads acknowledgements until `delay` has passed, then kills the writer and drains the rest.
+// With `afterFirstWrite` the delay starts once the writer has a write done, so a slow start on
+// a loaded machine cannot use up every round before the store is even open.
+int64_t lastAcknowledged(pid_t child, int ackFd, std::chrono::microseconds delay, bool afterFirstWrite) {
     int64_t last = -1;
+    if (afterFirstWrite) {
+        pollfd first{ackFd, POLLIN, 0};
+        int64_t ack = 0;
+        if (poll(&first, 1, 10000) > 0 && read(ackFd, &ack, sizeof ack) == sizeof ack) last = ack;
+    }
+    const auto deadline = std::chrono::steady_clock::now() + delay;
     auto drain = [&](int timeoutMs) {
         pollfd fd{ackFd, POLLIN, 0};
         while (poll(&fd, 1, timeoutMs) > 0) {
@@ -123,8 +131,7 @@ TEST(StoreCrash, KilledWriterLosesNoAcknowledgedWrite) {
         close(fds[1]);
         // Round 0 is killed almost at once, often while the store is still being created.
         const int delayUs = round == 0 ? 300 : std::uniform_int_distribution<int>(0, 40000)(random);
-        const int64_t last = lastAcknowledged(
-            child, fds[0], std::chrono::steady_clock::now() + std::chrono::microseconds(delayUs));
+        const int64_t last = lastAcknowledged(child, fds[0], std::chrono::microseconds(delayUs), round > 0);
         close(fds[0]);
 
         if (last >= 0) {
@@ -207,8 +214,7 @@ TEST(StoreCrash, AWriterKilledInsideAGroupWriteLeavesTheWholeGroupOrNone) {
         }
         close(fds[1]);
         const int delayUs = std::uniform_int_distribution<int>(500, 30000)(random);
-        const int64_t last = lastAcknowledged(
-            child, fds[0], std::chrono::steady_clock::now() + std::chrono::microseconds(delayUs));
+        const int64_t last = lastAcknowledged(child, fds[0], std::chrono::microseconds(delayUs), round > 0);
         close(fds[0]);
         if (!std::filesystem::exists(path)) {
             ASSERT_LT(last, 0);

@@ -32,7 +32,7 @@ TEST(LayoutFile, RefusesABrokenFileWithOneLineNamingTheNodeAndField) {
         {R"([1, 2])", "bad.json: expected an object, got [1,2]"},
         {R"({"canvas": {"name": "C"}})", "bad.json: missing required field \"nodes\""},
         {R"({"nodes": [], "colors": {}})",
-         "bad.json: unknown field \"colors\" (known: canvas, colours, textStyles, strings, nodes, templates)"},
+         "bad.json: unknown field \"colors\" (known: canvas, colours, textStyles, buttonStyles, strings, nodes, templates)"},
         {R"({"canvas": {"sortOrder": 2}, "nodes": []})", "bad.json: canvas: missing required field \"name\""},
         {R"({"canvas": {"name": "C", "sortOrder": 1.5}, "nodes": []})",
          "bad.json: canvas.sortOrder: expected a whole number, got 1.5"},
@@ -80,6 +80,12 @@ TEST(LayoutFile, RefusesABrokenFileWithOneLineNamingTheNodeAndField) {
         {R"({"nodes": [{"name": "A", "button": {}, "toggle": {}}]})", "bad.json: node \"A\": a node holds one of button, toggle and slider"},
         {R"({"nodes": [{"name": "A", "button": {"colours": {"hover": "#ffffff"}}}]})",
          "bad.json: node \"A\": button.colours: unknown field \"hover\" (known: normal, highlighted, pressed, selected, disabled)"},
+        {R"({"nodes": [{"name": "A", "toggle": {"style": "menu"}}]})", "bad.json: node \"A\": toggle.style: unknown button style \"menu\""},
+        {R"({"buttonStyles": {"menu": {"on": true}}, "nodes": []})",
+         "bad.json: buttonStyles.menu: unknown field \"on\" (known: interactable, navigable, colours)"},
+        {R"({"buttonStyles": {"menu": {"colours": {"selected": "red"}}}, "nodes": []})",
+         "bad.json: buttonStyles.menu.colours.selected: bad colour \"red\": expected \"#RRGGBB\", \"#RRGGBBAA\", [r, g, b(, a)] in "
+         "0..1 or a name from \"colours\""},
         {R"({"nodes": [{"name": "A", "slider": {"min": 2, "max": 1}}]})", "bad.json: node \"A\": slider.max: below slider.min"},
         {R"({"nodes": [{"name": "A", "slider": {"fill": "Fill"}}]})", "bad.json: node \"A\": slider.fill: no node \"Fill\" under this one"},
         {R"({"nodes": [{"name": "A", "joystick": {"range": 5}}]})", "bad.json: node \"A\": joystick: missing required field \"knob\""},
@@ -113,6 +119,27 @@ TEST(LayoutFile, AFileThatCannotBeReadIsNamed) {
     const UiLayoutLoad load = loadUiLayout("/no/such/folder/hud.json", pictures());
     EXPECT_EQ(load.layout, nullptr);
     EXPECT_EQ(load.error, "/no/such/folder/hud.json: cannot be read");
+}
+
+TEST(LayoutFile, AButtonStyleGivesItsFieldsAndTheWidgetsOwnFieldsWin) {
+    const UiLayoutLoad load = parseUiLayout(R"({
+      "colours": {"red": "#FF0000"},
+      "buttonStyles": {"menu": {"navigable": false, "colours": {"normal": "#202020", "selected": "red"}}},
+      "nodes": [
+        {"name": "Start", "image": {}, "button": {"style": "menu"}},
+        {"name": "Exit", "image": {}, "button": {"style": "menu", "navigable": true, "colours": {"normal": "#FFFFFF"}}},
+        {"name": "Sound", "image": {}, "toggle": {"style": "menu"}}
+      ]})", "menu.json", pictures());
+    ASSERT_NE(load.layout, nullptr) << load.error;
+    const auto& nodes = load.layout->nodes;
+    ASSERT_EQ(nodes.size(), 3u);
+    EXPECT_EQ(nodes[0].button->navigable, std::optional<bool>(false));
+    EXPECT_FLOAT_EQ(nodes[0].button->colors.normal.r, float(0x20) / 255.0f);
+    EXPECT_FLOAT_EQ(nodes[0].button->colors.selected.r, 1.0f);
+    EXPECT_EQ(nodes[1].button->navigable, std::optional<bool>(true));
+    EXPECT_FLOAT_EQ(nodes[1].button->colors.normal.g, 1.0f);
+    EXPECT_FLOAT_EQ(nodes[1].button->colors.selected.g, 0.0f) << "the style's other colours stay";
+    EXPECT_FLOAT_EQ(nodes[2].toggle->selectable.colors.selected.r, 1.0f);
 }
 
 const char* const kGoodLayout = R"({

@@ -1,0 +1,147 @@
+#include "content/level_pause_menu.h"
+
+#include "content/ui_layouts.h"
+#include "match/ControlsPanelScript.h"
+#include "match/MasterScript.h"
+#include "platform/core/engine.h"
+#include "platform/core/scene.h"
+#include "platform/ui/button.h"
+#include "platform/ui/text.h"
+#include "platform/ui/toggle.h"
+#include "platform/ui/ui_module.h"
+
+namespace content {
+
+using namespace platform;
+
+namespace {
+
+// A click reaches the director through a handle, so a press after it is gone is safe.
+template <typename Call>
+void onClick(Button* button, const Ref<match::MasterScript>& master, Call call) {
+    if (button == nullptr) return;
+    button->onClick.add([master, call] {
+        if (match::MasterScript* m = master.get()) call(*m);
+    });
+}
+
+void select(Engine& engine, Object* object) {
+    if (auto* ui = engine.service<UiModule>(); ui != nullptr && object != nullptr) ui->setSelected(object);
+}
+
+void fillControlsRows(const UiLayout& layout, match::ControlsPanelScript& page) {
+    auto s = [&layout](const char* key) { return layout.string(key); };
+    page.touchHeading = s("heading.touch");
+    page.keyboardHeading = s("heading.keyboard");
+    page.padHeading = s("heading.pad");
+    page.touchRows = {
+        {s("row.aim"), {}, s("touch.aim")},          {s("row.fire"), {}, s("touch.fire")},
+        {s("row.walkRight"), {}, s("touch.walk")},   {s("row.sprint"), {}, s("touch.sprint")},
+        {s("row.stop"), {}, s("touch.stop")},        {s("row.swipeUp"), {}, s("touch.swipeUp")},
+        {s("row.focus"), {}, s("touch.buttons")},    {s("row.pause"), {}, s("touch.pause")},
+        {s("row.select"), {}, s("touch.menus")},
+    };
+    // Keys and pad share the rows; each shows only its own device's bindings.
+    std::vector<match::ControlsRow> rows = {
+        {s("row.fire"), {"Fire"}, {}},
+        {s("row.walkRight"), {"GestureWalkRight"}, {}},
+        {s("row.walkLeft"), {"GestureWalkLeft"}, {}},
+        {s("row.sprintRight"), {"GestureSprintRight"}, {}},
+        {s("row.sprintLeft"), {"GestureSprintLeft"}, {}},
+        {s("row.sprint"), {"GestureSprint"}, {}},
+        {s("row.stop"), {"GestureStop"}, {}},
+        {s("row.swipeUp"), {"GestureFocus"}, {}},
+        {s("row.focus"), {"Focus"}, {}},
+        {s("row.action"), {"ActionMode"}, {}},
+        {s("row.grab"), {"Grab"}, {}},
+        {s("row.execute"), {"Execute"}, {}},
+        {s("row.pause"), {"Submit", "Escape"}, {}},
+        {s("row.select"), {"AP1"}, {}},
+        {s("row.back"), {"BP1"}, {}},
+    };
+    page.keyboardRows.push_back({s("row.aim"), {}, s("keyboard.aim")});
+    page.padRows.push_back({s("row.aim"), {}, "Pad left stick"});
+    for (const match::ControlsRow& row : rows) {
+        // The sprint row of the pad is its stick click; the keyboard has a key for each side.
+        if (row.inputs[0] != "GestureSprint") page.keyboardRows.push_back(row);
+        if (row.inputs[0] != "GestureSprintRight" && row.inputs[0] != "GestureSprintLeft") page.padRows.push_back(row);
+    }
+}
+
+}  // namespace
+
+void buildPauseMenu(Scene& scene, match::MasterScript& master) {
+    const UiLayout* layout = gameLayout("pause");
+    if (layout == nullptr) return;
+    const UiNodes nodes = buildUiLayout(scene, *layout);
+    const Ref<match::MasterScript> director(&master);
+    Engine* engine = &scene.engine();
+
+    master.gameMenu = nodes.node("GameMenu");
+    master.optionsMenu = nodes.node("OptionsMenu");
+    master.controlsPanel = nodes.node("ControlsPanel");
+    master.resume = nodes.get<Button>("GameMenu/Card/Buttons/Resume");
+
+    onClick(nodes.get<Button>("PauseButton"), director, [](match::MasterScript& m) {
+        m.EnableGameMenuThroughtouchButton();
+    });
+    onClick(master.resume.get(), director, [](match::MasterScript& m) { m.DisableMenu(); });
+    const UiNodes menu = nodes.under("GameMenu/Card/Buttons");
+    const UiNodes options = nodes.under("OptionsMenu/Card");
+    const UiNodes controls = nodes.under("ControlsPanel/Card");
+    Object* firstSwitch = options.node("Switches/ScorePopUps");
+    Object* controlsBack = controls.node("Back");
+    onClick(menu.get<Button>("Options"), director, [engine, firstSwitch](match::MasterScript& m) {
+        if (Object* page = m.optionsMenu.get()) page->setActive(true);
+        select(*engine, firstSwitch);
+    });
+    onClick(menu.get<Button>("Controls"), director, [engine, controlsBack](match::MasterScript& m) {
+        if (Object* page = m.controlsPanel.get()) page->setActive(true);
+        select(*engine, controlsBack);
+    });
+    onClick(menu.get<Button>("Restart"), director, [](match::MasterScript& m) { m.loadLevel(); });
+    onClick(menu.get<Button>("MainMenu"), director, [](match::MasterScript& m) { m.loadMainMenu(); });
+    // BACK does what the back button does on these pages.
+    onClick(options.get<Button>("Back"), director, [](match::MasterScript& m) {
+        if (Object* page = m.optionsMenu.get()) page->setActive(false);
+        if (Object* page = m.gameMenu.get()) page->setActive(true);
+        m.resumeSelect();
+    });
+    onClick(controls.get<Button>("Back"), director, [](match::MasterScript& m) {
+        if (Object* page = m.controlsPanel.get()) page->setActive(false);
+        if (Object* page = m.gameMenu.get()) page->setActive(true);
+        m.resumeSelect();
+    });
+
+    struct Switch {
+        const char* path;
+        Ref<Toggle>* field;
+        void (match::MasterScript::*handler)();
+    };
+    const Switch switches[] = {
+        {"Switches/ScorePopUps", &master.scorePopUpsToggle, &match::MasterScript::TurnScorePopUpsOnOff},
+        {"Switches/PostFx", &master.PostFxToggle, &match::MasterScript::TurnPostFxOnOff},
+        {"Switches/WeatherFx", &master.WeatherFxToggle, &match::MasterScript::TurnWeatherFxOnOff},
+        {"Switches/Shadows", &master.ShadowsToggle, &match::MasterScript::TurnShadowsOnOff},
+        {"Switches/Vibration", &master.VibrationToggle, &match::MasterScript::VibrationIsOn},
+    };
+    for (const Switch& s : switches) {
+        Toggle* toggle = options.get<Toggle>(s.path);
+        if (toggle == nullptr) continue;
+        *s.field = toggle;
+        auto handler = s.handler;
+        toggle->onValueChanged.add([director, handler] {
+            if (match::MasterScript* m = director.get()) (m->*handler)();
+        });
+    }
+
+    if (Object* page = master.controlsPanel.get()) {
+        auto& script = page->addComponent<match::ControlsPanelScript>();
+        script.heading = controls.get<Text>("Device");
+        script.labels = controls.get<Text>("Labels");
+        script.controls = controls.get<Text>("Inputs");
+        fillControlsRows(*layout, script);
+    }
+}
+
+}  // namespace content

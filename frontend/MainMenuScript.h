@@ -1,0 +1,155 @@
+#pragma once
+// The main menu's controller, on the menu's main camera: the first-run options, the high score,
+// the five option toggles (stored at once, applied by the level when it starts), the controls
+// picture, the coin balance, the way into a run (the ask panel when a coin could be spent, the
+// fade to black, the level loaded in the background behind a progress bar), the outward links
+// and the development wipe key.
+//
+// The splash that opens the menu hangs on `splashscreenanimation()`: while it runs it holds
+// `splashScreenLock` (the menu's buttons stay locked) and it leaves `alphaf`, the fade image's
+// opacity, where the fade to the level starts from. It ends in `endSplash()`, which credits the
+// last run's winnings.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/core/handle.h"
+#include "platform/core/math.h"
+#include "platform/core/sequence.h"
+
+namespace platform {
+class Object;
+class Image;
+class Text;
+class Toggle;
+class Slider;
+class Selectable;
+class SceneLoad;
+class ProfileStore;
+}  // namespace platform
+
+namespace frontend {
+
+// The five outward addresses, from the "links" settings.
+struct MenuLinks {
+    std::string paypal;
+    std::string youtube;
+    std::string discord;
+    std::string twitter;
+    std::string deviantart;
+};
+
+class MainMenuScript : public platform::ComponentOf<MainMenuScript> {
+public:
+    // The share of the background load that counts as done: the last tenth is the swap.
+    static constexpr float kLoadShown = 0.9f;
+    static constexpr float kControlsHideAt = 0.15f;
+    static constexpr float kControlsSmoothTime = 0.03f;
+    static constexpr float kFadeTarget = 1.15f;
+    static constexpr float kFadeSmoothTime = 0.3f;
+
+    // Options and menu.
+    platform::Ref<platform::Toggle> VibrationToggle;
+    platform::Ref<platform::Toggle> PostFxToggle;
+    platform::Ref<platform::Toggle> WeatherFxToggle;
+    platform::Ref<platform::Toggle> ShadowsToggle;
+    platform::Ref<platform::Toggle> scorePopUpsToggle;
+    platform::Ref<platform::Object> controlsImage;
+    bool showControlsImage = false;
+    float alphaimage = 0.0f;
+    platform::Ref<platform::Text> highScoreText;
+    float score = 0.0f;
+    float highScore = 0.0f;
+    platform::Ref<platform::Object> MenuAskToSpendCoinBeforeStartingGame;
+    platform::Ref<platform::Image> fadeObj;
+    float alphaf = 1.0f;
+    platform::Ref<platform::Object> loadingScreen;
+    platform::Ref<platform::Slider> loadSlider;
+    platform::Ref<platform::Text> progressText;
+
+    // The splash's share of the menu.
+    platform::Ref<platform::Image> enginelogofade;
+    platform::Ref<platform::Image> splashScreen;
+    bool splashScreenLock = false;
+    bool skipSplashScreen = false;
+    float alphas = 1.0f;
+    float alphau = 1.0f;
+    float speedLogos = 0.093f;
+
+    // Coins.
+    platform::Ref<platform::Text> ostrelCoinText;
+
+    // Scene settings: the link addresses, whether the wipe key acts (a development aid: one
+    // stray key press must not erase a player's profile), and the buttons the splash keeps
+    // locked.
+    MenuLinks links;
+    bool wipeKeyEnabled = false;
+    std::vector<platform::Ref<platform::Object>> menuButtons;
+
+    void onCreate() override;
+    void onStart() override;
+    void onUpdate() override;
+
+    // The five toggles' handlers: each stores 1 when its toggle is on, 0 when off.
+    void Vibration();
+    void PostFx();
+    void WeatherFx();
+    void Shadows();
+    void TurnScorePopUpsOnOff();
+
+    void enableControlImage();
+    void controlimagebuttonpress();
+    void highscoreVisible();
+
+    void StartGame();
+    void StartGameWithCoin();
+    void JustStartGame();
+    platform::Sequence FadeOutAndStartGame();
+    platform::Sequence LoadAsynchronously(int sceneIndex);
+
+    void OpenPaypal();
+    void OpenYoutube();
+    void OpenDiscord();
+    void OpenTwitter();
+    void OpenDeviantart();
+
+    platform::Sequence splashscreenanimation();
+    // The splash's last step: the lock opens, the splash image goes, the winnings are credited.
+    void endSplash();
+
+    // The menu waits for the player: created, splash over, no run being started.
+    bool idle() const { return started_ && !splashScreenLock && !starting_; }
+    // A run is being started (fade or load under way).
+    bool starting() const { return starting_; }
+
+    // The bar's share for a load at `loadProgress` (0..1 of the engine's load).
+    static float shownProgress(float loadProgress);
+    // "L O A D I N G  " with the share in percent and "% ".
+    static std::string progressLabel(float shown);
+    static std::string highScoreLabel(float highScore);
+    static std::string coinLabel(int coins);
+
+private:
+    platform::ProfileStore* store() const;
+    void storeToggle(const platform::Ref<platform::Toggle>& toggle, const char* key);
+    void openLink(const std::string& address);
+    void wipeProfile();
+    void showCoins(int coins);
+    void refreshControlsPicture();
+    void lockButtons(bool locked);
+
+    // The controls picture's graphics and the colours the layout gave them; the picture's
+    // opacity scales them all.
+    struct PictureGraphic {
+        platform::Ref<platform::Object> object;
+        platform::Vec4 color;
+    };
+    std::vector<PictureGraphic> controlsGraphics_;
+    float fadeVelocity_ = 0.0f;
+    bool started_ = false;
+    bool starting_ = false;
+    std::shared_ptr<const platform::SceneLoad> load_;
+};
+
+}  // namespace frontend

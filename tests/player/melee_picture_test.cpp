@@ -1,0 +1,123 @@
+// Offscreen pictures of the melee moves in the real level, for a look by eye (written to the build
+// folder): the grip, the stage-1 execution at its shot, the hip throw in flight, the pin and the
+// stage-2 execution at its shot, and both executions in action mode, where the execution cameras
+// cut in. Each picture must have drawn.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "content/game_scenes.h"
+#include "content/game_settings.h"
+#include "enemy/EnemyControls.h"
+#include "match/MasterScript.h"
+#include "platform/anim/animator.h"
+#include "platform/core/log.h"
+#include "platform/render/renderer.h"
+#include "platform/runtime/harness.h"
+#include "player/Player1Controls.h"
+
+using namespace platform;
+
+namespace {
+
+struct Pictures {
+    Harness harness{[] {
+        HarnessOptions options;
+        options.schema = content::gameSettingsSchema;
+        options.offscreenPictures = true;
+        return options;
+    }()};
+    Renderer* renderer = nullptr;
+    player::Player1Controls* p = nullptr;
+    match::MasterScript* master = nullptr;
+
+    bool start() {
+        setLogToStderr(false);
+        renderer = harness.engine().service<Renderer>();
+        if (renderer == nullptr) return false;
+        harness.settings().set("level", "spawnEnabled", false);
+        content::registerGameScenes(harness.engine());
+        harness.loadScene(content::kLevelScene);
+        master = harness.find<match::MasterScript>();
+        p = harness.find<player::Player1Controls>();
+        harness.step(10);
+        // Closer than in play, level with the pair.
+        Object* camera = master->Mcamera.get();
+        camera->setPosition(Vec3(camera->position().x, 2.0f, -9.0f));
+        camera->setEulerAngles(Vec3(2.0f, 0.0f, 0.0f));
+        Object& gunman = harness.scene().instantiate(*master->StandardEnemy, Vec3(1.5f, 0.0f, 0.0f), kQuatIdentity);
+        (void)gunman;
+        p->interactDir = 1;
+        harness.step(2);
+        p->domelee();
+        return true;
+    }
+    void stepUntil(const std::function<bool()>& done) {
+        for (int i = 0; i < 600 && !done(); ++i) harness.step();
+    }
+    void shoot(const std::string& name) {
+        EXPECT_EQ(renderer->lastFrameStats().glError, 0u);
+        EXPECT_FALSE(renderer->saveScreenshot(std::string(OSTREL_BINARY_DIR) + "/melee_" + name + ".png").has_value()) << name;
+    }
+};
+
+}  // namespace
+
+TEST(MeleePicture, TheGripAndTheStandingExecution) {
+    Pictures pics;
+    if (!pics.start()) GTEST_SKIP() << "no offscreen drawing here";
+    pics.harness.step(8);
+    pics.shoot("grab");
+    pics.stepUntil([&] { return pics.p->KumiKataStage == 1; });
+    pics.harness.step(30);
+    pics.shoot("grip");
+    pics.p->doexecute();
+    pics.stepUntil([&] { return pics.p->meleeshot; });
+    pics.shoot("kill1_shot");
+    pics.harness.step(25);
+    pics.shoot("kill1_fall");
+    pics.stepUntil([&] { return !pics.p->meleekill; });
+    pics.harness.step(20);
+    pics.shoot("kill1_after");
+}
+
+TEST(MeleePicture, TheHipThrowAndTheExecutionOnTheFloor) {
+    Pictures pics;
+    if (!pics.start()) GTEST_SKIP() << "no offscreen drawing here";
+    pics.stepUntil([&] { return pics.p->KumiKataStage == 1; });
+    pics.harness.step(10);
+    pics.p->domelee();
+    pics.harness.step(14);
+    pics.shoot("throw_in");
+    pics.harness.step(14);
+    pics.shoot("throw_over");
+    pics.harness.step(40);
+    pics.shoot("pin");
+    pics.p->doexecute();
+    pics.stepUntil([&] { return pics.p->meleeshot; });
+    pics.shoot("kill2_shot");
+    pics.stepUntil([&] { return !pics.p->meleekill; });
+    pics.harness.step(20);
+    pics.shoot("kill2_after");
+}
+
+TEST(MeleePicture, InActionModeTheExecutionCamerasCutIn) {
+    for (const bool thrown : {false, true}) {
+        Pictures pics;
+        if (!pics.start()) GTEST_SKIP() << "no offscreen drawing here";
+        pics.stepUntil([&] { return pics.p->KumiKataStage == 1; });
+        pics.p->doactionmode();
+        pics.harness.step(3);
+        if (thrown) {
+            pics.p->domelee();
+            pics.stepUntil([&] { return pics.p->object().getComponent<platform::Animator>()->currentStateInfo(0).isName("Melee.PinRight"); });
+        }
+        pics.p->doexecute();
+        pics.harness.step(2);
+        EXPECT_TRUE(pics.master->ExecutecamIsOn);
+        EXPECT_TRUE(thrown ? pics.master->dexecutecam : pics.master->bexecutecam);
+        pics.stepUntil([&] { return pics.p->meleeshot; });
+        pics.shoot(thrown ? "action_kill2" : "action_kill1");
+    }
+}
