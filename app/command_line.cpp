@@ -56,7 +56,16 @@ std::string usageText() {
            "                      --scene or --settings (the recording holds them)\n"
            "  --dump-profile      print the profile as one JSON object, then exit\n"
            "  --summary           print one JSON line describing the run at exit\n"
-           "  --help              show this text\n";
+           "  --version           print the game's version, then exit\n"
+           "  --help              show this text\n"
+           "\n"
+           "The player's files (XDG base directories):\n"
+           "  profile             $XDG_DATA_HOME/ostrel/profile.db (else ~/.local/share/ostrel/profile.db)\n"
+           "  recordings, log     $XDG_DATA_HOME/ostrel/recordings/ (suggested place for --record), ostrel.log\n"
+           "  settings override   $XDG_CONFIG_HOME/ostrel/settings.json (else ~/.config/ostrel/settings.json);\n"
+           "                      window size, position and fullscreen, volumes and key bindings are kept there\n"
+           "  screenshots         F12 in the window (input.bindings \"Screenshot\"): $XDG_PICTURES_DIR/Ostrel,\n"
+           "                      else ~/Pictures/Ostrel, else $XDG_DATA_HOME/ostrel/screenshots\n";
 }
 
 ParseResult parseCommandLine(const std::vector<std::string>& arguments) {
@@ -80,6 +89,8 @@ ParseResult parseCommandLine(const std::vector<std::string>& arguments) {
         std::string text;
         if (flag == "--help" || flag == "-h") {
             line.help = true;
+        } else if (flag == "--version") {
+            line.version = true;
         } else if (flag == "--headless") {
             line.headless = true;
         } else if (flag == "--autoplay") {

@@ -14,6 +14,7 @@ struct StopEvent {
 
 struct CommandLine {
     bool help = false;
+    bool version = false;
     bool headless = false;
     int scene = 0;
     bool sceneGiven = false;

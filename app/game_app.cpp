@@ -11,6 +11,8 @@
 #include "app/replay/replay_file.h"
 #include "app/replay/replay_run.h"
 #include "app/run_summary.h"
+#include "app/screenshot_key.h"
+#include "content/asset_folder.h"
 #include "content/game_scenes.h"
 #include "content/game_settings.h"
 #include "frontend/profile_keys.h"
@@ -28,11 +30,13 @@ namespace {
 
 constexpr int kBadInput = 2;
 
-std::string shippedSettingsPath() { return std::string(OSTREL_ASSET_DIR) + "/settings.json"; }
+std::string shippedSettingsPath() { return content::assetFolder() + "/settings.json"; }
 
 void startLogFile() {
     const std::string dir = platform::userDataDir();
     if (platform::makeDirectories(dir)) platform::setLogFile(dir + "/ostrel.log");
+    // The player's place for --record files (named in --help), there to use from the first run.
+    platform::makeDirectories(dir + "/recordings");
 }
 
 // One line of the error output. Whatever it quotes from a file or a flag, it stays one line.
@@ -244,6 +248,7 @@ Outcome startEngine(platform::Engine& engine, const RunStart& start, int startSc
 uint64_t runFrames(platform::Engine& engine, const RunStart& start, ReplayRecorder* recorder, RunObserver& run) {
     const CommandLine& line = start.line;
     std::unique_ptr<ReplayPlayer> player = start.replaying ? std::make_unique<ReplayPlayer>(start.replay) : nullptr;
+    ScreenshotKey screenshotKey(platform::userPicturesDir());
     uint64_t frames = 0;
     while (!engine.quitRequested() && !StopSignals::requested()) {
         if (line.frames && frames >= *line.frames) break;
@@ -253,6 +258,7 @@ uint64_t runFrames(platform::Engine& engine, const RunStart& start, ReplayRecord
         }
         engine.runFrame();
         if (recorder) recorder->afterFrame(engine, frames);
+        screenshotKey.afterFrame(engine);
         ++frames;
         run.observe(engine);
         if (run.reached(line.until, engine)) break;
@@ -296,6 +302,10 @@ int runGame(const std::vector<std::string>& arguments, std::string& out, std::st
     const CommandLine& line = parsed.commandLine;
     if (line.help) {
         out += usageText();
+        return 0;
+    }
+    if (line.version) {
+        out += std::string("ostrel ") + OSTREL_VERSION + "\n";
         return 0;
     }
     startLogFile();

@@ -2,13 +2,14 @@
 
 #include <map>
 
+#include "content/asset_folder.h"
 #include "platform/core/log.h"
 
 namespace content {
 namespace {
 
 std::string& folder() {
-    static std::string path = std::string(OSTREL_ASSET_DIR) + "/animation";
+    static std::string path = assetFolder() + "/animation";
     return path;
 }
 

@@ -14,6 +14,8 @@ const platform::BindingTable& defaultKeyBindings() {
         {"Submit", {"pad:start", "key:p"}},
         {"Escape", {"key:escape", "pad:back"}},
         {"Reset", {"key:f9"}},
+        // Saves the frame into the player's pictures folder (app/screenshot_key).
+        {"Screenshot", {"key:f12"}},
         {"RT", {"pad:righttrigger", "mouse:right"}},
         {"RBP1", {"pad:rightshoulder", "key:r"}},
         {"RASVP1", {"-pad:righty", "key:page up", "-key:page down"}},

@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 
+#include "content/asset_folder.h"
 #include "content/hud_pictures.h"
 #include "content/indicator_pictures.h"
 #include "content/item_pictures.h"
@@ -12,7 +13,7 @@ namespace content {
 namespace {
 
 std::string& folder() {
-    static std::string path = std::string(OSTREL_ASSET_DIR) + "/ui";
+    static std::string path = assetFolder() + "/ui";
     return path;
 }
 

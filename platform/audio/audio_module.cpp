@@ -1,6 +1,7 @@
 #include "platform/audio/audio_module.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/audio/audio_source.h"
 #include "platform/audio/clip_synth.h"
@@ -19,14 +20,23 @@ constexpr const char* kSection = "audio";
 
 }  // namespace
 
-void declareAudioSettings(SettingsSchema& schema) { schema.addFloat(kSection, "volume", 1.0f, 0.0f, 1.0f); }
+void declareAudioSettings(SettingsSchema& schema) {
+    schema.addFloat(kSection, "volume", 1.0f, 0.0f, 1.0f);
+    schema.addFloat(kSection, "effects", 1.0f, 0.0f, 1.0f);
+}
 
 AudioModule::AudioModule(Engine& engine, bool deviceWanted) : engine_(engine), voices_(kVoices) {
-    if (const Settings* settings = engine.service<Settings>(); settings != nullptr && settings->schema().section(kSection) != nullptr) {
-        masterVolume_ = settings->getFloat(kSection, "volume");
-    }
     for (auto& clip : synthesiseGameClips()) addClip(clip);
     if (deviceWanted) device_ = OpenAlDevice::open(kVoices);
+    applyVolumeSettings();
+    if (device_ != nullptr) device_->setListenerGain(masterVolume_);
+}
+
+void AudioModule::applyVolumeSettings() {
+    const Settings* settings = engine_.service<Settings>();
+    if (settings == nullptr || settings->schema().section(kSection) == nullptr) return;
+    setMasterVolume(settings->getFloat(kSection, "volume"));
+    setEffectsVolume(settings->getFloat(kSection, "effects"));
 }
 
 AudioModule::~AudioModule() = default;
@@ -40,10 +50,19 @@ void AudioModule::addClip(std::shared_ptr<const AudioClip> clip) {
     if (clip != nullptr) clips_[clip->name] = std::move(clip);
 }
 
-void AudioModule::setMasterVolume(float volume) { masterVolume_ = std::clamp(volume, 0.0f, 1.0f); }
+void AudioModule::setMasterVolume(float volume) {
+    // A NaN from a bad caller is silence, not a NaN gain handed to OpenAL.
+    masterVolume_ = std::isnan(volume) ? 0.0f : std::clamp(volume, 0.0f, 1.0f);
+    if (device_ != nullptr) device_->setListenerGain(masterVolume_);
+}
 
-float AudioModule::gainOf(const AudioSource& source, float volumeScale) const {
-    return std::clamp(source.volume, 0.0f, 1.0f) * std::max(0.0f, volumeScale) * masterVolume_;
+void AudioModule::setEffectsVolume(float volume) {
+    effectsVolume_ = std::isnan(volume) ? 0.0f : std::clamp(volume, 0.0f, 1.0f);
+    // Sounds already playing follow at the end of the frame (updateVoices).
+}
+
+float AudioModule::voiceGainOf(const AudioSource& source, float volumeScale) const {
+    return std::clamp(source.volume, 0.0f, 1.0f) * std::max(0.0f, volumeScale) * effectsVolume_;
 }
 
 void AudioModule::play(AudioSource& source, const std::shared_ptr<const AudioClip>& clip, float volumeScale) {
@@ -53,8 +72,9 @@ void AudioModule::play(AudioSource& source, const std::shared_ptr<const AudioCli
     if ((known == clips_.end() || known->second != clip) && std::find(keptAlive_.begin(), keptAlive_.end(), clip) == keptAlive_.end()) {
         keptAlive_.push_back(clip);
     }
-    float gain = gainOf(source, volumeScale);
-    played_.push_back(PlayRecord{clip->name, source.object().name(), Ref<AudioSource>(source), source.pitch, gain,
+    // The record holds what the player hears: the voice's gain under the listener's.
+    const float voiceGain = voiceGainOf(source, volumeScale);
+    played_.push_back(PlayRecord{clip->name, source.object().name(), Ref<AudioSource>(source), source.pitch, voiceGain * masterVolume_,
                                  engine_.time().frameCount()});
     if (played_.size() > kRecordLimit) played_.erase(played_.begin(), played_.begin() + long(played_.size() - kRecordLimit));
 
@@ -86,7 +106,7 @@ void AudioModule::play(AudioSource& source, const std::shared_ptr<const AudioCli
     voice.played = 0.0;
     voice.pitch = source.pitch;
     voice.active = true;
-    if (device_ != nullptr) device_->start(int(chosen), *clip, source.pitch, gain);
+    if (device_ != nullptr) device_->start(int(chosen), *clip, source.pitch, voiceGain);
 }
 
 bool AudioModule::isPlaying(const AudioSource& source) const {
@@ -108,7 +128,7 @@ void AudioModule::updateVoices() {
         voice.played += std::max(0.0, since) * double(std::max(0.0f, voice.pitch));
         voice.pitch = source->pitch;
         if (device_ != nullptr) {
-            device_->adjust(int(i), voice.pitch, gainOf(*source, voice.volumeScale));
+            device_->adjust(int(i), voice.pitch, voiceGainOf(*source, voice.volumeScale));
             voice.active = device_->playing(int(i));
         } else {
             voice.active = voice.played < double(voice.clip->seconds());

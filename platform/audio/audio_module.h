@@ -19,7 +19,8 @@ class AudioSource;
 class OpenAlDevice;
 class SettingsSchema;
 
-// Declares the "audio" section: the master volume.
+// Declares the "audio" section: the master volume and the volume of the sound effects, both
+// 0..1. The master volume is the OpenAL listener's gain; the effects volume scales each voice.
 void declareAudioSettings(SettingsSchema& schema);
 
 struct PlayRecord {
@@ -47,8 +48,14 @@ public:
 
     float masterVolume() const { return masterVolume_; }
     void setMasterVolume(float volume);
+    float effectsVolume() const { return effectsVolume_; }
+    void setEffectsVolume(float volume);
+    // Reads "audio.volume" and "audio.effects" again (after the settings changed them).
+    void applyVolumeSettings();
 
     bool hasDevice() const { return device_ != nullptr; }
+    // The OpenAL device, null without one (checks read the listener's gain from it).
+    const OpenAlDevice* device() const { return device_.get(); }
     // Plays so far, oldest first (the last 1000).
     const std::vector<PlayRecord>& played() const { return played_; }
     void clearPlayed() { played_.clear(); }
@@ -68,7 +75,8 @@ private:
         bool active = false;
     };
     void updateVoices();
-    float gainOf(const AudioSource& source, float volumeScale) const;
+    // What a voice plays at on the device: the master volume is the listener's gain.
+    float voiceGainOf(const AudioSource& source, float volumeScale) const;
 
     Engine& engine_;
     std::unique_ptr<OpenAlDevice> device_;
@@ -77,6 +85,7 @@ private:
     std::vector<Voice> voices_;
     std::vector<PlayRecord> played_;
     float masterVolume_ = 1.0f;
+    float effectsVolume_ = 1.0f;
     double lastUpdate_ = 0.0;
 };
 

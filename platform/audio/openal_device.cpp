@@ -70,6 +70,14 @@ void OpenAlDevice::adjust(int voice, float pitch, float gain) {
     alSourcef(source, AL_GAIN, gain);
 }
 
+void OpenAlDevice::setListenerGain(float gain) { alListenerf(AL_GAIN, gain); }
+
+float OpenAlDevice::listenerGain() const {
+    ALfloat gain = 0.0f;
+    alGetListenerf(AL_GAIN, &gain);
+    return gain;
+}
+
 void OpenAlDevice::stop(int voice) { alSourceStop(sources_.at(size_t(voice))); }
 
 bool OpenAlDevice::playing(int voice) const {

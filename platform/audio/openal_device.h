@@ -22,6 +22,9 @@ public:
     void start(int voice, const AudioClip& clip, float pitch, float gain);
     void adjust(int voice, float pitch, float gain);
     void stop(int voice);
+    // The listener's gain scales every voice: the master volume.
+    void setListenerGain(float gain);
+    float listenerGain() const;
     bool playing(int voice) const;
 
 private:

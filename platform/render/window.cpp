@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "platform/core/log.h"
 #include "platform/settings/settings.h"
 
@@ -21,15 +24,59 @@ void declareWindowSettings(SettingsSchema& schema) {
     schema.addInt(kSection, "height", 720, 200, 16384);
     schema.addBool(kSection, "fullscreen", false);
     schema.addBool(kSection, "vsync", false);
+    // Where the window was last left, in desktop coordinates; until then it opens centred.
+    schema.addBool(kSection, "placed", false);
+    schema.addInt(kSection, "x", 0, -65536, 65536);
+    schema.addInt(kSection, "y", 0, -65536, 65536);
+}
+
+WindowPlacement fitWindowToScreens(const WindowPlacement& wanted, const std::vector<ScreenArea>& screens) {
+    WindowPlacement result = wanted;
+    if (screens.empty()) return result;
+    // The screen the window was on (the one holding its centre), else the first.
+    const ScreenArea* home = &screens.front();
+    bool onAScreen = false;
+    if (wanted.placed) {
+        const int cx = wanted.x + wanted.width / 2, cy = wanted.y + wanted.height / 2;
+        for (const ScreenArea& screen : screens) {
+            if (cx >= screen.x && cx < screen.x + screen.width && cy >= screen.y && cy < screen.y + screen.height) {
+                home = &screen;
+                onAScreen = true;
+                break;
+            }
+        }
+    }
+    // Never larger than the screen's usable area (a 1280 x 720 default on a 1024 x 600 netbook),
+    // keeping the shape the player chose.
+    if (result.width > home->width || result.height > home->height) {
+        const double scale = std::min(double(home->width) / result.width, double(home->height) / result.height);
+        result.width = std::max(1, int(result.width * scale));
+        result.height = std::max(1, int(result.height * scale));
+    }
+    if (!onAScreen) {
+        // A screen that has gone (the laptop left its monitor behind): centre on the first.
+        result.placed = wanted.placed;
+        result.x = home->x + (home->width - result.width) / 2;
+        result.y = home->y + (home->height - result.height) / 2;
+        return result;
+    }
+    result.x = std::clamp(result.x, home->x, home->x + home->width - result.width);
+    result.y = std::clamp(result.y, home->y, home->y + home->height - result.height);
+    return result;
 }
 
 std::unique_ptr<Window> Window::open(const WindowOptions& givenOptions, std::string* error) {
     WindowOptions options = givenOptions;
+    bool placed = false;
+    int x = 0, y = 0;
     if (hasWindowSection(options.settings) && !options.offscreen) {
         options.width = options.settings->getInt(kSection, "width");
         options.height = options.settings->getInt(kSection, "height");
         options.fullscreen = options.settings->getBool(kSection, "fullscreen");
         options.vsync = options.settings->getBool(kSection, "vsync");
+        placed = options.settings->getBool(kSection, "placed");
+        x = options.settings->getInt(kSection, "x");
+        y = options.settings->getInt(kSection, "y");
     }
     auto fail = [&](const std::string& what) -> std::unique_ptr<Window> {
         if (error != nullptr) *error = what + ": " + SDL_GetError();
@@ -64,8 +111,25 @@ std::unique_ptr<Window> Window::open(const WindowOptions& givenOptions, std::str
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     if (!options.offscreen) flags |= SDL_WINDOW_RESIZABLE;
     if (options.fullscreen && !options.offscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    window->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                       options.width, options.height, flags);
+    int windowX = SDL_WINDOWPOS_CENTERED, windowY = SDL_WINDOWPOS_CENTERED;
+    // What the player's settings asked for stays what is kept, until the player resizes: a
+    // window fitted to a small screen today opens larger again on a larger one.
+    const int askedWidth = options.width, askedHeight = options.height;
+    if (!options.offscreen) {
+        std::vector<ScreenArea> screens;
+        for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+            SDL_Rect area{};
+            if (SDL_GetDisplayUsableBounds(i, &area) == 0 && area.w > 0 && area.h > 0) screens.push_back({area.x, area.y, area.w, area.h});
+        }
+        const WindowPlacement fitted = fitWindowToScreens({placed, x, y, options.width, options.height}, screens);
+        options.width = fitted.width;
+        options.height = fitted.height;
+        if (placed && !screens.empty()) {
+            windowX = fitted.x;
+            windowY = fitted.y;
+        }
+    }
+    window->window_ = SDL_CreateWindow(options.title.c_str(), windowX, windowY, options.width, options.height, flags);
     if (window->window_ == nullptr) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return fail("cannot open the window");
@@ -77,8 +141,12 @@ std::unique_ptr<Window> Window::open(const WindowOptions& givenOptions, std::str
     }
     SDL_GL_MakeCurrent(window->window_, window->context_);
     window->fullscreen_ = options.fullscreen && !options.offscreen;
-    window->windowedWidth_ = options.width;
-    window->windowedHeight_ = options.height;
+    window->windowedWidth_ = askedWidth;
+    window->windowedHeight_ = askedHeight;
+    if (!window->fullscreen_ && !options.offscreen) {
+        SDL_GetWindowPosition(window->window_, &window->windowedX_, &window->windowedY_);
+        window->moved_ = placed;  // a placed window keeps its (possibly refitted) place
+    }
     window->setVsync(options.vsync);
     window->refreshSize();
     return window;
@@ -115,6 +183,13 @@ bool Window::handleEvent(const SDL_Event& event) {
         case SDL_WINDOWEVENT_MAXIMIZED:
             minimised_ = false;
             refreshSize();
+            break;
+        case SDL_WINDOWEVENT_MOVED:
+            if (!fullscreen_) {
+                windowedX_ = event.window.data1;
+                windowedY_ = event.window.data2;
+                moved_ = true;
+            }
             break;
         case SDL_WINDOWEVENT_RESIZED:
         case SDL_WINDOWEVENT_SIZE_CHANGED:
@@ -174,11 +249,24 @@ void Window::refreshSize() {
 
 void Window::saveSize() {
     if (!hasWindowSection(settings_) || windowedWidth_ <= 0 || windowedHeight_ <= 0) return;
-    if (windowedWidth_ == settings_->getInt(kSection, "width") && windowedHeight_ == settings_->getInt(kSection, "height")) return;
-    if (!settings_->set(kSection, "width", windowedWidth_) && !settings_->set(kSection, "height", windowedHeight_)) {
-        settings_->saveOverride(kSection, "width");
-        settings_->saveOverride(kSection, "height");
+    // Only what changed is written, so a player's file gains no keys from a run that moved nothing.
+    auto keep = [this](const char* key, SettingValue value, bool changed) {
+        if (changed && !settings_->set(kSection, key, value)) settings_->saveOverride(kSection, key);
+    };
+    keep("width", windowedWidth_, windowedWidth_ != settings_->getInt(kSection, "width"));
+    keep("height", windowedHeight_, windowedHeight_ != settings_->getInt(kSection, "height"));
+    if (!fullscreen_) {
+        // Where it is now: some window systems report no move event for every move.
+        int x = 0, y = 0;
+        SDL_GetWindowPosition(window_, &x, &y);
+        if (x != windowedX_ || y != windowedY_) moved_ = true;
+        windowedX_ = x;
+        windowedY_ = y;
     }
+    if (!moved_) return;
+    keep("x", windowedX_, windowedX_ != settings_->getInt(kSection, "x"));
+    keep("y", windowedY_, windowedY_ != settings_->getInt(kSection, "y"));
+    keep("placed", true, !settings_->getBool(kSection, "placed"));
 }
 
 bool handleWindowEvent(Window* window, const SDL_Event& event) {

@@ -10,6 +10,7 @@
 // runs without pictures have no Window at all (the service is null).
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/core/math.h"
 
@@ -21,8 +22,22 @@ namespace platform {
 class Settings;
 class SettingsSchema;
 
-// Declares the "window" settings section: width, height, fullscreen, vsync.
+// Declares the "window" settings section: width, height, fullscreen, vsync, and the place the
+// window was left at (placed, x, y).
 void declareWindowSettings(SettingsSchema& schema);
+
+// A screen's usable area (without panels and docks), in desktop coordinates.
+struct ScreenArea {
+    int x = 0, y = 0, width = 0, height = 0;
+};
+struct WindowPlacement {
+    bool placed = false;  // false: centred on the first screen
+    int x = 0, y = 0, width = 0, height = 0;
+};
+// The remembered place and size made to fit the screens there are now: no larger than the
+// screen it is on (shrunk keeping its shape), wholly on it, centred on the first screen when
+// the screen it was on is gone.
+WindowPlacement fitWindowToScreens(const WindowPlacement& wanted, const std::vector<ScreenArea>& screens);
 
 struct WindowOptions {
     std::string title = "Ostrel";
@@ -92,6 +107,9 @@ private:
     int drawableHeight_ = 0;
     int windowedWidth_ = 0;
     int windowedHeight_ = 0;
+    int windowedX_ = 0;
+    int windowedY_ = 0;
+    bool moved_ = false;  // the position is worth keeping (moved, or placed before)
 };
 
 // Forwards one event to the window when there is one (input calls this; a null window is

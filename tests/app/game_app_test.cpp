@@ -7,6 +7,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -18,6 +19,8 @@
 #include "tests/app/app_run_fixture.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/input/input_module.h"
+#include "platform/input/scripted_input.h"
 #include "platform/store/profile_store.h"
 
 namespace fs = std::filesystem;
@@ -215,4 +218,44 @@ TEST_F(GameApp, AClosedOutputPipeIsNoDeath) {
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     EXPECT_TRUE(WIFEXITED(status)) << "killed by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+}
+
+TEST_F(GameApp, VersionAndHelpNameTheGameAndThePlayersFolders) {
+    ASSERT_EQ(run({"--version"}), 0) << err_;
+    EXPECT_EQ(out_, std::string("ostrel ") + OSTREL_VERSION + "\n");
+    out_.clear();
+    ASSERT_EQ(run({"--help"}), 0) << err_;
+    for (const char* named : {"--version", "$XDG_DATA_HOME/ostrel/profile.db", "$XDG_DATA_HOME/ostrel/recordings",
+                              "$XDG_CONFIG_HOME/ostrel/settings.json", "F12", "$XDG_PICTURES_DIR/Ostrel"}) {
+        EXPECT_NE(out_.find(named), std::string::npos) << named;
+    }
+}
+
+TEST_F(GameApp, TheScreenshotKeySavesEachPressIntoThePicturesFolder) {
+    setenv("XDG_PICTURES_DIR", path("Pictures").c_str(), 1);
+    std::vector<std::string> lines;
+    platform::setLogObserver([&](std::string_view line) { lines.emplace_back(line); });
+    auto pressF12 = [](platform::Engine& engine) {
+        engine.setBeforeFrame([&engine] {
+            auto* input = engine.service<platform::InputModule>();
+            const uint64_t frame = engine.time().frameCount();
+            platform::ScriptedInput keys;
+            if (frame == 3 || frame == 6) keys.keyDown("f12");
+            if (frame == 4 || frame == 7) keys.keyUp("f12");
+            input->inject(keys);
+        });
+    };
+    const int status = run({"--headless", "--frames", "10", "--screenshot", path("last.png"), "--profile", path("p.db")}, pressF12);
+    platform::setLogObserver({});
+    unsetenv("XDG_PICTURES_DIR");
+    ASSERT_EQ(status, 0) << err_;
+    std::vector<fs::path> saved;
+    for (const auto& entry : fs::directory_iterator(path("Pictures/Ostrel"))) saved.push_back(entry.path());
+    ASSERT_EQ(saved.size(), 2u) << "one file per press, even within one second";
+    for (const fs::path& file : saved) {
+        EXPECT_EQ(file.extension(), ".png");
+        EXPECT_EQ(file.filename().string().rfind("ostrel-", 0), 0u) << file;
+        EXPECT_GT(fs::file_size(file), 1000u) << file;
+        EXPECT_NE(std::find(lines.begin(), lines.end(), "screenshot: saved " + file.string()), lines.end()) << file;
+    }
 }

@@ -8,10 +8,16 @@
 #include "platform/audio/audio_module.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/clip_synth.h"
+#include "platform/audio/openal_device.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/object.h"
 #include "platform/core/scene.h"
+#include "platform/settings/settings.h"
+
+#include <cstdlib>
+#include <memory>
+#include <optional>
 
 using namespace platform;
 
@@ -152,3 +158,53 @@ TEST_F(AudioTest, DestroyedDisabledAndUnknownSourcesAndClips) {
 }
 
 }  // namespace
+
+// The two volumes come from the "audio" settings and reach OpenAL: the master volume as the
+// listener's gain, the effects volume in every voice. OpenAL Soft's null output stands in for a
+// sound card, so this runs on machines without one.
+class VolumeTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setLogToStderr(false);
+        ::setenv("ALSOFT_DRIVERS", "null", 1);
+        SettingsSchema schema;
+        declareAudioSettings(schema);
+        settings = std::make_unique<Settings>(std::move(schema));
+    }
+    void TearDown() override {
+        ::unsetenv("ALSOFT_DRIVERS");
+        setLogToStderr(true);
+    }
+    std::unique_ptr<Settings> settings;
+};
+
+TEST_F(VolumeTest, SettingsReachTheListenerAndTheVoices) {
+    ASSERT_EQ(settings->set("audio", "volume", 0.5f), std::nullopt);
+    ASSERT_EQ(settings->set("audio", "effects", 0.25f), std::nullopt);
+    Engine engine{EngineOptions{}};
+    engine.setService<Settings>(settings.get());
+    AudioModule& audio = installAudio(engine, true);
+    engine.replaceSceneNow(1, "Sound", {});
+    EXPECT_FLOAT_EQ(audio.masterVolume(), 0.5f);
+    EXPECT_FLOAT_EQ(audio.effectsVolume(), 0.25f);
+    if (audio.device() == nullptr) GTEST_SKIP() << "this OpenAL has no null output";
+    EXPECT_FLOAT_EQ(audio.device()->listenerGain(), 0.5f);
+
+    AudioSource& gun = engine.scene().createObject("Gun").addComponent<AudioSource>();
+    gun.playOneShot("shot1");
+    EXPECT_FLOAT_EQ(audio.played().back().gain, 0.5f * 0.25f) << "what the player hears";
+
+    // A change in the settings (the options' slider) applies at once, to sounds playing too.
+    ASSERT_EQ(settings->set("audio", "volume", 1.0f), std::nullopt);
+    ASSERT_EQ(settings->set("audio", "effects", 0.0f), std::nullopt);
+    audio.applyVolumeSettings();
+    EXPECT_FLOAT_EQ(audio.device()->listenerGain(), 1.0f);
+    gun.playOneShot("shot2");
+    EXPECT_FLOAT_EQ(audio.played().back().gain, 0.0f);
+
+    // Out-of-range and NaN volumes from code are clamped, never handed to OpenAL as they are.
+    audio.setMasterVolume(std::nanf(""));
+    EXPECT_FLOAT_EQ(audio.device()->listenerGain(), 0.0f);
+    audio.setMasterVolume(7.0f);
+    EXPECT_FLOAT_EQ(audio.device()->listenerGain(), 1.0f);
+}

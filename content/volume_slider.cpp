@@ -1,0 +1,58 @@
+#include "content/volume_slider.h"
+
+#include "platform/audio/audio_module.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/settings/settings.h"
+#include "platform/ui/slider.h"
+
+namespace content {
+namespace {
+
+constexpr const char* kSection = "audio";
+constexpr std::string_view kChanged = "OnVolumeChanged";
+
+}  // namespace
+
+void VolumeSlider::onStart() {
+    platform::Slider* widget = slider.get();
+    const platform::Settings* settings = engine().service<platform::Settings>();
+    if (widget == nullptr || settings == nullptr) return;
+    // The slider shows the setting without calling its handlers: showing is not a change.
+    widget->minValue = 0.0f;
+    widget->maxValue = 1.0f;
+    widget->setValueWithoutNotify(settings->getFloat(kSection, key));
+    widget->refreshVisuals();
+    widget->onValueChanged.add(*this, std::string(kChanged));
+}
+
+bool VolumeSlider::invokeMethod(std::string_view name) {
+    if (name != kChanged) return false;
+    applyValue();
+    return true;
+}
+
+void VolumeSlider::applyValue() {
+    const platform::Slider* widget = slider.get();
+    platform::Settings* settings = engine().service<platform::Settings>();
+    if (widget == nullptr || settings == nullptr) return;
+    if (settings->set(kSection, key, widget->value())) return;  // the complaint is logged
+    if (auto* audio = engine().service<platform::AudioModule>()) audio->applyVolumeSettings();
+    unsaved_ = true;
+    changedAt_ = time().realTime();
+}
+
+void VolumeSlider::onUpdate() {
+    if (unsaved_ && time().realTime() - changedAt_ >= kRestSeconds) save();
+}
+
+void VolumeSlider::onDestroy() {
+    if (unsaved_) save();
+}
+
+void VolumeSlider::save() {
+    unsaved_ = false;
+    if (platform::Settings* settings = engine().service<platform::Settings>()) settings->saveOverride(kSection, key);
+}
+
+}  // namespace content

@@ -1,0 +1,42 @@
+#pragma once
+// A slider of the options pages that sets one of the sound volumes ("audio.volume", the master,
+// or "audio.effects"): it shows the setting when the page is built, applies every move at once
+// through the sound service, and keeps the value in the player's settings file once the slider
+// has rested for a moment (a drag writes the file once, not every frame), or when the page goes.
+#include <string>
+#include <string_view>
+
+#include "platform/core/component.h"
+#include "platform/core/handle.h"
+
+namespace platform {
+class Slider;
+}
+
+namespace content {
+
+class VolumeSlider : public platform::ComponentOf<VolumeSlider> {
+public:
+    // Scene settings: the slider (on this object or another) and the key in the "audio" section.
+    platform::Ref<platform::Slider> slider;
+    std::string key = "volume";
+
+    static constexpr double kRestSeconds = 0.5;
+
+    void onStart() override;
+    void onUpdate() override;
+    void onDestroy() override;
+    bool invokeMethod(std::string_view name) override;
+
+    // The value changed by the slider and not yet in the player's file.
+    bool unsaved() const { return unsaved_; }
+
+private:
+    void applyValue();
+    void save();
+
+    bool unsaved_ = false;
+    double changedAt_ = 0.0;  // real seconds
+};
+
+}  // namespace content
