@@ -10,23 +10,13 @@
 
 #include "platform/store/profile_store.h"
 #include "tests/app/app_run_fixture.h"
+#include "tests/support/raw_profile_rows.h"
 
 namespace {
 
 using ProfileUse = AppRun;
 
-void insertRawKey(const std::string& path, const std::string& key, int value) {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-    sqlite3_stmt* statement = nullptr;
-    ASSERT_EQ(sqlite3_prepare_v2(db, "INSERT INTO profile (key, type, value) VALUES (?1, 0, ?2)", -1, &statement, nullptr),
-              SQLITE_OK);
-    sqlite3_bind_text(statement, 1, key.data(), int(key.size()), SQLITE_TRANSIENT);
-    sqlite3_bind_int(statement, 2, value);
-    EXPECT_EQ(sqlite3_step(statement), SQLITE_DONE);
-    sqlite3_finalize(statement);
-    sqlite3_close(db);
-}
+using test_support::insertRawKey;
 
 TEST_F(ProfileUse, KeysTheGameDoesNotUseAreLeftOutOfTheDumpAndTheRecording) {
     const std::string profile = path("p.db");

@@ -18,6 +18,7 @@
 #include "platform/store/profile_database.h"
 #include "platform/store/profile_store.h"
 #include "store_test_support.h"
+#include "tests/support/raw_profile_rows.h"
 
 using platform::ProfileDatabase;
 using platform::ProfileEntry;
@@ -51,18 +52,7 @@ std::map<std::string, long long> keysInFile(const std::string& path) {
     return keys;
 }
 
-void insertRawKey(const std::string& path, const std::string& key, int value) {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-    sqlite3_stmt* statement = nullptr;
-    ASSERT_EQ(sqlite3_prepare_v2(db, "INSERT INTO profile (key, type, value) VALUES (?1, 0, ?2)", -1, &statement, nullptr),
-              SQLITE_OK);
-    sqlite3_bind_text(statement, 1, key.data(), int(key.size()), SQLITE_TRANSIENT);
-    sqlite3_bind_int(statement, 2, value);
-    EXPECT_EQ(sqlite3_step(statement), SQLITE_DONE);
-    sqlite3_finalize(statement);
-    sqlite3_close(db);
-}
+using test_support::insertRawKey;
 
 TEST(StoreLock, ASecondStoreOnTheFileReadsItButNeverWritesIt) {
     TempDir dir;
