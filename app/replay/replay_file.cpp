@@ -303,7 +303,7 @@ nlohmann::json settingsToJson(const platform::Settings& settings) {
     for (const auto& [section, entries] : settings.schema().sections()) {
         json values = json::object();
         for (const std::string& key : settings.keys(section)) {
-            const platform::SettingSpec* declared = settings.schema().find(section, key);
+            const platform::SettingDesc* declared = settings.schema().find(section, key);
             if (declared == nullptr) continue;
             switch (declared->type) {
                 case platform::SettingType::Bool: values[key] = settings.getBool(section, key); break;
@@ -323,7 +323,7 @@ std::optional<std::string> applySettingsJson(const nlohmann::json& in, platform:
         if (!values.is_object()) return "settings: " + section + ": expected an object";
         for (const auto& [key, value] : values.items()) {
             const std::string where = "settings: " + section + "." + key + ": ";
-            const platform::SettingSpec* declared = settings.schema().find(section, key);
+            const platform::SettingDesc* declared = settings.schema().find(section, key);
             if (declared == nullptr) return where + "no such setting in this game";
             std::string problem;
             std::optional<platform::SettingValue> typed = platform::fromJson(*declared, value, problem);

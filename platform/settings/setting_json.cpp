@@ -88,7 +88,7 @@ bool jsonNestingWithin(std::string_view text, int limit) {
     return true;
 }
 
-std::optional<SettingValue> fromJson(const SettingSpec& declared, const nlohmann::json& json,
+std::optional<SettingValue> fromJson(const SettingDesc& declared, const nlohmann::json& json,
                                      std::string& problem) {
     problem = "expected " + describeExpected(declared) + ", got " + describeJson(json);
     switch (declared.type) {

@@ -59,8 +59,8 @@ std::optional<std::string> Settings::load(const std::string& path, bool missingI
 
 const SettingValue* Settings::lookup(const std::string& section, const std::string& key,
                                      SettingType type, const char* getter) const {
-    const SectionSpec* sectionSpec = schema_.section(section);
-    const SettingSpec* declared = schema_.find(section, key);
+    const SectionDesc* sectionDecl = schema_.section(section);
+    const SettingDesc* declared = schema_.find(section, key);
     std::string problem;
     if (declared == nullptr) {
         problem = "no such setting is declared";
@@ -72,7 +72,7 @@ const SettingValue* Settings::lookup(const std::string& section, const std::stri
         if (it != values.end()) {
             return &it->second;
         }
-        if (sectionSpec->open) {
+        if (sectionDecl->open) {
             return nullptr;  // an open section simply lacks this key
         }
         problem = "it has no value";
@@ -129,13 +129,13 @@ bool Settings::has(const std::string& section, const std::string& key) const {
 
 std::optional<std::string> Settings::check(const std::string& section, const std::string& key,
                                            SettingValue& value) const {
-    const SectionSpec* sectionSpec = schema_.section(section);
-    const SettingSpec* declared = schema_.find(section, key);
+    const SectionDesc* sectionDecl = schema_.section(section);
+    const SettingDesc* declared = schema_.find(section, key);
     std::optional<std::string> problem;
     if (declared == nullptr) {
         problem = "no such setting is declared";
-    } else if (sectionSpec->open) {
-        problem = checkOpenEntry(*sectionSpec, key, value);
+    } else if (sectionDecl->open) {
+        problem = checkOpenEntry(*sectionDecl, key, value);
     } else {
         problem = checkValue(*declared, value);
     }

@@ -35,7 +35,7 @@ public:
 
     // Checks the members of the object at `prefix` (empty: the file's top level).
     std::optional<std::string> checkObject(const json& object, const std::string& prefix) {
-        const SectionSpec* section = prefix.empty() ? nullptr : schema_.section(prefix);
+        const SectionDesc* section = prefix.empty() ? nullptr : schema_.section(prefix);
         for (const auto& [name, value] : object.items()) {
             const std::string where = prefix.empty() ? name : prefix + "." + name;
             std::optional<std::string> problem;
@@ -60,7 +60,7 @@ public:
     }
 
 private:
-    std::optional<std::string> checkKey(const SettingSpec& declared, const std::string& section,
+    std::optional<std::string> checkKey(const SettingDesc& declared, const std::string& section,
                                         const std::string& key, const json& raw) {
         std::string problem;
         std::optional<SettingValue> value = fromJson(declared, raw, problem);
@@ -74,7 +74,7 @@ private:
         return std::nullopt;
     }
 
-    std::optional<std::string> checkEntry(const SectionSpec& declared, const std::string& section,
+    std::optional<std::string> checkEntry(const SectionDesc& declared, const std::string& section,
                                           const std::string& key, const json& raw) {
         std::string problem;
         std::optional<SettingValue> value = fromJson(declared.entry, raw, problem);
@@ -101,7 +101,7 @@ private:
     // " (known: a, b, c)": the names that may stand at `prefix`.
     std::string describeKnown(const std::string& prefix) const {
         std::vector<std::string> names;
-        if (const SectionSpec* section = schema_.section(prefix)) {
+        if (const SectionDesc* section = schema_.section(prefix)) {
             for (const auto& [key, declared] : section->keys) {
                 names.push_back(key);
             }

@@ -18,7 +18,7 @@ std::string formatLimit(double number, SettingType type) {
     return std::string(text, end);
 }
 
-std::string describeRange(const SettingSpec& declared) {
+std::string describeRange(const SettingDesc& declared) {
     const bool hasMin = std::isfinite(declared.min);
     const bool hasMax = std::isfinite(declared.max);
     if (hasMin && hasMax) {
@@ -41,7 +41,7 @@ std::string describeAllowed(const std::vector<std::string>& allowed) {
     return text;
 }
 
-std::optional<std::string> checkText(const SettingSpec& declared, const std::string& text) {
+std::optional<std::string> checkText(const SettingDesc& declared, const std::string& text) {
     if (!declared.allowed.empty() &&
         std::find(declared.allowed.begin(), declared.allowed.end(), text) == declared.allowed.end()) {
         return expectedGot(describeAllowed(declared.allowed), text);
@@ -54,7 +54,7 @@ std::optional<std::string> checkText(const SettingSpec& declared, const std::str
 
 }  // namespace
 
-std::string describeExpected(const SettingSpec& declared) {
+std::string describeExpected(const SettingDesc& declared) {
     switch (declared.type) {
     case SettingType::Bool: return "true or false";
     case SettingType::Int: return "an integer" + describeRange(declared);
@@ -68,7 +68,7 @@ std::string describeExpected(const SettingSpec& declared) {
     return "";
 }
 
-std::optional<std::string> checkValue(const SettingSpec& declared, SettingValue& value,
+std::optional<std::string> checkValue(const SettingDesc& declared, SettingValue& value,
                                       const std::string& shown) {
     if (declared.type == SettingType::Float && typeOf(value) == SettingType::Int) {
         value = static_cast<float>(std::get<int>(value));
@@ -101,7 +101,7 @@ std::optional<std::string> checkValue(const SettingSpec& declared, SettingValue&
     return std::nullopt;
 }
 
-std::optional<std::string> checkOpenEntry(const SectionSpec& section, const std::string& key,
+std::optional<std::string> checkOpenEntry(const SectionDesc& section, const std::string& key,
                                           SettingValue& value, const std::string& shown) {
     if (section.keyCheck) {
         if (auto problem = section.keyCheck(key)) {
@@ -116,8 +116,8 @@ std::optional<std::string> checkOpenEntry(const SectionSpec& section, const std:
 
 void SettingsSchema::addSection(const std::string& section) { sections_[section]; }
 
-void SettingsSchema::add(const std::string& section, const std::string& key, SettingSpec declared) {
-    SectionSpec& target = sections_[section];
+void SettingsSchema::add(const std::string& section, const std::string& key, SettingDesc declared) {
+    SectionDesc& target = sections_[section];
     if (target.open) {
         log("settings: cannot declare ", section, ".", key, ": ", section, " is an open section");
         return;
@@ -137,7 +137,7 @@ void SettingsSchema::add(const std::string& section, const std::string& key, Set
 
 void SettingsSchema::addBool(const std::string& section, const std::string& key,
                              bool defaultValue) {
-    SettingSpec declared;
+    SettingDesc declared;
     declared.type = SettingType::Bool;
     declared.defaultValue = defaultValue;
     add(section, key, std::move(declared));
@@ -145,7 +145,7 @@ void SettingsSchema::addBool(const std::string& section, const std::string& key,
 
 void SettingsSchema::addInt(const std::string& section, const std::string& key, int defaultValue,
                             int min, int max) {
-    SettingSpec declared;
+    SettingDesc declared;
     declared.type = SettingType::Int;
     declared.defaultValue = defaultValue;
     declared.min = min;
@@ -155,7 +155,7 @@ void SettingsSchema::addInt(const std::string& section, const std::string& key, 
 
 void SettingsSchema::addFloat(const std::string& section, const std::string& key,
                               float defaultValue, float min, float max) {
-    SettingSpec declared;
+    SettingDesc declared;
     declared.type = SettingType::Float;
     declared.defaultValue = defaultValue;
     declared.min = min;
@@ -165,7 +165,7 @@ void SettingsSchema::addFloat(const std::string& section, const std::string& key
 
 void SettingsSchema::addString(const std::string& section, const std::string& key,
                                std::string defaultValue, TextCheck check) {
-    SettingSpec declared;
+    SettingDesc declared;
     declared.type = SettingType::String;
     declared.defaultValue = std::move(defaultValue);
     declared.check = std::move(check);
@@ -174,7 +174,7 @@ void SettingsSchema::addString(const std::string& section, const std::string& ke
 
 void SettingsSchema::addChoice(const std::string& section, const std::string& key,
                                std::string defaultValue, std::vector<std::string> allowed) {
-    SettingSpec declared;
+    SettingDesc declared;
     declared.type = SettingType::String;
     declared.defaultValue = std::move(defaultValue);
     declared.allowed = std::move(allowed);
@@ -183,7 +183,7 @@ void SettingsSchema::addChoice(const std::string& section, const std::string& ke
 
 void SettingsSchema::addStringList(const std::string& section, const std::string& key,
                                    std::vector<std::string> defaultValue, TextCheck itemCheck) {
-    SettingSpec declared;
+    SettingDesc declared;
     declared.type = SettingType::StringList;
     declared.defaultValue = std::move(defaultValue);
     declared.check = std::move(itemCheck);
@@ -193,7 +193,7 @@ void SettingsSchema::addStringList(const std::string& section, const std::string
 void SettingsSchema::addOpenSection(const std::string& section, SettingType valueType,
                                     std::map<std::string, SettingValue> defaults,
                                     TextCheck keyCheck, EntryCheck entryCheck) {
-    SectionSpec& target = sections_[section];
+    SectionDesc& target = sections_[section];
     if (!target.keys.empty() || target.open) {
         log("settings: cannot declare ", section, " as an open section: it is already declared");
         return;
@@ -212,7 +212,7 @@ void SettingsSchema::addOpenDefaults(const std::string& section, std::map<std::s
         log("settings: cannot give defaults to ", section, ": it is not an open section");
         return;
     }
-    SectionSpec& target = it->second;
+    SectionDesc& target = it->second;
     for (auto& [key, value] : defaults) {
         if (auto problem = checkOpenEntry(target, key, value)) {
             log("settings: the default of ", section, ".", key, " does not fit: ", *problem);
@@ -222,13 +222,13 @@ void SettingsSchema::addOpenDefaults(const std::string& section, std::map<std::s
     }
 }
 
-const SectionSpec* SettingsSchema::section(const std::string& name) const {
+const SectionDesc* SettingsSchema::section(const std::string& name) const {
     const auto it = sections_.find(name);
     return it != sections_.end() ? &it->second : nullptr;
 }
 
-const SettingSpec* SettingsSchema::find(const std::string& section, const std::string& key) const {
-    const SectionSpec* found = this->section(section);
+const SettingDesc* SettingsSchema::find(const std::string& section, const std::string& key) const {
+    const SectionDesc* found = this->section(section);
     if (found == nullptr) {
         return nullptr;
     }

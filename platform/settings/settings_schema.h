@@ -14,7 +14,7 @@
 
 namespace platform {
 
-struct SettingSpec {
+struct SettingDesc {
     SettingType type = SettingType::Bool;
     SettingValue defaultValue;
     double min = -std::numeric_limits<double>::infinity();  // Int and Float, inclusive
@@ -23,12 +23,12 @@ struct SettingSpec {
     TextCheck check;                   // String and list items
 };
 
-struct SectionSpec {
-    std::map<std::string, SettingSpec> keys;
+struct SectionDesc {
+    std::map<std::string, SettingDesc> keys;
     // An open section takes keys not known in advance (input bindings, say); each value has
     // the type and limits of `entry` and passes `keyCheck` and `entryCheck`.
     bool open = false;
-    SettingSpec entry;
+    SettingDesc entry;
     TextCheck keyCheck;
     EntryCheck entryCheck;
     std::map<std::string, SettingValue> defaults;
@@ -62,27 +62,27 @@ public:
 
     // Declaring the same key twice, a default that breaks its own limits, or keys in an open
     // section are programming errors: they are logged and the declaration is dropped.
-    void add(const std::string& section, const std::string& key, SettingSpec declared);
+    void add(const std::string& section, const std::string& key, SettingDesc declared);
 
-    const SectionSpec* section(const std::string& name) const;
-    const SettingSpec* find(const std::string& section, const std::string& key) const;
-    const std::map<std::string, SectionSpec>& sections() const { return sections_; }
+    const SectionDesc* section(const std::string& name) const;
+    const SettingDesc* find(const std::string& section, const std::string& key) const;
+    const std::map<std::string, SectionDesc>& sections() const { return sections_; }
 
 private:
-    std::map<std::string, SectionSpec> sections_;
+    std::map<std::string, SectionDesc> sections_;
 };
 
 // What a value of `declared` must look like ("an integer in 1..10"), for messages.
-std::string describeExpected(const SettingSpec& declared);
+std::string describeExpected(const SettingDesc& declared);
 
 // Whether `value` fits `declared`: nothing when it does, else "expected ..., got ...". An integer
 // given for a float setting is taken as that float. `shown` is how the value was written, when
 // it came from a file (so the message repeats the player's "9", not "9.0").
-std::optional<std::string> checkValue(const SettingSpec& declared, SettingValue& value,
+std::optional<std::string> checkValue(const SettingDesc& declared, SettingValue& value,
                                       const std::string& shown = "");
 
 // The same for an entry of an open section, adding its key and entry checks.
-std::optional<std::string> checkOpenEntry(const SectionSpec& section, const std::string& key,
+std::optional<std::string> checkOpenEntry(const SectionDesc& section, const std::string& key,
                                           SettingValue& value, const std::string& shown = "");
 
 }  // namespace platform

@@ -180,7 +180,7 @@ public:
         return j;
     }
 
-    UiSelectableSpec selectable(const Json& j, const std::string& where, UiSelectableSpec s) const {
+    UiSelectableDesc selectable(const Json& j, const std::string& where, UiSelectableDesc s) const {
         if (j.contains("interactable")) s.interactable = boolean(j["interactable"], where + ".interactable");
         if (j.contains("navigable")) s.navigable = boolean(j["navigable"], where + ".navigable");
         if (j.contains("colours")) {
@@ -196,17 +196,17 @@ public:
         return s;
     }
 
-    UiImageSpec image(const Json& j) const {
+    UiImageDesc image(const Json& j) const {
         object(j, "image");
         onlyFields(j, "image", {"colour", "picture", "touches"});
-        UiImageSpec s;
+        UiImageDesc s;
         if (j.contains("colour")) s.color = colour(j["colour"], "image.colour");
         if (j.contains("picture")) s.picture = picture(j["picture"], "image.picture");
         if (j.contains("touches")) s.touches = boolean(j["touches"], "image.touches");
         return s;
     }
 
-    UiTextSpec textPart(const Json& given) const {
+    UiTextDesc textPart(const Json& given) const {
         object(given, "text");
         Json j = given;
         if (given.contains("style")) {
@@ -218,7 +218,7 @@ public:
             j.erase("style");
         }
         onlyFields(j, "text", {"text", "string", "font", "size", "colour", "align", "vertical", "wrap", "lineSpacing", "touches"});
-        UiTextSpec s;
+        UiTextDesc s;
         if (j.contains("text") && j.contains("string")) fail("text", "give \"text\" or \"string\", not both");
         if (j.contains("text")) s.text = text(j["text"], "text.text");
         if (j.contains("string")) {
@@ -247,11 +247,11 @@ public:
         return s;
     }
 
-    UiSliderSpec sliderPart(const Json& given) const {
+    UiSliderDesc sliderPart(const Json& given) const {
         const Json j = styled(given, "slider");
         onlyFields(j, "slider", {"interactable", "navigable", "colours", "min", "max", "value", "wholeNumbers", "direction", "fill", "handle"});
-        UiSliderSpec s;
-        UiSelectableSpec base;
+        UiSliderDesc s;
+        UiSelectableDesc base;
         base.navigable = false;  // sliders are dragged, not navigated, unless the file says so
         s.selectable = selectable(j, "slider", base);
         if (j.contains("min")) s.min = number(j["min"], "slider.min");
@@ -272,20 +272,20 @@ public:
         return s;
     }
 
-    UiToggleSpec togglePart(const Json& given) const {
+    UiToggleDesc togglePart(const Json& given) const {
         const Json j = styled(given, "toggle");
         onlyFields(j, "toggle", {"interactable", "navigable", "colours", "on", "checkmark"});
-        UiToggleSpec s;
+        UiToggleDesc s;
         s.selectable = selectable(j, "toggle", {});
         if (j.contains("on")) s.on = boolean(j["on"], "toggle.on");
         if (j.contains("checkmark")) s.checkmark = text(j["checkmark"], "toggle.checkmark");
         return s;
     }
 
-    UiJoystickSpec joystickPart(const Json& j) const {
+    UiJoystickDesc joystickPart(const Json& j) const {
         object(j, "joystick");
         onlyFields(j, "joystick", {"knob", "range", "deadZone"});
-        UiJoystickSpec s;
+        UiJoystickDesc s;
         if (!j.contains("knob")) fail("joystick", "missing required field \"knob\"");
         s.knob = text(j["knob"], "joystick.knob");
         if (j.contains("range")) s.range = number(j["range"], "joystick.range");
@@ -293,10 +293,10 @@ public:
         return s;
     }
 
-    UiGroupSpec groupPart(const Json& j) const {
+    UiGroupDesc groupPart(const Json& j) const {
         object(j, "group");
         onlyFields(j, "group", {"direction", "spacing", "padding", "alignment"});
-        UiGroupSpec s;
+        UiGroupDesc s;
         if (j.contains("direction")) {
             s.direction = choice<LayoutDirection>(j["direction"], "group.direction",
                                                   {{"horizontal", LayoutDirection::Horizontal}, {"vertical", LayoutDirection::Vertical}});
@@ -331,14 +331,14 @@ public:
     }
 
     // Checks that a path names a node under `node`.
-    void below(const UiNodeSpec& node, const std::string& path, const std::string& where) const {
-        const UiNodeSpec* at = &node;
+    void below(const UiNodeDesc& node, const std::string& path, const std::string& where) const {
+        const UiNodeDesc* at = &node;
         size_t start = 0;
         while (start <= path.size()) {
             const size_t slash = path.find('/', start);
             const std::string name = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
-            const UiNodeSpec* next = nullptr;
-            for (const UiNodeSpec& c : at->children) {
+            const UiNodeDesc* next = nullptr;
+            for (const UiNodeDesc& c : at->children) {
                 if (c.name == name) {
                     next = &c;
                     break;
@@ -352,18 +352,18 @@ public:
     }
 
     // Paths name one node each: siblings never share a name.
-    void unique(const std::vector<UiNodeSpec>& siblings) const {
+    void unique(const std::vector<UiNodeDesc>& siblings) const {
         for (size_t i = 0; i + 1 < siblings.size(); ++i) {
             if (siblings[i].name == siblings.back().name) fail("", "two nodes here are named \"" + siblings.back().name + "\"");
         }
     }
 
-    UiNodeSpec node(const Json& j, const std::string& parentPath) {
+    UiNodeDesc node(const Json& j, const std::string& parentPath) {
         if (!j.is_object()) {
             node_ = parentPath;
             fail("", "a node must be an object, got " + shown(j));
         }
-        UiNodeSpec n;
+        UiNodeDesc n;
         if (!j.contains("name")) {
             node_ = parentPath.empty() ? "?" : parentPath + "/?";
             fail("", "missing required field \"name\"");
@@ -437,7 +437,7 @@ public:
             const Json& c = object(root["canvas"], "canvas");
             onlyFields(c, "canvas", {"name", "sortOrder", "space", "size", "scale"});
             if (!c.contains("name")) fail("canvas", "missing required field \"name\"");
-            UiCanvasSpec canvas;
+            UiCanvasDesc canvas;
             canvas.name = text(c["name"], "canvas.name");
             if (c.contains("sortOrder")) {
                 if (!c["sortOrder"].is_number_integer()) fail("canvas.sortOrder", "expected a whole number, got " + shown(c["sortOrder"]));
@@ -469,7 +469,7 @@ public:
         if (root.contains("templates")) {
             object(root["templates"], "templates");
             for (const auto& [name, value] : root["templates"].items()) {
-                UiNodeSpec n = node(value, "");
+                UiNodeDesc n = node(value, "");
                 node_.clear();
                 if (n.name != name) fail("templates." + name, "the template's node is named \"" + n.name + "\"");
                 layout.templates[name] = std::move(n);
@@ -488,75 +488,75 @@ private:
     std::string node_;
 };
 
-void applySelectable(Selectable& s, const UiSelectableSpec& spec) {
-    s.interactable = spec.interactable;
-    if (spec.navigable) s.navigable = *spec.navigable;
-    s.colors = spec.colors;
+void applySelectable(Selectable& s, const UiSelectableDesc& desc) {
+    s.interactable = desc.interactable;
+    if (desc.navigable) s.navigable = *desc.navigable;
+    s.colors = desc.colors;
 }
 
 // A template is built under the name the game gives it (`templateName`).
-Object& buildNode(Scene& scene, Object* parent, const UiNodeSpec& spec, const std::string* templateName = nullptr) {
-    Object& o = templateName != nullptr ? scene.createTemplate(*templateName) : scene.createObject(spec.name, parent);
+Object& buildNode(Scene& scene, Object* parent, const UiNodeDesc& desc, const std::string* templateName = nullptr) {
+    Object& o = templateName != nullptr ? scene.createTemplate(*templateName) : scene.createObject(desc.name, parent);
     RectTransform& rect = o.addComponent<RectTransform>();
-    rect.anchorMin = spec.anchorMin;
-    rect.anchorMax = spec.anchorMax;
-    rect.pivot = spec.pivot;
-    rect.anchoredPosition = spec.position;
-    rect.sizeDelta = spec.size;
-    if (spec.image) {
+    rect.anchorMin = desc.anchorMin;
+    rect.anchorMax = desc.anchorMax;
+    rect.pivot = desc.pivot;
+    rect.anchoredPosition = desc.position;
+    rect.sizeDelta = desc.size;
+    if (desc.image) {
         Image& image = o.addComponent<Image>();
-        image.color = spec.image->color;
-        image.picture = spec.image->picture;
-        image.raycastTarget = spec.image->touches;
+        image.color = desc.image->color;
+        image.picture = desc.image->picture;
+        image.raycastTarget = desc.image->touches;
     }
-    if (spec.text) {
+    if (desc.text) {
         Text& text = o.addComponent<Text>();
-        text.text = spec.text->text;
-        text.font = spec.text->font;
-        text.fontSize = spec.text->size;
-        text.color = spec.text->color;
-        text.horizontal = spec.text->align;
-        text.vertical = spec.text->vertical;
-        text.wrap = spec.text->wrap;
-        text.lineSpacing = spec.text->lineSpacing;
-        text.raycastTarget = spec.text->touches;
+        text.text = desc.text->text;
+        text.font = desc.text->font;
+        text.fontSize = desc.text->size;
+        text.color = desc.text->color;
+        text.horizontal = desc.text->align;
+        text.vertical = desc.text->vertical;
+        text.wrap = desc.text->wrap;
+        text.lineSpacing = desc.text->lineSpacing;
+        text.raycastTarget = desc.text->touches;
     }
-    if (spec.button) applySelectable(o.addComponent<Button>(), *spec.button);
-    if (spec.toggle) {
+    if (desc.button) applySelectable(o.addComponent<Button>(), *desc.button);
+    if (desc.toggle) {
         Toggle& toggle = o.addComponent<Toggle>();
-        applySelectable(toggle, spec.toggle->selectable);
-        toggle.setIsOnWithoutNotify(spec.toggle->on);
+        applySelectable(toggle, desc.toggle->selectable);
+        toggle.setIsOnWithoutNotify(desc.toggle->on);
     }
-    if (spec.group) {
+    if (desc.group) {
         LayoutGroup& group = o.addComponent<LayoutGroup>();
-        group.direction = spec.group->direction;
-        group.spacing = spec.group->spacing;
-        group.padding = spec.group->padding;
-        group.childAlignment = spec.group->alignment;
+        group.direction = desc.group->direction;
+        group.spacing = desc.group->spacing;
+        group.padding = desc.group->padding;
+        group.childAlignment = desc.group->alignment;
     }
-    for (const UiNodeSpec& child : spec.children) buildNode(scene, &o, child);
+    for (const UiNodeDesc& child : desc.children) buildNode(scene, &o, child);
     // Parts that point at children come last, once the children stand.
-    if (spec.slider) {
+    if (desc.slider) {
         Slider& slider = o.addComponent<Slider>();
-        applySelectable(slider, spec.slider->selectable);
-        slider.minValue = spec.slider->min;
-        slider.maxValue = spec.slider->max;
-        slider.wholeNumbers = spec.slider->wholeNumbers;
-        slider.direction = spec.slider->direction;
-        if (!spec.slider->fill.empty()) slider.fillRect = findUiNode(o, spec.slider->fill)->getComponent<RectTransform>();
-        if (!spec.slider->handle.empty()) slider.handleRect = findUiNode(o, spec.slider->handle)->getComponent<RectTransform>();
-        slider.setValueWithoutNotify(spec.slider->value);
+        applySelectable(slider, desc.slider->selectable);
+        slider.minValue = desc.slider->min;
+        slider.maxValue = desc.slider->max;
+        slider.wholeNumbers = desc.slider->wholeNumbers;
+        slider.direction = desc.slider->direction;
+        if (!desc.slider->fill.empty()) slider.fillRect = findUiNode(o, desc.slider->fill)->getComponent<RectTransform>();
+        if (!desc.slider->handle.empty()) slider.handleRect = findUiNode(o, desc.slider->handle)->getComponent<RectTransform>();
+        slider.setValueWithoutNotify(desc.slider->value);
     }
-    if (spec.toggle && !spec.toggle->checkmark.empty()) {
-        o.getComponent<Toggle>()->checkmark = findUiNode(o, spec.toggle->checkmark);
+    if (desc.toggle && !desc.toggle->checkmark.empty()) {
+        o.getComponent<Toggle>()->checkmark = findUiNode(o, desc.toggle->checkmark);
     }
-    if (spec.joystick) {
+    if (desc.joystick) {
         OnScreenJoystick& stick = o.addComponent<OnScreenJoystick>();
-        stick.knob = findUiNode(o, spec.joystick->knob)->getComponent<RectTransform>();
-        stick.range = spec.joystick->range;
-        stick.deadZone = spec.joystick->deadZone;
+        stick.knob = findUiNode(o, desc.joystick->knob)->getComponent<RectTransform>();
+        stick.range = desc.joystick->range;
+        stick.deadZone = desc.joystick->deadZone;
     }
-    if (spec.hidden) o.setActive(false);
+    if (desc.hidden) o.setActive(false);
     return o;
 }
 
@@ -648,7 +648,7 @@ UiNodes buildUiLayout(Scene& scene, const UiLayout& layout, Object* parent) {
         log(layout.source, ": has no canvas and was given no parent to hang under");
         return {};
     }
-    for (const UiNodeSpec& node : layout.nodes) buildNode(scene, root, node);
+    for (const UiNodeDesc& node : layout.nodes) buildNode(scene, root, node);
     return {layout.source, root};
 }
 

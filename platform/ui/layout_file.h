@@ -45,13 +45,13 @@ template <> inline const char* uiPartName<RectTransform>() { return "rectangle";
 // The pictures a layout may name ("picture": "disc"); pictures are made by code, not loaded.
 using UiPictureBook = std::map<std::string, std::shared_ptr<const ImageData>, std::less<>>;
 
-struct UiImageSpec {
+struct UiImageDesc {
     Vec4 color{1.0f};
     std::shared_ptr<const ImageData> picture;
     bool touches = true;
 };
 
-struct UiTextSpec {
+struct UiTextDesc {
     std::string text;
     FontStyle font = FontStyle::Regular;
     float size = 32.0f;
@@ -64,20 +64,20 @@ struct UiTextSpec {
 };
 
 // What buttons, toggles and sliders share.
-struct UiSelectableSpec {
+struct UiSelectableDesc {
     bool interactable = true;
     std::optional<bool> navigable;  // unset keeps the widget's own default
     ColorBlock colors;
 };
 
-struct UiToggleSpec {
-    UiSelectableSpec selectable;
+struct UiToggleDesc {
+    UiSelectableDesc selectable;
     bool on = true;
     std::string checkmark;  // path of a node under this one; empty for none
 };
 
-struct UiSliderSpec {
-    UiSelectableSpec selectable;
+struct UiSliderDesc {
+    UiSelectableDesc selectable;
     float min = 0.0f;
     float max = 1.0f;
     float value = 0.0f;
@@ -87,36 +87,36 @@ struct UiSliderSpec {
     std::string handle;
 };
 
-struct UiJoystickSpec {
+struct UiJoystickDesc {
     std::string knob;  // path of a node under this one
     float range = 0.0f;
     float deadZone = 0.1f;
 };
 
-struct UiGroupSpec {
+struct UiGroupDesc {
     LayoutDirection direction = LayoutDirection::Horizontal;
     float spacing = 0.0f;
     Vec4 padding{0.0f};
     Vec2 alignment{0.5f, 0.5f};
 };
 
-struct UiNodeSpec {
+struct UiNodeDesc {
     std::string name;
     Vec2 anchorMin{0.5f}, anchorMax{0.5f}, pivot{0.5f};
     Vec2 position{0.0f};
     Vec2 size{100.0f};
     bool hidden = false;
-    std::optional<UiImageSpec> image;
-    std::optional<UiTextSpec> text;
-    std::optional<UiSelectableSpec> button;
-    std::optional<UiToggleSpec> toggle;
-    std::optional<UiSliderSpec> slider;
-    std::optional<UiJoystickSpec> joystick;
-    std::optional<UiGroupSpec> group;
-    std::vector<UiNodeSpec> children;
+    std::optional<UiImageDesc> image;
+    std::optional<UiTextDesc> text;
+    std::optional<UiSelectableDesc> button;
+    std::optional<UiToggleDesc> toggle;
+    std::optional<UiSliderDesc> slider;
+    std::optional<UiJoystickDesc> joystick;
+    std::optional<UiGroupDesc> group;
+    std::vector<UiNodeDesc> children;
 };
 
-struct UiCanvasSpec {
+struct UiCanvasDesc {
     std::string name;
     int sortOrder = 0;
     CanvasSpace space = CanvasSpace::Screen;
@@ -126,9 +126,9 @@ struct UiCanvasSpec {
 
 struct UiLayout {
     std::string source;                  // the file, for messages
-    std::optional<UiCanvasSpec> canvas;  // none: the nodes hang under a parent the game gives
-    std::vector<UiNodeSpec> nodes;
-    std::map<std::string, UiNodeSpec, std::less<>> templates;
+    std::optional<UiCanvasDesc> canvas;  // none: the nodes hang under a parent the game gives
+    std::vector<UiNodeDesc> nodes;
+    std::map<std::string, UiNodeDesc, std::less<>> templates;
     std::map<std::string, std::string, std::less<>> strings;
 
     // A text of the "strings" table; empty (and a logged line) when absent.
