@@ -31,19 +31,7 @@ struct PictureLevel : LevelWithPanels {
         EXPECT_EQ(r->lastFrameStats().glError, 0u);
     }
     // The mean brightness of a small square at the screen's centre, 0..1.
-    float centreBrightness() {
-        platform::ImageData image = renderer()->readFrame();
-        float sum = 0.0f;
-        int n = 0;
-        for (int y = image.height / 2 - 20; y < image.height / 2 + 20; ++y) {
-            for (int x = image.width / 2 - 20; x < image.width / 2 + 20; ++x) {
-                const uint8_t* p = &image.rgba[size_t((y * image.width + x) * 4)];
-                sum += (p[0] + p[1] + p[2]) / (3.0f * 255.0f);
-                ++n;
-            }
-        }
-        return n > 0 ? sum / float(n) : 0.0f;
-    }
+    float centreBrightness() { return test_support::centreBrightness(renderer()->readFrame()); }
 };
 
 platform::HarnessOptions withPictures(platform::HarnessOptions options) {
