@@ -117,7 +117,8 @@ ParseResult parseCommandLine(const std::vector<std::string>& arguments) {
         } else if (flag == "--until") {
             if (!value(text)) return result;
             if (!parseStopEvent(text, line.until)) {
-                result.error = "ostrel: --until expects wave:N (N in 1..30), verdict or menu, got \"" + platform::printable(text) + "\"";
+                result.error =
+                    "ostrel: --until expects wave:N (N in 1..30), verdict or menu, got \"" + platform::printable(text) + "\"";
                 return result;
             }
         } else if (flag == "--seed") {
@@ -154,8 +155,8 @@ ParseResult parseCommandLine(const std::vector<std::string>& arguments) {
         };
         for (const auto& [given, name] : conflicts) {
             if (given) {
-                result.error = std::string("ostrel: --replay cannot be used with ") + name +
-                               " (the recording holds the run's own)";
+                result.error =
+                    std::string("ostrel: --replay cannot be used with ") + name + " (the recording holds the run's own)";
                 break;
             }
         }

@@ -159,8 +159,7 @@ Outcome checkOutputs(RunStart& start, std::string& err) {
 }
 
 // Opens the profile: the recording's copy for a replay, the player's file otherwise.
-Outcome openProfile(const RunStart& start, std::unique_ptr<platform::ProfileStore>& profile, std::string& out,
-                    std::string& err) {
+Outcome openProfile(const RunStart& start, std::unique_ptr<platform::ProfileStore>& profile, std::string& out, std::string& err) {
     const CommandLine& line = start.line;
     if (start.replaying) {
         std::string error;
@@ -292,8 +291,7 @@ int finishRun(platform::Engine& engine, const CommandLine& line, const RunObserv
 
 }  // namespace
 
-int runGame(const std::vector<std::string>& arguments, std::string& out, std::string& err,
-            const EngineReadyHook& engineReady) {
+int runGame(const std::vector<std::string>& arguments, std::string& out, std::string& err, const EngineReadyHook& engineReady) {
     ParseResult parsed = parseCommandLine(arguments);
     if (!parsed.error.empty()) {
         complain(err, parsed.error);

@@ -50,7 +50,8 @@ void RunObserver::observe(platform::Engine& engine) {
 bool RunObserver::menuIdle(platform::Engine& engine) const {
     if (engine.activeSceneIndex() != content::kMainMenuScene) return false;
     if (!menu_) {
-        if (auto* found = engine.scene().findObjectOfType<frontend::MainMenuScript>()) menu_ = platform::Ref<frontend::MainMenuScript>(found);
+        if (auto* found = engine.scene().findObjectOfType<frontend::MainMenuScript>())
+            menu_ = platform::Ref<frontend::MainMenuScript>(found);
     }
     const frontend::MainMenuScript* menu = menu_.get();
     return menu != nullptr && menu->idle();

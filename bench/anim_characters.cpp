@@ -19,12 +19,26 @@ using namespace platform;
 
 namespace {
 
-const char* kBones[] = {"hips", "spine", "chest", "neck", "head", "leftupperarm", "leftlowerarm", "lefthand",
-                        "rightupperarm", "rightlowerarm", "righthand", "leftupperleg", "leftlowerleg", "leftfoot",
-                        "rightupperleg", "rightlowerleg", "rightfoot"};
-const char* kParents[] = {"", "hips", "spine", "chest", "neck", "chest", "leftupperarm", "leftlowerarm", "chest",
-                          "rightupperarm", "rightlowerarm", "hips", "leftupperleg", "leftlowerleg", "hips",
-                          "rightupperleg", "rightlowerleg"};
+const char* kBones[] = {"hips",         "spine",    "chest",         "neck",          "head",      "leftupperarm",
+                        "leftlowerarm", "lefthand", "rightupperarm", "rightlowerarm", "righthand", "leftupperleg",
+                        "leftlowerleg", "leftfoot", "rightupperleg", "rightlowerleg", "rightfoot"};
+const char* kParents[] = {"",
+                          "hips",
+                          "spine",
+                          "chest",
+                          "neck",
+                          "chest",
+                          "leftupperarm",
+                          "leftlowerarm",
+                          "chest",
+                          "rightupperarm",
+                          "rightlowerarm",
+                          "hips",
+                          "leftupperleg",
+                          "leftlowerleg",
+                          "hips",
+                          "rightupperleg",
+                          "rightlowerleg"};
 
 // A clip keying every bone with nine rotation keys, as the content's clips do.
 std::string clipJson(const std::string& name, float length, float amplitude, float phase) {
@@ -79,21 +93,21 @@ void BM_AnimCharacters(benchmark::State& state) {
     installAnimation(engine);
     std::vector<Animator*> animators;
     engine.replaceSceneNow(1, "Bench", {[&](Scene& scene) {
-        for (int i = 0; i < 62; ++i) {
-            Object& root = scene.createObject("character");
-            root.setPosition(Vec3(float(i), 0.0f, 0.0f));
-            std::vector<Object*> made;
-            for (size_t b = 0; b < std::size(kBones); ++b) {
-                Object* parent = &root;
-                for (size_t p = 0; p < made.size(); ++p) {
-                    if (made[p]->name() == kParents[b]) parent = made[p];
-                }
-                made.push_back(&scene.createObject(kBones[b], parent));
-                made.back()->setLocalPosition(Vec3(0.0f, 0.3f, 0.0f));
-            }
-            animators.push_back(&root.addComponent<Animator>(load.controller));
-        }
-    }});
+                               for (int i = 0; i < 62; ++i) {
+                                   Object& root = scene.createObject("character");
+                                   root.setPosition(Vec3(float(i), 0.0f, 0.0f));
+                                   std::vector<Object*> made;
+                                   for (size_t b = 0; b < std::size(kBones); ++b) {
+                                       Object* parent = &root;
+                                       for (size_t p = 0; p < made.size(); ++p) {
+                                           if (made[p]->name() == kParents[b]) parent = made[p];
+                                       }
+                                       made.push_back(&scene.createObject(kBones[b], parent));
+                                       made.back()->setLocalPosition(Vec3(0.0f, 0.3f, 0.0f));
+                                   }
+                                   animators.push_back(&root.addComponent<Animator>(load.controller));
+                               }
+                           }});
     uint64_t frame = 0;
     for (auto _ : state) {
         ++frame;
@@ -119,19 +133,19 @@ void BM_GunmanCharacters(benchmark::State& state) {
     installAnimation(engine);
     std::vector<Animator*> animators;
     engine.replaceSceneNow(1, "Bench", {[&](Scene& scene) {
-        content::Gunman g = content::buildGunmanTemplate(scene);
-        for (int i = 0; i < 62; ++i) {
-            Object& copy = scene.instantiate(*g.enemy, Vec3(float(i) * 2.0f, 0.0f, 0.0f), kQuatIdentity);
-            animators.push_back(copy.getComponent<Animator>());
-        }
-    }});
+                               content::Gunman g = content::buildGunmanTemplate(scene);
+                               for (int i = 0; i < 62; ++i) {
+                                   Object& copy = scene.instantiate(*g.enemy, Vec3(float(i) * 2.0f, 0.0f, 0.0f), kQuatIdentity);
+                                   animators.push_back(copy.getComponent<Animator>());
+                               }
+                           }});
     if (animators.empty() || animators.front()->controller() == nullptr) {
         state.SkipWithError("the gunman controller did not load");
         return;
     }
-    const char* bools[] = {"LimbHit", "BodyHit", "Grounded", "Hitground", "HitAbove", "StandingStill", "AimRight",
-                           "AimBottomRight", "AimDown", "AimLeft", "AimBottomLeft", "MeleedRight", "MeleedLeft",
-                           "Judo", "MeleeKill", "SpawnedTopRight", "SpawnedTopLeft"};
+    const char* bools[] = {"LimbHit",    "BodyHit",        "Grounded",  "Hitground",       "HitAbove",      "StandingStill",
+                           "AimRight",   "AimBottomRight", "AimDown",   "AimLeft",         "AimBottomLeft", "MeleedRight",
+                           "MeleedLeft", "Judo",           "MeleeKill", "SpawnedTopRight", "SpawnedTopLeft"};
     uint64_t frame = 0;
     for (auto _ : state) {
         ++frame;

@@ -26,12 +26,12 @@ struct Ticker : ComponentOf<Ticker> {
 void BM_CoreFrame(benchmark::State& state) {
     Engine engine;
     engine.replaceSceneNow(1, "Bench", {[](Scene& scene) {
-        for (int i = 0; i < 10000; ++i) {
-            Object& o = scene.createObject("spinner");
-            o.addComponent<Spinner>();
-        }
-        for (int i = 0; i < 100; ++i) scene.createObject("ticker").addComponent<Ticker>();
-    }});
+                               for (int i = 0; i < 10000; ++i) {
+                                   Object& o = scene.createObject("spinner");
+                                   o.addComponent<Spinner>();
+                               }
+                               for (int i = 0; i < 100; ++i) scene.createObject("ticker").addComponent<Ticker>();
+                           }});
     auto tickers = engine.scene().findObjectsOfType<Ticker>();
     for (Ticker* t : tickers) {
         for (int i = 0; i < 100; ++i) t->startSequence(t->tick());

@@ -45,7 +45,8 @@ double launchOnce(const std::string& profile) {
 
 void BM_StartToFirstFrame(benchmark::State& state) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / ("ostrel-first-frame-" + std::to_string(getpid()));
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("ostrel-first-frame-" + std::to_string(getpid()));
     std::filesystem::create_directories(folder);
     std::vector<float> seconds;
     for (auto _ : state) {

@@ -28,9 +28,9 @@ struct FiringLevel : test_support::Level {
     int shotsAtTheDead = 0;
 
     FiringLevel()
-        : test_support::Level({.spawning = true,
-                               .openingFrames = 1,
-                               .beforeLoad = [](platform::Harness& h) { h.settings().set("development", "UnlimitedAmmo", true); }}) {
+        : test_support::Level({.spawning = true, .openingFrames = 1, .beforeLoad = [](platform::Harness& h) {
+                                   h.settings().set("development", "UnlimitedAmmo", true);
+                               }}) {
         master->WAVE_COUNT = 30;
         master->DEV_spawn_Enabled = false;  // the benchmark keeps the crowd itself
         hitman->Health = 1e6f;
@@ -106,7 +106,7 @@ void BM_Wave30HitmanFiringTenRagdolls(benchmark::State& state) {
     FiringLevel level;  // with the engine's log off stderr
     const int crowd = int(state.range(0));
     level.refill(crowd);
-    level.harness.step(60 * 20);  // they walk in, stop and fire
+    level.harness.step(60 * 20);                     // they walk in, stop and fire
     for (int frame = 0; frame < 60 * 10; ++frame) {  // the killing settles to ten bodies
         level.pullAt(kRagdolls);
         level.harness.step(1);

@@ -14,17 +14,17 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <fcntl.h>
 #include <algorithm>
 #include <chrono>
-#include <fcntl.h>
 #include <string>
 #include <vector>
 
 #include "app/game_app.h"
 #include "content/game_scenes.h"
-#include "platform/core/engine.h"
 #include "content/game_settings.h"
 #include "frontend/MainMenuScript.h"
+#include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/runtime/harness.h"
 
@@ -37,8 +37,8 @@ using Clock = std::chrono::steady_clock;
 void BM_ProcessStartToFirstMenuFrame(benchmark::State& state) {
     const std::string profile = "/tmp/ostrel-bench-menu-start.db";
     const std::string picture = "/tmp/ostrel-bench-menu-start.png";
-    std::vector<std::string> args = {OSTREL_EXECUTABLE, "--headless", "--frames", "1", "--screenshot", picture,
-                                     "--profile", profile};
+    std::vector<std::string> args = {OSTREL_EXECUTABLE, "--headless", "--frames",  "1",
+                                     "--screenshot",    picture,      "--profile", profile};
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -68,8 +68,13 @@ BENCHMARK(BM_ProcessStartToFirstMenuFrame)->UseManualTime()->Unit(benchmark::kMi
 // call that parses the command line to the end of the first drawn frame.
 void BM_StartToFirstMenuFrameInProcess(benchmark::State& state) {
     platform::setLogToStderr(false);
-    const std::vector<std::string> args = {"--headless", "--frames", "1", "--screenshot", "/tmp/ostrel-bench-menu-start.png",
-                                           "--profile", "/tmp/ostrel-bench-menu-start.db"};
+    const std::vector<std::string> args = {"--headless",
+                                           "--frames",
+                                           "1",
+                                           "--screenshot",
+                                           "/tmp/ostrel-bench-menu-start.png",
+                                           "--profile",
+                                           "/tmp/ostrel-bench-menu-start.db"};
     for (auto _ : state) {
         const Clock::time_point start = Clock::now();
         double seconds = 0.0;

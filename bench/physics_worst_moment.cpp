@@ -58,8 +58,9 @@ struct Gunfire : ComponentOf<Gunfire> {
         return float(seed >> 8) / float(1u << 24);
     }
     void onPhysicsStep() override {
-        const uint32_t masks[4] = {layerBit(kLayerLevel) | layerBit(kLayerEnemyParts), layerBit(kLayerLevel) | layerBit(kLayerEnemyBody),
-                                   layerBit(kLayerLockOn), layerBit(kLayerPlayerHitZones) | layerBit(kLayerLevel)};
+        const uint32_t masks[4] = {layerBit(kLayerLevel) | layerBit(kLayerEnemyParts),
+                                   layerBit(kLayerLevel) | layerBit(kLayerEnemyBody), layerBit(kLayerLockOn),
+                                   layerBit(kLayerPlayerHitZones) | layerBit(kLayerLevel)};
         RaycastHit hit;
         for (int i = 0; i < rays; ++i) {
             const Vec3 origin(next() * 60.0f - 30.0f, 1.0f + next() * 2.5f, 0.0f);
@@ -110,7 +111,8 @@ void buildLevel(Scene& s, PhysicsWorld& physics, int rays, bool walkersCarryRagd
     // Enemies on two sides, walking in.
     for (int i = 0; i < 61; ++i) {
         const float side = (i % 2 == 0) ? -1.0f : 1.0f;
-        Skeleton k = makeSkeleton(s, "Enemy", Vec3(side * (6.0f + float(i / 2) * 1.0f), 0.02f, 0), kLayerEnemyBody, kLayerEnemyParts);
+        Skeleton k =
+            makeSkeleton(s, "Enemy", Vec3(side * (6.0f + float(i / 2) * 1.0f), 0.02f, 0), kLayerEnemyBody, kLayerEnemyParts);
         Rigidbody& body = k.root->addComponent<Rigidbody>();
         body.setConstraints(kFreezeRotation | kFreezePositionZ);
         body.setMass(5.0f);
@@ -171,7 +173,8 @@ void BM_PhysicsWorstMoment(benchmark::State& state) {
         physics.setLayersCollide(kLayerLockOn, layer, false);
         if (layer != kLayerEnemyBody) physics.setLayersCollide(kLayerIndicator, layer, false);
     }
-    engine.replaceSceneNow(1, "Level", {[&](Scene& s) { buildLevel(s, physics, int(state.range(0)), state.range(1) != 0, int(state.range(2))); }});
+    engine.replaceSceneNow(
+        1, "Level", {[&](Scene& s) { buildLevel(s, physics, int(state.range(0)), state.range(1) != 0, int(state.range(2))); }});
     engine.runFrames(300);  // the dead have fallen and the pushes have reached their steady state
     const int stepsBefore = physics.stepCount();
     long awake = 0;

@@ -51,8 +51,7 @@ void BM_StoreWrites(benchmark::State& state) {
         state.SkipWithError("the store could not write to its file");
     }
     state.counters["writes_per_second"] =
-        benchmark::Counter(static_cast<double>(kWrites) * static_cast<double>(state.iterations()),
-                           benchmark::Counter::kIsRate);
+        benchmark::Counter(static_cast<double>(kWrites) * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_StoreWrites)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -126,8 +126,10 @@ Hud buildHud(Scene& scene) {
     panel.addComponent<Image>().material = fade;
     const char* rows[] = {"Kills", "Headshots", "Body shots", "Limb shots", "Executions"};
     for (int i = 0; i < 5; ++i) {
-        label(scene, panel, std::string(rows[i]), {0, 1}, {250, -80.0f - 60.0f * float(i)}, {400, 60}, rows[i], 40.0f).material = fade;
-        label(scene, panel, std::string(rows[i]) + "Count", {0, 1}, {600, -80.0f - 60.0f * float(i)}, {200, 60}, "12", 40.0f).material = fade;
+        label(scene, panel, std::string(rows[i]), {0, 1}, {250, -80.0f - 60.0f * float(i)}, {400, 60}, rows[i], 40.0f).material =
+            fade;
+        label(scene, panel, std::string(rows[i]) + "Count", {0, 1}, {600, -80.0f - 60.0f * float(i)}, {200, 60}, "12", 40.0f)
+            .material = fade;
     }
     label(scene, panel, "addUp", {0, 1}, {600, -400}, {300, 60}, "415", 48.0f).material = fade;
     label(scene, panel, "coinAmount", {1, 1}, {-150, -80}, {200, 60}, "x 3", 48.0f).material = fade;
@@ -173,7 +175,8 @@ Shooter buildShooter(Scene& scene, Object& hudCanvas) {
     first.addComponent<Image>();
     Object& second = rect(scene, display, "Magazine2", {1, 0.5f}, {-36, 0}, {48, 96});
     second.addComponent<Image>();
-    content::buildAmmoDisplay(scene, {.cartridges = cartridges.getComponent<RectTransform>(), .magazine1 = &first, .magazine2 = &second},
+    content::buildAmmoDisplay(scene,
+                              {.cartridges = cartridges.getComponent<RectTransform>(), .magazine1 = &first, .magazine2 = &second},
                               hitman, camera);
     shooter.row = scene.findObjectOfType<hud::AmmoAnimationArray>();
     return shooter;
@@ -192,9 +195,9 @@ void runHud(benchmark::State& state, bool cartridges) {
     Hud hud;
     Shooter shooter;
     engine.replaceSceneNow(1, "Level", {[&](Scene& scene) {
-        hud = buildHud(scene);
-        if (cartridges) shooter = buildShooter(scene, *scene.find("HUD"));
-    }});
+                               hud = buildHud(scene);
+                               if (cartridges) shooter = buildShooter(scene, *scene.find("HUD"));
+                           }});
     const std::string line = "It is an honor to see you again.\nHow can I be of service?";
     input.inject(ScriptedInput{}.touchDown(1, hud.joystickCentre));
     engine.runFrame();
@@ -228,6 +231,5 @@ BENCHMARK(BM_HudWithOpenPanel)->Unit(benchmark::kMicrosecond);
 // The same with the ammunition display's eight cartridges firing, flying and standing up again.
 void BM_HudWithCartridgesInFlight(benchmark::State& state) { runHud(state, true); }
 BENCHMARK(BM_HudWithCartridgesInFlight)->Unit(benchmark::kMicrosecond);
-
 
 }  // namespace

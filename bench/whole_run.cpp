@@ -86,8 +86,9 @@ RunFigures playWholeRun(bool drawn) {
 
 void report(benchmark::State& state, const RunFigures& figures) {
     if (figures.verdict != "won") {
-        state.SkipWithError(("the run ended without winning (verdict " + figures.verdict + ", wave " +
-                             std::to_string(figures.wave) + ")").c_str());
+        state.SkipWithError(
+            ("the run ended without winning (verdict " + figures.verdict + ", wave " + std::to_string(figures.wave) + ")")
+                .c_str());
     }
     state.counters["frames"] = double(figures.frames);
     state.counters["wall_s"] = figures.wallSeconds;

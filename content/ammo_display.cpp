@@ -71,7 +71,8 @@ hud::AmmoBulletAnimation& cartridge(platform::Scene& scene, Object& row, int ind
     Object& shell = scene.createObject("Shell", &c);
     shell.setLocalPosition({0.0f, kShellHeight * 0.5f, 0.0f});
     addMesh(shell, platform::makeCylinder(kShellRadius, kShellHeight, 12, platform::Shading::Smooth), brass);
-    addMesh(shell, platform::makeCylinder(kShellRadius * 1.12f, kShellHeight * 0.08f, 12), brass, {0.0f, -kShellHeight * 0.46f, 0.0f});
+    addMesh(shell, platform::makeCylinder(kShellRadius * 1.12f, kShellHeight * 0.08f, 12), brass,
+            {0.0f, -kShellHeight * 0.46f, 0.0f});
     half(shell, {kShellRadius * 2.0f, kShellHeight, kShellRadius * 2.0f});
 
     Object& bullet = scene.createObject("Bullet", &c);

@@ -157,7 +157,9 @@ Object& buildSmoke(Scene& scene, Object* parent, const char* name, int count, fl
 
 }  // namespace
 
-Object& buildBarrelSmoke(Scene& scene, Object* parent) { return buildSmoke(scene, parent, "SmokeEffectBarrel", 6, 0.16f, 1.3f, 0.35f); }
+Object& buildBarrelSmoke(Scene& scene, Object* parent) {
+    return buildSmoke(scene, parent, "SmokeEffectBarrel", 6, 0.16f, 1.3f, 0.35f);
+}
 
 Object& buildCartridgeSmoke(Scene& scene, Object* parent) {
     return buildSmoke(scene, parent, "SmokeEffectCartridge", 4, 0.08f, 0.9f, 0.3f);

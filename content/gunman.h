@@ -31,9 +31,9 @@ struct Gunman {
     platform::Object* crotchC = nullptr;
     platform::Object* upperlegC = nullptr;
     platform::Object* lowerlegC = nullptr;
-    Pistol gun;                              // `EnemysGun` with its `GunAim`
+    Pistol gun;  // `EnemysGun` with its `GunAim`
     platform::Object* touchCollider = nullptr;
-    platform::Object* gunItem = nullptr;     // template of the loose gun (`GunItem`)
+    platform::Object* gunItem = nullptr;  // template of the loose gun (`GunItem`)
 };
 
 inline constexpr float kGunmanCapsuleHeight = 3.6f;

@@ -57,8 +57,10 @@ Hitman buildHitman(platform::Scene& scene, const Vec3& position) {
     h.suitJacket = &scene.createObject("Suitjacket", s.chest);
     h.suitJacket->setLayer(match::kLayerPlayerRagdoll);
     const auto jacket = platform::makeMaterial(Vec4(0.12f, 0.12f, 0.14f, 1.0f));
-    addPart(*h.suitJacket, combineMeshes({{platform::makeBox(Vec3(0.54f, 0.78f, 0.6f)), glm::translate(platform::Mat4(1.0f), Vec3(-0.03f, 0.12f, 0.0f))},
-                                          {platform::makeBox(Vec3(0.5f, 0.3f, 0.56f)), glm::translate(platform::Mat4(1.0f), Vec3(-0.03f, -0.38f, 0.0f))}}),
+    addPart(*h.suitJacket,
+            combineMeshes(
+                {{platform::makeBox(Vec3(0.54f, 0.78f, 0.6f)), glm::translate(platform::Mat4(1.0f), Vec3(-0.03f, 0.12f, 0.0f))},
+                 {platform::makeBox(Vec3(0.5f, 0.3f, 0.56f)), glm::translate(platform::Mat4(1.0f), Vec3(-0.03f, -0.38f, 0.0f))}}),
             jacket);
     for (Object* arm : {s.leftUpperArm, s.rightUpperArm}) {
         Object& sleeve = scene.createObject("jacketsleeve", h.suitJacket);

@@ -11,12 +11,12 @@ struct Hitman {
     platform::Object* player = nullptr;  // tag "Player1", layer 8: capsule, rigid body, Animator
     Skeleton skeleton;                   // hips `RootHips`, chest `player1chest`, under `ROOT`
     platform::Ragdoll* ragdoll = nullptr;
-    platform::Object* headZone = nullptr;   // "Head", layer 11
-    platform::Object* chestZone = nullptr;  // "Chest", layer 11
+    platform::Object* headZone = nullptr;       // "Head", layer 11
+    platform::Object* chestZone = nullptr;      // "Chest", layer 11
     platform::Object* rootCollision = nullptr;  // trigger at the feet
     platform::Object* cameraLookAtTarget = nullptr;
-    Pistol pistol;                          // `GunAim` and the muzzle effects
-    platform::Object* torso = nullptr;      // shirt mesh, swapped for suitShirt by the suit
+    Pistol pistol;                      // `GunAim` and the muzzle effects
+    platform::Object* torso = nullptr;  // shirt mesh, swapped for suitShirt by the suit
     platform::MeshPtr suitShirt;
     platform::Object* suitJacket = nullptr;  // `Suitjacket`, hidden until bought
     platform::Object* beard = nullptr;       // its renderer is off until bought

@@ -24,8 +24,8 @@ using platform::Vec4;
 
 namespace {
 
-Object& block(Scene& scene, Object& parent, const char* name, const Vec3& centre, const Vec3& size,
-              const MaterialPtr& material, int layer = -1, const char* tag = nullptr) {
+Object& block(Scene& scene, Object& parent, const char* name, const Vec3& centre, const Vec3& size, const MaterialPtr& material,
+              int layer = -1, const char* tag = nullptr) {
     Object& o = scene.createObject(name, &parent);
     o.setPosition(centre);
     auto& renderer = o.addComponent<MeshRenderer>();
@@ -124,8 +124,10 @@ LevelGeometry buildLevelGeometry(Scene& scene) {
     block(scene, root, "Mezzanine", {-20.0f, 5.2f, 2.2f}, {9.0f, 0.3f, 1.6f}, steel, match::kLayerLevel, "Platform");
     block(scene, root, "Mezzanine", {21.0f, 5.2f, 2.2f}, {8.0f, 0.3f, 1.6f}, steel, match::kLayerLevel, "Platform");
     // The ends of the floor, so nothing leaves it.
-    block(scene, root, "EndWall", {-kLevelHalfWidth - 0.5f, 5.0f, 0.0f}, {1.0f, 10.0f, 6.0f}, wall, match::kLayerLevel, "Platform");
-    block(scene, root, "EndWall", {kLevelHalfWidth + 0.5f, 5.0f, 0.0f}, {1.0f, 10.0f, 6.0f}, wall, match::kLayerLevel, "Platform");
+    block(scene, root, "EndWall", {-kLevelHalfWidth - 0.5f, 5.0f, 0.0f}, {1.0f, 10.0f, 6.0f}, wall, match::kLayerLevel,
+          "Platform");
+    block(scene, root, "EndWall", {kLevelHalfWidth + 0.5f, 5.0f, 0.0f}, {1.0f, 10.0f, 6.0f}, wall, match::kLayerLevel,
+          "Platform");
 
     for (int i = -3; i <= 3; ++i) lamp(scene, root, float(i) * 9.0f, 8.4f, shade, bulb);
 

@@ -85,8 +85,8 @@ struct ItemInfo {
 };
 
 const ItemInfo kOnSale[] = {
-    {"Syringe", "BuySyringe"},           {"Ammo", "BuyAmmo"},         {"Focus", "BuyFocus"},
-    {"Ammo Up", "UnlockAmmo"},           {"Focus Up", "UnlockFocus"}, {"Refocus Up", "UnlockFocusMoreSpeed"},
+    {"Syringe", "BuySyringe"}, {"Ammo", "BuyAmmo"},         {"Focus", "BuyFocus"},
+    {"Ammo Up", "UnlockAmmo"}, {"Focus Up", "UnlockFocus"}, {"Refocus Up", "UnlockFocusMoreSpeed"},
 };
 // In the order the shop keeps them: suit, laser, beard.
 const ItemInfo kUnlockable[] = {{"Suit-Up", "UnlockSuit"}, {"Laser", "UnlockLaser"}, {"Beard-Up", "UnlockBeard"}};

@@ -35,10 +35,10 @@ void fillControlsRows(const UiLayout& layout, match::ControlsPanelScript& page) 
     page.keyboardHeading = s("heading.keyboard");
     page.padHeading = s("heading.pad");
     page.touchRows = {
-        {s("row.aim"), {}, s("touch.aim")},          {s("row.fire"), {}, s("touch.fire")},
-        {s("row.walkRight"), {}, s("touch.walk")},   {s("row.sprint"), {}, s("touch.sprint")},
-        {s("row.stop"), {}, s("touch.stop")},        {s("row.swipeUp"), {}, s("touch.swipeUp")},
-        {s("row.focus"), {}, s("touch.buttons")},    {s("row.pause"), {}, s("touch.pause")},
+        {s("row.aim"), {}, s("touch.aim")},        {s("row.fire"), {}, s("touch.fire")},
+        {s("row.walkRight"), {}, s("touch.walk")}, {s("row.sprint"), {}, s("touch.sprint")},
+        {s("row.stop"), {}, s("touch.stop")},      {s("row.swipeUp"), {}, s("touch.swipeUp")},
+        {s("row.focus"), {}, s("touch.buttons")},  {s("row.pause"), {}, s("touch.pause")},
         {s("row.select"), {}, s("touch.menus")},
     };
     // Keys and pad share the rows; each shows only its own device's bindings.
@@ -82,9 +82,7 @@ void buildPauseMenu(Scene& scene, match::MasterScript& master) {
     master.controlsPanel = nodes.node("ControlsPanel");
     master.resume = nodes.get<Button>("GameMenu/Card/Buttons/Resume");
 
-    onClick(nodes.get<Button>("PauseButton"), director, [](match::MasterScript& m) {
-        m.EnableGameMenuThroughtouchButton();
-    });
+    onClick(nodes.get<Button>("PauseButton"), director, [](match::MasterScript& m) { m.EnableGameMenuThroughtouchButton(); });
     onClick(master.resume.get(), director, [](match::MasterScript& m) { m.DisableMenu(); });
     const UiNodes menu = nodes.under("GameMenu/Card/Buttons");
     const UiNodes options = nodes.under("OptionsMenu/Card");

@@ -38,9 +38,7 @@ Object& bone(platform::Scene& scene, const std::string& name, Object& parent, co
     return b;
 }
 
-Mat4 at(const Vec3& position, const Vec3& scale = Vec3(1.0f)) {
-    return glm::scale(glm::translate(Mat4(1.0f), position), scale);
-}
+Mat4 at(const Vec3& position, const Vec3& scale = Vec3(1.0f)) { return glm::scale(glm::translate(Mat4(1.0f), position), scale); }
 
 }  // namespace
 

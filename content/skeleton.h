@@ -55,7 +55,7 @@ platform::Ragdoll* buildRagdoll(platform::Scene& scene, const Skeleton& skeleton
 struct Outfit {
     platform::MaterialPtr skin;
     platform::MaterialPtr hair;
-    platform::MaterialPtr top;      // shirt or jacket
+    platform::MaterialPtr top;  // shirt or jacket
     platform::MaterialPtr sleeves;
     platform::MaterialPtr trousers;
     platform::MaterialPtr shoes;
@@ -83,8 +83,7 @@ struct Pistol {
     platform::Object* smokeBarrel = nullptr;
     platform::Object* smokeCartridge = nullptr;
 };
-Pistol buildPistol(platform::Scene& scene, platform::Object& parent, const std::string& name, bool animated,
-                   bool effects);
+Pistol buildPistol(platform::Scene& scene, platform::Object& parent, const std::string& name, bool animated, bool effects);
 // Puts a pistol in a right hand: the barrel runs along the forearm, the grip hangs below it.
 void holdInRightHand(platform::Object& gun);
 

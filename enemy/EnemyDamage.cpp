@@ -105,8 +105,8 @@ void EnemyControls::deadOrHeldStep() {
     }
     // The living body's parts have their colliders off (the template's), so shots met only the
     // hit boxes; the dead or held body is met on its parts.
-    for (const Ref<Object>* part : {&head, &chest, &crotch, &leftupperarm, &rightupperarm, &leftupperleg,
-                                    &rightupperleg, &leftlowerleg, &rightlowerleg}) {
+    for (const Ref<Object>* part :
+         {&head, &chest, &crotch, &leftupperarm, &rightupperarm, &leftupperleg, &rightupperleg, &leftlowerleg, &rightlowerleg}) {
         const Object* o = part->get();
         if (auto* collider = o != nullptr ? o->getComponent<platform::Collider>() : nullptr) collider->setEnabled(true);
     }

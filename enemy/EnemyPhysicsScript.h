@@ -33,7 +33,7 @@ public:
     bool RDKinematic = true;
 
     static constexpr float kMoveSpeed = 50.0f;  // the default of the "gunman.movespeed" setting
-    float movespeed = kMoveSpeed;  // a walking value of 0.25 moves 12.5 units per second
+    float movespeed = kMoveSpeed;               // a walking value of 0.25 moves 12.5 units per second
     // Read by the gunman's animation; the template gives their values.
     bool grounded = false;
     bool hitground = false;

@@ -8,9 +8,7 @@ namespace enemy {
 
 namespace {
 
-EnemyControls* onAnimatedObject(platform::Animator& animator) {
-    return animator.object().getComponent<EnemyControls>();
-}
+EnemyControls* onAnimatedObject(platform::Animator& animator) { return animator.object().getComponent<EnemyControls>(); }
 
 EnemyControls* onRoot(platform::Animator& animator) { return animator.object().root().getComponent<EnemyControls>(); }
 

@@ -26,8 +26,7 @@ using platform::Vec4;
 namespace {
 
 // The option keys in the order the first start stores them.
-constexpr const char* kOptionKeys[] = {keys::kScorePopUps, keys::kVibration, keys::kPostFx, keys::kWeatherFx,
-                                       keys::kShadows};
+constexpr const char* kOptionKeys[] = {keys::kScorePopUps, keys::kVibration, keys::kPostFx, keys::kWeatherFx, keys::kShadows};
 
 void setOn(const platform::Ref<platform::Toggle>& toggle, bool on) {
     if (platform::Toggle* t = toggle.get()) t->setIsOn(on);

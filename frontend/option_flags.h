@@ -8,8 +8,7 @@
 namespace frontend {
 
 inline constexpr const char* kOptionKeys[] = {
-    profile_keys::kScorePopUps, profile_keys::kPostFx, profile_keys::kWeatherFx,
-    profile_keys::kShadows,     profile_keys::kVibration,
+    profile_keys::kScorePopUps, profile_keys::kPostFx, profile_keys::kWeatherFx, profile_keys::kShadows, profile_keys::kVibration,
 };
 
 inline bool readOptionFlag(const platform::ProfileStore* store, const char* key) {

@@ -44,15 +44,12 @@ struct KeyInfo {
 
 // The whole register, in the order the profile table lists it.
 inline constexpr KeyInfo kAllKeys[] = {
-    {kScorePopUps, KeyType::IntegerFlag},   {kVibration, KeyType::IntegerFlag},
-    {kPostFx, KeyType::IntegerFlag},        {kWeatherFx, KeyType::IntegerFlag},
-    {kShadows, KeyType::IntegerFlag},       {kScore, KeyType::Float},
-    {kHighScore, KeyType::Float},           {kOstrelCoins, KeyType::Integer},
-    {kWonOstrelCoins, KeyType::Integer},    {kSpentACoin, KeyType::IntegerFlag},
-    {kTotalKills, KeyType::Integer},        {kTotalHeadshots, KeyType::Integer},
-    {kTotalBodyshots, KeyType::Integer},    {kTotalLimbshots, KeyType::Integer},
-    {kTotalExecutions, KeyType::Integer},   {kTotalLongShots, KeyType::Integer},
-    {kBeardUnlocked, KeyType::IntegerFlag}, {kSuitUnlocked, KeyType::IntegerFlag},
+    {kScorePopUps, KeyType::IntegerFlag},   {kVibration, KeyType::IntegerFlag},     {kPostFx, KeyType::IntegerFlag},
+    {kWeatherFx, KeyType::IntegerFlag},     {kShadows, KeyType::IntegerFlag},       {kScore, KeyType::Float},
+    {kHighScore, KeyType::Float},           {kOstrelCoins, KeyType::Integer},       {kWonOstrelCoins, KeyType::Integer},
+    {kSpentACoin, KeyType::IntegerFlag},    {kTotalKills, KeyType::Integer},        {kTotalHeadshots, KeyType::Integer},
+    {kTotalBodyshots, KeyType::Integer},    {kTotalLimbshots, KeyType::Integer},    {kTotalExecutions, KeyType::Integer},
+    {kTotalLongShots, KeyType::Integer},    {kBeardUnlocked, KeyType::IntegerFlag}, {kSuitUnlocked, KeyType::IntegerFlag},
     {kLaserUnlocked, KeyType::IntegerFlag}, {kGoldGun, KeyType::IntegerFlag},
 };
 

@@ -23,7 +23,7 @@ public:
     std::vector<platform::Ref<platform::Object>> magazines;  // the two spare-magazine icons
     platform::Ref<platform::Object> player;
     platform::Ref<platform::Object> mainCamera;  // scene; when unset, the first main camera
-    int ammo_ = 0;  // cartridges still standing: indices 0 .. ammo_ - 1
+    int ammo_ = 0;                               // cartridges still standing: indices 0 .. ammo_ - 1
 
     void onStart() override;
     void onUpdate() override;

@@ -15,8 +15,8 @@ class AmmoAnimationArray;
 
 class AmmoRefillReset : public platform::ComponentOf<AmmoRefillReset> {
 public:
-    platform::Ref<player::Player1Controls> player;   // scene
-    platform::Ref<AmmoAnimationArray> display;       // scene
+    platform::Ref<player::Player1Controls> player;  // scene
+    platform::Ref<AmmoAnimationArray> display;      // scene
 
     void onStart() override;
     void onUpdate() override;

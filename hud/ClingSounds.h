@@ -24,11 +24,11 @@ public:
     std::string cling2 = "cling2";
     std::string cling3 = "cling3";
     std::string cling4 = "cling4";
-    int randomcling = 0;      // the last draw, 1..4
-    float clingsound = 0.0f;  // the trigger axis "RT" this frame, 0..1
-    bool _switch = false;     // armed: the trigger has been below full since the last cling
-    platform::Ref<platform::Object> PS1;           // scene: the player
-    platform::Ref<player::Player1Controls> P1;     // taken from PS1
+    int randomcling = 0;                        // the last draw, 1..4
+    float clingsound = 0.0f;                    // the trigger axis "RT" this frame, 0..1
+    bool _switch = false;                       // armed: the trigger has been below full since the last cling
+    platform::Ref<platform::Object> PS1;        // scene: the player
+    platform::Ref<player::Player1Controls> P1;  // taken from PS1
 
     void onStart() override;
     void onUpdate() override;

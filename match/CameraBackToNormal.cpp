@@ -1,9 +1,9 @@
 #include "match/CameraBackToNormal.h"
 
 #include "match/MasterScript.h"
+#include "platform/anim/animator.h"
 #include "platform/core/engine.h"
 #include "platform/core/object.h"
-#include "platform/anim/animator.h"
 #include "player/Player1Controls.h"
 
 namespace match {

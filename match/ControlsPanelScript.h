@@ -23,9 +23,9 @@ struct ControlsRow {
 
 class ControlsPanelScript : public platform::ComponentOf<ControlsPanelScript> {
 public:
-    platform::Ref<platform::Text> heading;  // which device the page is showing
-    platform::Ref<platform::Text> labels;   // the left column
-    platform::Ref<platform::Text> controls; // the right column
+    platform::Ref<platform::Text> heading;   // which device the page is showing
+    platform::Ref<platform::Text> labels;    // the left column
+    platform::Ref<platform::Text> controls;  // the right column
 
     std::string touchHeading = "TOUCH";
     std::string keyboardHeading = "KEYBOARD";

@@ -22,9 +22,9 @@ using platform::Ref;
 namespace keys = frontend::profile_keys;
 
 std::string romanNumeral(int number) {
-    static const std::pair<int, const char*> kDigits[] = {
-        {1000, "M"}, {900, "CM"}, {500, "D"}, {400, "CD"}, {100, "C"}, {90, "XC"}, {50, "L"},
-        {40, "XL"},  {10, "X"},   {9, "IX"},  {5, "V"},   {4, "IV"},  {1, "I"}};
+    static const std::pair<int, const char*> kDigits[] = {{1000, "M"}, {900, "CM"}, {500, "D"}, {400, "CD"}, {100, "C"},
+                                                          {90, "XC"},  {50, "L"},   {40, "XL"}, {10, "X"},   {9, "IX"},
+                                                          {5, "V"},    {4, "IV"},   {1, "I"}};
     std::string text;
     for (const auto& [value, digits] : kDigits) {
         while (number >= value) {
@@ -38,9 +38,7 @@ std::string romanNumeral(int number) {
 namespace {
 
 // A flag of the profile is on only when it holds exactly 1.
-bool storedFlag(const platform::ProfileStore* store, const char* key) {
-    return store != nullptr && store->getInt(key) == 1;
-}
+bool storedFlag(const platform::ProfileStore* store, const char* key) { return store != nullptr && store->getInt(key) == 1; }
 
 void setUnscaledAnimation(Object* object) {
     if (object == nullptr) return;
@@ -74,9 +72,11 @@ void MasterScript::onCreate() {
     WeatherFx = storedFlag(store, keys::kWeatherFx);
     Shadows = storedFlag(store, keys::kShadows);
     // The switches show the stored states without storing them again.
-    const std::pair<platform::Toggle*, bool> switches[] = {
-        {scorePopUpsToggle.get(), scorePopUps}, {PostFxToggle.get(), PostFx}, {WeatherFxToggle.get(), WeatherFx},
-        {ShadowsToggle.get(), Shadows}, {VibrationToggle.get(), storedFlag(store, keys::kVibration)}};
+    const std::pair<platform::Toggle*, bool> switches[] = {{scorePopUpsToggle.get(), scorePopUps},
+                                                           {PostFxToggle.get(), PostFx},
+                                                           {WeatherFxToggle.get(), WeatherFx},
+                                                           {ShadowsToggle.get(), Shadows},
+                                                           {VibrationToggle.get(), storedFlag(store, keys::kVibration)}};
     for (const auto& [toggle, on] : switches) {
         if (toggle != nullptr) toggle->setIsOnWithoutNotify(on);
     }
@@ -221,8 +221,7 @@ void MasterScript::placeBottom(const Ref<Object>& spawnPoint, std::array<Ref<Obj
 
 void MasterScript::placeTop(const Ref<Object>& spawnPoint, std::array<Ref<Object>, 2>& slots, bool right) {
     if (!StandardEnemyAbove || !spawnPoint) return;
-    Object& copy =
-        scene().instantiate(*StandardEnemyAbove, spawnPoint->position(), platform::eulerToQuat({0.0f, 90.0f, 0.0f}));
+    Object& copy = scene().instantiate(*StandardEnemyAbove, spawnPoint->position(), platform::eulerToQuat({0.0f, 90.0f, 0.0f}));
     if (auto* controls = copy.getComponent<enemy::EnemyControls>()) {
         if (right) {
             controls->isSpawnedtopright = true;

@@ -20,7 +20,7 @@ class PhotoFilter;
 class Text;
 class Toggle;
 class Vignette;
-}
+}  // namespace platform
 namespace player {
 class Player1Controls;
 }
@@ -113,13 +113,13 @@ public:
     float score = 0.0f;
     float addScore = 0.0f;
     platform::Ref<platform::Text> scoreText;
-    platform::Ref<platform::Object> flyingScore;    // the pop-up text template
+    platform::Ref<platform::Object> flyingScore;     // the pop-up text template
     platform::Ref<platform::Object> FlyScoreCanvas;  // world canvas that holds the pop-ups
 
     // Action cameras (MasterScript_cameras.cpp). Pairs: 0 action mode; 1 executions at judo
     // stage 1; 2 stage 2 without a special grab; 3 stage 2 with one; 4 executions at stage 2.
     std::array<platform::Ref<platform::Object>, 5> cameras;  // each carries a twoActionCameras
-    platform::Ref<platform::Object> cameraLoc;  // home placement, where the glide ends
+    platform::Ref<platform::Object> cameraLoc;               // home placement, where the glide ends
     float slerp = 0.0f;
     bool aexecutecam = false;
     bool bexecutecam = false;
@@ -245,10 +245,10 @@ private:
     void executionTurn(const platform::Ref<platform::Object>& placement);
     void spawnTimerDrawAndPlacement();
     void freeDeadSlots();
-    void placeBottom(const platform::Ref<platform::Object>& spawnPoint,
-                     std::array<platform::Ref<platform::Object>, 2>& slots, bool right);
-    void placeTop(const platform::Ref<platform::Object>& spawnPoint,
-                  std::array<platform::Ref<platform::Object>, 2>& slots, bool right);
+    void placeBottom(const platform::Ref<platform::Object>& spawnPoint, std::array<platform::Ref<platform::Object>, 2>& slots,
+                     bool right);
+    void placeTop(const platform::Ref<platform::Object>& spawnPoint, std::array<platform::Ref<platform::Object>, 2>& slots,
+                  bool right);
     void openCoinTally();
     void startWonVerdict();
     // Menu keys, the panel freeze and the animation modes (MasterScript_freeze.cpp).

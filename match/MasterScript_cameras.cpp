@@ -38,7 +38,8 @@ void MasterScript::cameraFollowBlurAndAction() {
         camera->setPosition(p);
     }
     if (camera != nullptr) {
-        if (auto* blur = camera->getComponent<platform::LensDistortionBlur>()) blur->setEnabled(player != nullptr && player->focusOn);
+        if (auto* blur = camera->getComponent<platform::LensDistortionBlur>())
+            blur->setEnabled(player != nullptr && player->focusOn);
     }
     if (player != nullptr && player->doActionMode) ActionSystem();
 }
@@ -49,8 +50,8 @@ void MasterScript::moveCameraTo(const Ref<Object>& target) {
     if (camera == nullptr || place == nullptr) return;
     // A fresh velocity every frame: the camera lands practically on the placement.
     Vec3 velocity(0.0f);
-    camera->setPosition(platform::smoothDamp(camera->position(), place->position(), velocity, kPlacementSmoothTime,
-                                             time().deltaTime()));
+    camera->setPosition(
+        platform::smoothDamp(camera->position(), place->position(), velocity, kPlacementSmoothTime, time().deltaTime()));
 }
 
 void MasterScript::aimCamera() {

@@ -13,9 +13,7 @@ void MasterScript::EnemyIndicatorFadeVariablesAdditioned() {
     fadePeakR = fadePeak;
 }
 
-platform::Sequence MasterScript::MiddleEnemyIndicatorLeft() {
-    return indicatorFlash(leftEnemyIndicator, fadeLengthL, fadePeakL);
-}
+platform::Sequence MasterScript::MiddleEnemyIndicatorLeft() { return indicatorFlash(leftEnemyIndicator, fadeLengthL, fadePeakL); }
 
 platform::Sequence MasterScript::MiddleEnemyIndicatorRight() {
     return indicatorFlash(rightEnemyIndicator, fadeLengthR, fadePeakR);

@@ -2,8 +2,8 @@
 // Sits on a trigger volume over the play area: an enemy's body collider entering it flashes the
 // indicator at the screen edge on the enemy's side of the hitman. The flash runs on this
 // component, so overlapping flashes each keep their own alpha.
-#include "platform/core/component.h"
 #include "match/physics_layers.h"
+#include "platform/core/component.h"
 #include "platform/core/handle.h"
 
 namespace match {

@@ -13,8 +13,7 @@ void SmoothFollow::onUpdate() {
     const MasterScript* director = master.get();
     const bool executing = director != nullptr && director->ExecutecamIsOn;
     Target = executing ? player->handgunHit.point : player->AIMhit.point;
-    object().setPosition(
-        platform::smoothDamp(object().position(), Target, currentVelocity, kSmoothTime, time().deltaTime()));
+    object().setPosition(platform::smoothDamp(object().position(), Target, currentVelocity, kSmoothTime, time().deltaTime()));
 }
 
 }  // namespace match

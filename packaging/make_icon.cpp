@@ -56,8 +56,8 @@ Colour sample(float x, float y) {
         const bool head = disc(x, y, 0.0f, -0.06f, 0.095f) < 0.0f;
         const float shoulderTop = 0.07f;
         const float widen = std::max(0.0f, y - shoulderTop);
-        const bool body = y > shoulderTop && std::abs(x) < 0.2f + widen * 0.8f &&
-                          disc(x, y, 0.0f, shoulderTop + 0.2f, 0.27f) < 0.0f;
+        const bool body =
+            y > shoulderTop && std::abs(x) < 0.2f + widen * 0.8f && disc(x, y, 0.0f, shoulderTop + 0.2f, 0.27f) < 0.0f;
         const bool neck = box(x, y, 0.0f, 0.05f, 0.04f, 0.04f) < 0.0f;
         if (head || body || neck) c = over({0.1f, 0.1f, 0.12f, 1.0f}, c);
         // The white shirt's collar, a narrow wedge under the chin.

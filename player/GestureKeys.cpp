@@ -38,8 +38,8 @@ void GestureKeys::onUpdate() {
 void GestureKeys::pressButtons() {
     const auto* input = engine().service<platform::InputModule>();
     const std::pair<const char*, platform::Button*> bound[] = {
-        {"Fire", fireButton.get()},   {"Focus", focusButton.get()},     {"ActionMode", actionButton.get()},
-        {"Grab", grabButton.get()},   {"Execute", executeButton.get()},
+        {"Fire", fireButton.get()}, {"Focus", focusButton.get()},     {"ActionMode", actionButton.get()},
+        {"Grab", grabButton.get()}, {"Execute", executeButton.get()},
     };
     for (const auto& [name, button] : bound) {
         // click() does nothing while the button is not interactable, as a touch would.
@@ -53,8 +53,8 @@ void GestureKeys::deliverGestures() {
     // land on the panel as a press on nothing and drop the selection.
     const Player1Controls* p = player.get();
     const auto* master = p != nullptr && p->MScript ? p->MScript->getComponent<match::MasterScript>() : nullptr;
-    if (master != nullptr && (master->gameMenuEnabled || master->currencyPanelEnabled || master->shopPanelEnabled ||
-                              master->verdictPanelEnabled)) {
+    if (master != nullptr &&
+        (master->gameMenuEnabled || master->currencyPanelEnabled || master->shopPanelEnabled || master->verdictPanelEnabled)) {
         return;
     }
     if (input->getButtonDown("GestureWalkRight")) swipe(kShortSwipe, 0.0f);

@@ -16,7 +16,8 @@ void P1PhysicsScript::onCreate() {
     Player = object();
     ragdollbodies.clear();
     if (ROOT) {
-        for (platform::Rigidbody* body : ROOT->getComponentsInChildren<platform::Rigidbody>(true)) ragdollbodies.emplace_back(body);
+        for (platform::Rigidbody* body : ROOT->getComponentsInChildren<platform::Rigidbody>(true))
+            ragdollbodies.emplace_back(body);
     }
 }
 
@@ -26,9 +27,7 @@ void P1PhysicsScript::onStart() {
     }
 }
 
-platform::Animator* P1PhysicsScript::animator() const {
-    return object().getComponentInChildren<platform::Animator>();
-}
+platform::Animator* P1PhysicsScript::animator() const { return object().getComponentInChildren<platform::Animator>(); }
 
 platform::Ragdoll* P1PhysicsScript::ragdoll() {
     platform::Object* root = ROOT.get();

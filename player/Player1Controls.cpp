@@ -1,8 +1,8 @@
 #include "player/Player1Controls.h"
 
 #include "match/MasterScript.h"
-#include "platform/core/engine.h"
 #include "platform/audio/audio_source.h"
+#include "platform/core/engine.h"
 #include "platform/device/device_module.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/ui/button.h"

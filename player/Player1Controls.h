@@ -335,36 +335,36 @@ public:
 
 private:
     // Update steps, each in the file of its concern.
-    void walkButton();                 // input
-    void actionPointText();            // focus
-    void deathCheck();                 // focus
-    void movementSprintAndGait();      // movement (Player1Controls_movement.cpp)
-    void pinToPlane();                 // movement
-    void runAndShootClock();           // movement
-    void aimAndReticule();             // movement, with the joystick aim of input
-    void reticuleFacingAndTurns();     // movement
-    void ammoCounterTexts();           // shooting (Player1Controls_shooting.cpp)
-    void reloadAndShotRay();           // shooting
-    void spendShot();                  // shooting
-    void aimProbes();                  // shooting
-    void gripStagesAndExecution();     // melee (Player1Controls_melee.cpp)
-    void holdPullAndProbe();           // melee
-    void barrelAndExecutionRay();      // melee
-    void executionBodyCorrection();    // melee
+    void walkButton();               // input
+    void actionPointText();          // focus
+    void deathCheck();               // focus
+    void movementSprintAndGait();    // movement (Player1Controls_movement.cpp)
+    void pinToPlane();               // movement
+    void runAndShootClock();         // movement
+    void aimAndReticule();           // movement, with the joystick aim of input
+    void reticuleFacingAndTurns();   // movement
+    void ammoCounterTexts();         // shooting (Player1Controls_shooting.cpp)
+    void reloadAndShotRay();         // shooting
+    void spendShot();                // shooting
+    void aimProbes();                // shooting
+    void gripStagesAndExecution();   // melee (Player1Controls_melee.cpp)
+    void holdPullAndProbe();         // melee
+    void barrelAndExecutionRay();    // melee
+    void executionBodyCorrection();  // melee
     // What a shot or the execution ray does to what it struck (shooting).
     void strike(const platform::RaycastHit& hit, platform::Object& struck, const platform::Vec3& sparkAt, bool execution);
     void applyTestSwitches();
     void releaseLocks();
     // Helpers of the input, movement and focus steps.
-    void vibrate();                        // input: a short buzz when vibration is on
-    void applySwipesToMovement();          // input: the gestures raised so far move or execute
-    void joystickAim();                    // input: the stick's value becomes the aim
-    void lockOnAim();                      // movement: the aim assist toward a lock-on target
-    void drawDebugRays();                  // movement
-    void faceAndLookBack();                // movement
-    void oneHandedTurns();                 // movement
+    void vibrate();                            // input: a short buzz when vibration is on
+    void applySwipesToMovement();              // input: the gestures raised so far move or execute
+    void joystickAim();                        // input: the stick's value becomes the aim
+    void lockOnAim();                          // movement: the aim assist toward a lock-on target
+    void drawDebugRays();                      // movement
+    void faceAndLookBack();                    // movement
+    void oneHandedTurns();                     // movement
     void setFocusButtonInteractable(bool on);  // focus
-    void disableActionButton();            // focus
+    void disableActionButton();                // focus
 };
 
 }  // namespace player

@@ -24,15 +24,15 @@ namespace {
 const uint32_t kProbeMask = platform::layerBit(match::kLayerEnemyBody);
 const uint32_t kExecutionMask = platform::layerBit(match::kLayerLevel) | platform::layerBit(match::kLayerEnemyParts);
 
-constexpr float kProbeReach = 2.0f;        // the probe finds a gunman this far from its origin
-constexpr float kProbeHeight = 2.0f;       // above his feet, raised by the vertical stick
+constexpr float kProbeReach = 2.0f;   // the probe finds a gunman this far from its origin
+constexpr float kProbeHeight = 2.0f;  // above his feet, raised by the vertical stick
 constexpr float kProbeStickRaise = 1.4f;
-constexpr float kBlockDistance = 1.0f;     // nearer than this a gunman blocks the way
-constexpr float kMoveDeadband = 0.02f;     // the probe turns with the movement beyond this
-constexpr float kHoldDistance = 1.65f;     // the held gunman stands this far beside him
+constexpr float kBlockDistance = 1.0f;  // nearer than this a gunman blocks the way
+constexpr float kMoveDeadband = 0.02f;  // the probe turns with the movement beyond this
+constexpr float kHoldDistance = 1.65f;  // the held gunman stands this far beside him
 constexpr float kPullSmoothing = 0.05f;
 constexpr float kExecutionRay = 100.0f;
-constexpr float kHipsRecordedUntil = 0.73f;  // of the execution's second; then the root follows
+constexpr float kHipsRecordedUntil = 0.73f;    // of the execution's second; then the root follows
 constexpr float kCorrectionRate = 3.7037036f;  // reaches 1 over the last 0.27 s
 
 enemy::EnemyControls* gunmanOn(const platform::Ref<Object>& root) {

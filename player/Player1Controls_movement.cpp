@@ -23,8 +23,8 @@ using platform::Vec3;
 namespace {
 
 constexpr float kRayLength = 100.0f;
-constexpr float kSprintRunOut = 0.5f;   // seconds the hitman runs on after a sprint
-constexpr float kOneHandTurn = 0.5f;    // seconds a one-handed turn lasts
+constexpr float kSprintRunOut = 0.5f;  // seconds the hitman runs on after a sprint
+constexpr float kOneHandTurn = 0.5f;   // seconds a one-handed turn lasts
 constexpr float kRunShotClock = 1.1f;
 
 Vec3 safeNormalize(const Vec3& v) {

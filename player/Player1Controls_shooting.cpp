@@ -276,8 +276,8 @@ void Player1Controls::spendShot() {
     static constexpr int kExecutionPopUps[] = {100, 150, 200};
     match::MasterScript* master = Masterscript.get();
     if (master != nullptr && master->scorePopUps && doScorePopMelee >= 1 && doScorePopMelee <= 3) {
-        master->startSequence(master->SpawnFlyingScore(kExecutionPopUps[doScorePopMelee - 1],
-                                                       pistolhit.point + Vec3(0.0f, 0.0f, -1.0f)));
+        master->startSequence(
+            master->SpawnFlyingScore(kExecutionPopUps[doScorePopMelee - 1], pistolhit.point + Vec3(0.0f, 0.0f, -1.0f)));
     }
     doScorePopMelee = 0;
     shotbool = true;
@@ -315,7 +315,8 @@ void Player1Controls::aimProbes() {
     AIMhit = RaycastHit{};
     if (Aim != Vec3(0.0f)) world->raycast(AimOrigin, Aim, kRayLength, kAimProbeMask, AIMhit);
     handgunHit = RaycastHit{};
-    if (const Object* marker = GunAim.get()) world->raycast(marker->position(), marker->up(), kRayLength, kGunProbeMask, handgunHit);
+    if (const Object* marker = GunAim.get())
+        world->raycast(marker->position(), marker->up(), kRayLength, kGunProbeMask, handgunHit);
 }
 
 }  // namespace player

@@ -186,7 +186,8 @@ void InverseTransitionRotationLeftHandAimWalk::onStateUpdate(platform::Animator&
     }
 }
 
-void InverseTransitionRotationLeftHandAimWalk::onStateExit(platform::Animator& animator, const platform::AnimatorStateInfo&, int) {
+void InverseTransitionRotationLeftHandAimWalk::onStateExit(platform::Animator& animator, const platform::AnimatorStateInfo&,
+                                                           int) {
     t = 0.0f;
     if (Player1Controls* p = onObject(animator)) p->ReverseTransitionRotationLefthand = false;
 }

@@ -140,9 +140,7 @@ platform::Sequence CurrencyMenuScript::CalculateCurrency() {
 }
 
 void CurrencyMenuScript::MakeCountingFaster() {
-    const auto faster = [](int step) {
-        return int(std::clamp<int64_t>(int64_t(step) * 100, 1, kMaxSpeedCount));
-    };
+    const auto faster = [](int step) { return int(std::clamp<int64_t>(int64_t(step) * 100, 1, kMaxSpeedCount)); };
     speedCount = faster(speedCount);
     totalSpeedCount = faster(totalSpeedCount);
 }

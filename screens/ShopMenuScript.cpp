@@ -138,9 +138,7 @@ platform::Sequence ShopMenuScript::ResumeGame() {
 }
 
 void ShopMenuScript::RemoveItems(const std::string& itemToDelete) {
-    std::erase_if(Items, [&](const platform::Ref<platform::Object>& item) {
-        return item && item->name() == itemToDelete;
-    });
+    std::erase_if(Items, [&](const platform::Ref<platform::Object>& item) { return item && item->name() == itemToDelete; });
 }
 
 }  // namespace screens

@@ -59,14 +59,19 @@ const std::array<std::string, VerdictSystemScript::kLineCount>& VerdictSystemScr
     static const std::array<std::string, kLineCount> lines{
         "\"Messy... That's another body to clean up... *Sigh*\"",
         "\"More of a thug than a professional contract killer... Good riddance...\"",
-        "\"He got a few of them. So it's only a chip... We still got a whole building to burn down.\n A shame really... This guy looked promising...\"",
-        "\"We should've given him an AR15... I knew he'd get jumped carrying only a piece... He had so much potential... We have to up our game...\"",
+        "\"He got a few of them. So it's only a chip... We still got a whole building to burn down.\n A shame really... This guy "
+        "looked promising...\"",
+        "\"We should've given him an AR15... I knew he'd get jumped carrying only a piece... He had so much potential... We have "
+        "to up our game...\"",
         "\"Man... He took out entire squads, and himself with it... May they rest in peace...\"",
         "\"Svyataya yeblya! They kept sending more men... He made them bleed for what our money's worth... I'm impressed...\"",
         "\"God damn... I knew I let a dog loose but this is a massacre... I couldn't be any happier!\"",
-        "\"They say there was no stopping him... They had to charge at him through casualties and bullet hail... We ... He really got them good...\n It's time we lay off for a while... Let's upgrade our arsenal, recover and hit them again.\"",
-        "\"He single-handedly killed off almost the entire organization... Such a shame...\nYou find a good hitman, and what happens? He turns out to be the best but doesn't know it\n ... and that's exactly what gets them killed.\"",
-        "\"Almost... He almost made it... A man from the shadows, now truly a ghost... How can one man defeat almost an entire army and then just snuff it? You think he ran away?\"",
+        "\"They say there was no stopping him... They had to charge at him through casualties and bullet hail... We ... He "
+        "really got them good...\n It's time we lay off for a while... Let's upgrade our arsenal, recover and hit them again.\"",
+        "\"He single-handedly killed off almost the entire organization... Such a shame...\nYou find a good hitman, and what "
+        "happens? He turns out to be the best but doesn't know it\n ... and that's exactly what gets them killed.\"",
+        "\"Almost... He almost made it... A man from the shadows, now truly a ghost... How can one man defeat almost an entire "
+        "army and then just snuff it? You think he ran away?\"",
         "\"I can't believe it...\nNo one is left... The man got the job done... Send the money...\"",
     };
     return lines;
@@ -172,13 +177,14 @@ platform::Sequence VerdictSystemScript::ProcessVerdict(bool PlayerWon) {
 void VerdictSystemScript::saveCareerTotals(platform::ProfileStore* store, const match::MasterScript& m) {
     if (store == nullptr) return;
     const std::pair<const char*, int> totals[] = {
-        {keys::kTotalKills, m.TotalKillsMade},         {keys::kTotalHeadshots, m.TotalHeadshotsMade},
-        {keys::kTotalBodyshots, m.TotalBodyShotsMade}, {keys::kTotalLimbshots, m.TotalLimbShotsMade},
+        {keys::kTotalKills, m.TotalKillsMade},           {keys::kTotalHeadshots, m.TotalHeadshotsMade},
+        {keys::kTotalBodyshots, m.TotalBodyShotsMade},   {keys::kTotalLimbshots, m.TotalLimbShotsMade},
         {keys::kTotalExecutions, m.TotalExecutionsMade}, {keys::kTotalLongShots, m.TotalLongShotsMade},
     };
     // The six totals reach the disk together, so a run is never half counted.
     std::vector<platform::ProfileEntry> sums;
-    for (const auto& [key, run] : totals) sums.push_back({key, platform::ProfileValue::ofInt(careerSum(store->getInt(key), run))});
+    for (const auto& [key, run] : totals)
+        sums.push_back({key, platform::ProfileValue::ofInt(careerSum(store->getInt(key), run))});
     store->setGroup(sums);
 }
 
@@ -210,11 +216,16 @@ platform::Sequence VerdictSystemScript::countStatistics(const match::MasterScrip
         const char* label;
     };
     const Statistic statistics[] = {
-        {m.TotalKillsMade, &AddUpKillCount, &Totalkills, "K I L L S : ...................................................................... "},
-        {m.TotalHeadshotsMade, &AddUpHeadshotCount, &Totalheadshots, "H E A D S H O T S : ....................................................... "},
-        {m.TotalBodyShotsMade, &AddUpBodyshotCount, &TotalbodyShots, "B O D Y S H O T S : ....................................................... "},
-        {m.TotalLimbShotsMade, &AddUpLimbshotCount, &TotallimbShots, "L I M B S H O T S : ........................................................ "},
-        {m.TotalExecutionsMade, &AddUpExecutionsCount, &Totalexecutions, "E X E C U T I O N S : ..................................................... "},
+        {m.TotalKillsMade, &AddUpKillCount, &Totalkills,
+         "K I L L S : ...................................................................... "},
+        {m.TotalHeadshotsMade, &AddUpHeadshotCount, &Totalheadshots,
+         "H E A D S H O T S : ....................................................... "},
+        {m.TotalBodyShotsMade, &AddUpBodyshotCount, &TotalbodyShots,
+         "B O D Y S H O T S : ....................................................... "},
+        {m.TotalLimbShotsMade, &AddUpLimbshotCount, &TotallimbShots,
+         "L I M B S H O T S : ........................................................ "},
+        {m.TotalExecutionsMade, &AddUpExecutionsCount, &Totalexecutions,
+         "E X E C U T I O N S : ..................................................... "},
     };
     for (const Statistic& s : statistics) {
         for (int i = 0; i < s.run; ++i) {
@@ -275,7 +286,8 @@ platform::Sequence VerdictSystemScript::fillUnlockMeters(platform::ProfileStore*
 void VerdictSystemScript::payCoins(platform::ProfileStore* store, bool PlayerWon) const {
     if (store == nullptr) return;
     if (PlayerWon) {
-        store->setGroup({{keys::kWonOstrelCoins, platform::ProfileValue::ofInt(3)}, {keys::kGoldGun, platform::ProfileValue::ofInt(1)}});
+        store->setGroup(
+            {{keys::kWonOstrelCoins, platform::ProfileValue::ofInt(3)}, {keys::kGoldGun, platform::ProfileValue::ofInt(1)}});
     } else if (FinalScore >= 25000) {
         store->setInt(keys::kWonOstrelCoins, 1);
     }

@@ -140,7 +140,10 @@ void AutoplayFight::swipe(const AutoplayView& view, AutoplayHand& hand, int kind
     const Vec2 screen = view.screenSize();
     if (screen.x <= 0.0f) return;
     Vec2 by(0.0f, -GestureKeys::kShortSwipe * screen.x);  // a stop is a short swipe down
-    if (kind != 0) by = Vec2(float(signOf(float(kind))) * (std::abs(kind) > 1 ? GestureKeys::kLongSwipe : GestureKeys::kShortSwipe) * screen.x, 0.0f);
+    if (kind != 0)
+        by = Vec2(
+            float(signOf(float(kind))) * (std::abs(kind) > 1 ? GestureKeys::kLongSwipe : GestureKeys::kShortSwipe) * screen.x,
+            0.0f);
     const Vec2 from((by.x < 0.0f ? GestureKeys::kStartXLeftward : GestureKeys::kStartXRightward) * screen.x,
                     GestureKeys::kStartY * screen.y);
     hand.swipe(from, from + by);
@@ -257,7 +260,8 @@ bool AutoplayFight::melee(const AutoplayView& view, AutoplayHand& hand, uint64_t
         if (p->KumiKataStage == 2) {
             // The execution waits for the thrown gunman to lie pinned.
             const auto* anim = p->object().getComponent<platform::Animator>();
-            const bool pinned = anim == nullptr || anim->currentStateInfo(0).isName(side > 0 ? "Melee.PinRight" : "Melee.PinLeft");
+            const bool pinned =
+                anim == nullptr || anim->currentStateInfo(0).isName(side > 0 ? "Melee.PinRight" : "Melee.PinLeft");
             if (!pinned) return true;
         }
         if (!press(view, hand, view.executeButton())) swipe(view, hand, 0);  // or a swipe down
@@ -292,8 +296,8 @@ bool AutoplayFight::melee(const AutoplayView& view, AutoplayHand& hand, uint64_t
     // who has just stopped and is not ready yet (his first shot waits 100 frames): walking up to
     // others costs more hits on the way and during the execution than executions are worth.
     const match::MasterScript* m = view.master();
-    const bool last = m->ENEMIES_IN_WAVE - m->ENEMIES_KILLED_IN_WAVE == 1 && alone && g->standing &&
-                      !g->controls->enemyready && g->controls->longDistanceFromPlayer && distance < kGrabWalk;
+    const bool last = m->ENEMIES_IN_WAVE - m->ENEMIES_KILLED_IN_WAVE == 1 && alone && g->standing && !g->controls->enemyready &&
+                      g->controls->longDistanceFromPlayer && distance < kGrabWalk;
     if (!(empty && distance < kGrabWhenEmpty) && !last) return false;
     const float scale = float(view.engine().time().timeScale());
     const float x = g->root->position().x - float(signOf(g->dx)) * (kGrabReach - 0.4f);
@@ -303,8 +307,7 @@ bool AutoplayFight::melee(const AutoplayView& view, AutoplayHand& hand, uint64_t
 }
 
 bool AutoplayFight::skipped(const platform::Object* root, uint64_t frame) const {
-    return std::any_of(skips_.begin(), skips_.end(),
-                       [&](const Skip& s) { return s.root.get() == root && frame < s.until; });
+    return std::any_of(skips_.begin(), skips_.end(), [&](const Skip& s) { return s.root.get() == root && frame < s.until; });
 }
 
 const AutoplayFight::Gunman* AutoplayFight::chooseTarget(uint64_t frame) {
@@ -345,7 +348,8 @@ bool AutoplayFight::shoot(const AutoplayView& view, AutoplayHand& hand, uint64_t
     if (distance < 0.2f) return false;
     const Vec2 aim(p->aimH, p->aimV);
     const float aimLength = glm::length(aim);
-    const float error = aimLength > 0.0f ? std::acos(std::clamp(glm::dot(aim, toHead) / (aimLength * distance), -1.0f, 1.0f)) : 10.0f;
+    const float error =
+        aimLength > 0.0f ? std::acos(std::clamp(glm::dot(aim, toHead) / (aimLength * distance), -1.0f, 1.0f)) : 10.0f;
     if (aimLength < 0.7f || error > std::atan2(kHeadTolerance, distance)) {
         // The stick's horizontal counts four times its vertical in the aim.
         const std::optional<JoystickPlace> stick = view.joystick();

@@ -22,7 +22,6 @@ namespace enemy {
 class EnemyControls;
 }
 
-
 namespace app {
 
 class AutoplayHand;
@@ -67,11 +66,11 @@ private:
     platform::Ref<match::MasterScript> level_;
     std::vector<Gunman> gunmen_;
     platform::Vec3 hitman_{0.0f};
-    int nearLeft_ = 0;   // standing gunmen close by on each side
+    int nearLeft_ = 0;  // standing gunmen close by on each side
     int nearRight_ = 0;
-    int readyNear_ = 0;  // gunmen about to fire within the screen
-    int readyClose_ = 0;  // ... and close by
-    int crowd_ = 0;       // gunmen standing within the screen
+    int readyNear_ = 0;     // gunmen about to fire within the screen
+    int readyClose_ = 0;    // ... and close by
+    int crowd_ = 0;         // gunmen standing within the screen
     float closest_ = 0.0f;  // the nearest gunman on his floor, and his side
     int closestSide_ = 0;
 

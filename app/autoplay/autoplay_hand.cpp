@@ -13,8 +13,7 @@ void AutoplayHand::swipe(platform::Vec2 from, platform::Vec2 to) {
 
 void AutoplayHand::play(platform::ScriptedInput& input) {
     switch (step_) {
-        case Step::Idle:
-            return;
+        case Step::Idle: return;
         case Step::Down:
             input.touchDown(kFinger, from_);
             step_ = Step::Up;

@@ -27,7 +27,8 @@ bool AutoplayPanels::playMenu(const AutoplayView& view, AutoplayHand& hand, uint
     if ((!menu_ || !pages_) && frame >= menuSearchAt_) {
         menuSearchAt_ = frame + kSearchEveryFrames;
         platform::Scene& scene = view.engine().scene();
-        if (auto* menu = scene.findObjectOfType<frontend::MainMenuScript>()) menu_ = platform::Ref<frontend::MainMenuScript>(menu);
+        if (auto* menu = scene.findObjectOfType<frontend::MainMenuScript>())
+            menu_ = platform::Ref<frontend::MainMenuScript>(menu);
         if (auto* pages = scene.findObjectOfType<frontend::MenuPages>()) pages_ = platform::Ref<frontend::MenuPages>(pages);
     }
     const frontend::MainMenuScript* menu = menu_.get();

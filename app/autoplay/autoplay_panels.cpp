@@ -38,8 +38,7 @@ bool AutoplayPanels::play(const AutoplayView& view, AutoplayHand& hand, uint64_t
     if (!master->currencyPanelEnabled) spedUp_ = false;
     if (!master->shopPanelEnabled) purchases_ = 0;
     if (hand.busy()) {
-        return master->verdictPanelEnabled || master->currencyPanelEnabled || master->shopPanelEnabled ||
-               master->gameMenuEnabled;
+        return master->verdictPanelEnabled || master->currencyPanelEnabled || master->shopPanelEnabled || master->gameMenuEnabled;
     }
     if (master->verdictPanelEnabled) {
         playVerdict(view, hand, frame);
@@ -56,8 +55,7 @@ bool AutoplayPanels::play(const AutoplayView& view, AutoplayHand& hand, uint64_t
     return master->gameMenuEnabled;
 }
 
-bool AutoplayPanels::tapWhenSettled(const AutoplayView& view, AutoplayHand& hand, platform::Button* button,
-                                    uint64_t frame) {
+bool AutoplayPanels::tapWhenSettled(const AutoplayView& view, AutoplayHand& hand, platform::Button* button, uint64_t frame) {
     if (!view.pressable(button)) {
         if (button == watched_.get()) watched_ = {};
         return false;

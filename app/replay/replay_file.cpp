@@ -193,7 +193,8 @@ std::optional<std::string> eventFromJson(const json& in, platform::InputEvent& e
 
 std::optional<std::string> frameFromJson(const json& in, ReplayFrame& frame) {
     for (const auto& [field, value] : in.items()) {
-        if (field != "frame" && field != "dt" && field != "events" && field != "buttons" && field != "axes" && field != "screen") {
+        if (field != "frame" && field != "dt" && field != "events" && field != "buttons" && field != "axes" &&
+            field != "screen") {
             return "unknown field \"" + field + "\"";
         }
     }
@@ -248,9 +249,10 @@ json headerToJson(const ReplayHeader& header) {
             profile[entry.key] = exactFloat(entry.value.floatValue);
         }
     }
-    return json{{"format", kReplayFormat},         {"version", kReplayFormatVersion},  {"game", header.gameVersion},
-                {"seed", header.seed},             {"scene", header.startScene},       {"frameTime", exactFloat(header.frameTime)},
-                {"settings", header.settings},     {"profile", profile}};
+    return json{{"format", kReplayFormat},     {"version", kReplayFormatVersion},
+                {"game", header.gameVersion},  {"seed", header.seed},
+                {"scene", header.startScene},  {"frameTime", exactFloat(header.frameTime)},
+                {"settings", header.settings}, {"profile", profile}};
 }
 
 // The header after the format and versions were found good.
@@ -465,8 +467,8 @@ std::optional<std::string> readReplay(const std::string& path, Replay& out) {
             if (!whole) return at("the header is cut short");
             const json version = line.value("version", json());
             if (version != kReplayFormatVersion) {
-                return path + ": a recording in format version " + platform::describeJson(version) + "; this game reads version " +
-                       std::to_string(kReplayFormatVersion);
+                return path + ": a recording in format version " + platform::describeJson(version) +
+                       "; this game reads version " + std::to_string(kReplayFormatVersion);
             }
             const json game = line.value("game", json());
             if (game != kGameVersion) {
@@ -482,12 +484,14 @@ std::optional<std::string> readReplay(const std::string& path, Replay& out) {
         if (const auto end = line.find("end"); end != line.end()) {
             if (!end->is_number_unsigned() || line.size() != 1) return at("the end line is not {\"end\": frames}");
             out.endFrames = end->get<uint64_t>();
-            if (!out.frames.empty() && out.frames.back().index >= *out.endFrames) return at("the end comes before the last frame");
+            if (!out.frames.empty() && out.frames.back().index >= *out.endFrames)
+                return at("the end comes before the last frame");
             continue;
         }
         ReplayFrame frame;
         if (auto problem = frameFromJson(line, frame)) return at(*problem);
-        if (!out.frames.empty() && frame.index <= out.frames.back().index) return at("frame " + std::to_string(frame.index) + " is out of order");
+        if (!out.frames.empty() && frame.index <= out.frames.back().index)
+            return at("frame " + std::to_string(frame.index) + " is out of order");
         out.frames.push_back(std::move(frame));
     }
     if (lineNumber == 0) return path + ": not an ostrel recording (it is empty)";

@@ -56,7 +56,7 @@ struct ReplayFrame {
 
 struct Replay {
     ReplayHeader header;
-    std::vector<ReplayFrame> frames;  // by rising index
+    std::vector<ReplayFrame> frames;    // by rising index
     std::optional<uint64_t> endFrames;  // from the end line, when the run ended cleanly
     // How many frames the replay runs: the end line's count, else up to the last recorded frame.
     uint64_t frameCount() const;

@@ -46,7 +46,8 @@ std::string firstDifference(const platform::ProfileValues& values, const ReplayH
 
 void ReplayRecorder::afterFrame(const platform::Engine& engine, uint64_t index) {
     const platform::InputModule* input = engine.service<platform::InputModule>();
-    writer_->writeFrame(index, engine.time().unscaledDeltaTime(), input != nullptr ? input->recordedFrame() : platform::ScriptedInput{});
+    writer_->writeFrame(index, engine.time().unscaledDeltaTime(),
+                        input != nullptr ? input->recordedFrame() : platform::ScriptedInput{});
 }
 
 void ReplayPlayer::beforeFrame(platform::Engine& engine, uint64_t index) {

@@ -16,8 +16,8 @@ size_t keyBefore(const std::vector<Key>& keys, float time) {
 
 Quat nlerpShortest(const Quat& a, const Quat& b, float t) {
     Quat target = glm::dot(a, b) < 0.0f ? -b : b;
-    return glm::normalize(Quat(a.w + (target.w - a.w) * t, a.x + (target.x - a.x) * t, a.y + (target.y - a.y) * t,
-                               a.z + (target.z - a.z) * t));
+    return glm::normalize(
+        Quat(a.w + (target.w - a.w) * t, a.x + (target.x - a.x) * t, a.y + (target.y - a.y) * t, a.z + (target.z - a.z) * t));
 }
 
 }  // namespace

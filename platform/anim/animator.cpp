@@ -146,11 +146,15 @@ void Animator::setFloat(std::string_view name, float value) { setValue(animatorH
 void Animator::setFloat(int id, float value) { setValue(id, {}, ParameterKind::Float, value); }
 float Animator::getFloat(std::string_view name) const { return getValue(animatorHash(name), ParameterKind::Float); }
 float Animator::getFloat(int id) const { return getValue(id, ParameterKind::Float); }
-void Animator::setInteger(std::string_view name, int value) { setValue(animatorHash(name), name, ParameterKind::Int, float(value)); }
+void Animator::setInteger(std::string_view name, int value) {
+    setValue(animatorHash(name), name, ParameterKind::Int, float(value));
+}
 void Animator::setInteger(int id, int value) { setValue(id, {}, ParameterKind::Int, float(value)); }
 int Animator::getInteger(std::string_view name) const { return int(getValue(animatorHash(name), ParameterKind::Int)); }
 int Animator::getInteger(int id) const { return int(getValue(id, ParameterKind::Int)); }
-void Animator::setBool(std::string_view name, bool value) { setValue(animatorHash(name), name, ParameterKind::Bool, value ? 1.0f : 0.0f); }
+void Animator::setBool(std::string_view name, bool value) {
+    setValue(animatorHash(name), name, ParameterKind::Bool, value ? 1.0f : 0.0f);
+}
 void Animator::setBool(int id, bool value) { setValue(id, {}, ParameterKind::Bool, value ? 1.0f : 0.0f); }
 bool Animator::getBool(std::string_view name) const { return getValue(animatorHash(name), ParameterKind::Bool) != 0.0f; }
 bool Animator::getBool(int id) const { return getValue(id, ParameterKind::Bool) != 0.0f; }

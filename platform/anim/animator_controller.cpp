@@ -52,8 +52,7 @@ namespace {
 // Builds the controller and remembers where in the file it is, so every error names its field.
 class ControllerParser {
 public:
-    ControllerParser(const std::string& source, const std::string& clipFolder)
-        : source_(source), clipFolder_(clipFolder) {}
+    ControllerParser(const std::string& source, const std::string& clipFolder) : source_(source), clipFolder_(clipFolder) {}
 
     bool parse(const json& doc, AnimatorController& out);
     const std::string& error() const { return error_; }
@@ -67,9 +66,9 @@ private:
     bool parseLayer(const json& item, const std::string& where, AnimatorController& c, AnimatorLayer& layer);
     bool parseState(const json& item, const std::string& where, const AnimatorController& c, AnimatorState& state);
     bool parseMotion(const json& item, const std::string& where, const AnimatorController& c, Motion& motion);
-    bool parseTransitions(const json& list, const std::string& where, const AnimatorController& c,
-                          const AnimatorLayer& layer, const std::vector<std::pair<std::string, std::string>>& machines,
-                          std::vector<StateTransition>& out, bool anyState);
+    bool parseTransitions(const json& list, const std::string& where, const AnimatorController& c, const AnimatorLayer& layer,
+                          const std::vector<std::pair<std::string, std::string>>& machines, std::vector<StateTransition>& out,
+                          bool anyState);
     int clipIndex(const AnimatorController& c, const std::string& name) const {
         for (size_t i = 0; i < c.clips.size(); ++i) {
             if (c.clips[i].clip.name == name) return int(i);
@@ -159,8 +158,7 @@ bool ControllerParser::parseMotion(const json& item, const std::string& where, c
         }
         motion.parameterX = floatParameter(c, ps[0]);
         motion.parameterY = floatParameter(c, ps[1]);
-        if (motion.parameterX < 0 || motion.parameterY < 0)
-            return fail(bw + ".parameters", "expected two float parameter names");
+        if (motion.parameterX < 0 || motion.parameterY < 0) return fail(bw + ".parameters", "expected two float parameter names");
     } else {
         return fail(bw, "expected \"parameter\" (1D) or \"parameters\" (2D)");
     }
@@ -192,14 +190,14 @@ bool ControllerParser::parseMotion(const json& item, const std::string& where, c
     return true;
 }
 
-bool ControllerParser::parseState(const json& item, const std::string& where, const AnimatorController& c,
-                                  AnimatorState& state) {
+bool ControllerParser::parseState(const json& item, const std::string& where, const AnimatorController& c, AnimatorState& state) {
     if (!item.is_object()) return fail(where, "expected an object");
     if (!parseMotion(item, where, c, state.motion)) return false;
     const int firstClip = state.motion.kind == Motion::Kind::Clip ? state.motion.clip : state.motion.children.front().clip;
     state.loop = c.clips[size_t(firstClip)].clip.loop;
     if (item.contains("speed")) {
-        if (!item["speed"].is_number() || !std::isfinite(item["speed"].get<double>())) return fail(where + ".speed", "expected a number");
+        if (!item["speed"].is_number() || !std::isfinite(item["speed"].get<double>()))
+            return fail(where + ".speed", "expected a number");
         state.speed = item["speed"].get<float>();
     }
     if (item.contains("speedParameter")) {
@@ -368,8 +366,8 @@ bool ControllerParser::parseLayer(const json& item, const std::string& where, An
         AnimatorState& state = layer.states[i];
         if (states[i].contains("transitions")) {
             std::vector<StateTransition> list;
-            if (!parseTransitions(states[i]["transitions"], lw + ".state \"" + state.path + "\".transitions", c, layer,
-                                  machines, list, false))
+            if (!parseTransitions(states[i]["transitions"], lw + ".state \"" + state.path + "\".transitions", c, layer, machines,
+                                  list, false))
                 return false;
             state.transitions = std::move(list);
         }

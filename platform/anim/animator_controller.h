@@ -30,11 +30,11 @@ struct TransitionCondition {
 };
 
 struct StateTransition {
-    int destination = 0;      // state index within the layer
-    float duration = 0.0f;    // seconds of blending
+    int destination = 0;    // state index within the layer
+    float duration = 0.0f;  // seconds of blending
     bool hasExitTime = false;
-    float exitTime = 0.0f;    // normalised time of the source state
-    float offset = 0.0f;      // normalised start time of the destination
+    float exitTime = 0.0f;             // normalised time of the source state
+    float offset = 0.0f;               // normalised start time of the destination
     bool canTransitionToSelf = false;  // any-state transitions only
     std::vector<TransitionCondition> conditions;
 };
@@ -111,8 +111,7 @@ struct ControllerLoad {
 ControllerLoad loadAnimatorController(const std::string& path);
 // Builds a controller from JSON text (sourceName is used in errors; clipFolder resolves the
 // "clipFiles" list).
-ControllerLoad parseAnimatorController(std::string_view text, const std::string& sourceName,
-                                       const std::string& clipFolder = {});
+ControllerLoad parseAnimatorController(std::string_view text, const std::string& sourceName, const std::string& clipFolder = {});
 
 // The stable identifier of a parameter or state name.
 int animatorHash(std::string_view name);

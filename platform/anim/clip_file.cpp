@@ -68,8 +68,7 @@ bool parseOneClip(const json& item, size_t index, const std::string& file, Anima
                 const bool rotation = field.key() == "rotation";
                 if (!rotation && field.key() != "position") return fail(base + "." + field.key(), "unknown field");
                 const json& keys = field.value();
-                if (!keys.is_array() || keys.empty())
-                    return fail(base + "." + field.key(), "expected a non-empty list of keys");
+                if (!keys.is_array() || keys.empty()) return fail(base + "." + field.key(), "expected a non-empty list of keys");
                 float previous = 0.0f;
                 for (size_t k = 0; k < keys.size(); ++k) {
                     float v[4];

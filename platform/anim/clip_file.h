@@ -21,7 +21,6 @@ struct ClipFileLoad {
 
 ClipFileLoad loadClipFile(const std::string& path);
 // Reads the clips of an already parsed array; returns false with error set on the first fault.
-bool parseClips(const nlohmann::json& clips, const std::string& file, std::vector<AnimationClip>& out,
-                std::string& error);
+bool parseClips(const nlohmann::json& clips, const std::string& file, std::vector<AnimationClip>& out, std::string& error);
 
 }  // namespace platform

@@ -21,8 +21,7 @@ float clipTime(const AnimationClip& clip, float normalized) {
     return clamp01(normalized) * clip.length;
 }
 
-void accumulateClip(const BoundClip& bound, float normalized, float weight, const std::vector<bool>& mask,
-                    PoseBuffers& b) {
+void accumulateClip(const BoundClip& bound, float normalized, float weight, const std::vector<bool>& mask, PoseBuffers& b) {
     const AnimationClip& clip = bound.clip;
     const float t = clipTime(clip, normalized);
     for (size_t k = 0; k < clip.tracks.size(); ++k) {
@@ -43,8 +42,8 @@ void accumulateClip(const BoundClip& bound, float normalized, float weight, cons
     }
 }
 
-void accumulateState(const AnimatorController& c, const AnimatorState& s, const std::vector<float>& values,
-                     float normalized, float weight, const std::vector<bool>& mask, PoseBuffers& b) {
+void accumulateState(const AnimatorController& c, const AnimatorState& s, const std::vector<float>& values, float normalized,
+                     float weight, const std::vector<bool>& mask, PoseBuffers& b) {
     if (weight <= kNegligible) return;
     if (s.motion.kind == Motion::Kind::Clip) {
         accumulateClip(c.clips[size_t(s.motion.clip)], normalized, weight, mask, b);
@@ -216,8 +215,8 @@ int dominantClip(const AnimatorController& c, const AnimatorState& s, const std:
     return s.motion.children[best].clip;
 }
 
-bool transitionAllowed(const StateTransition& t, const AnimatorController& c, const std::vector<float>& values,
-                       float before, float after, bool loop) {
+bool transitionAllowed(const StateTransition& t, const AnimatorController& c, const std::vector<float>& values, float before,
+                       float after, bool loop) {
     if (t.hasExitTime) {
         const float e = t.exitTime;
         bool reached = false;
@@ -246,8 +245,8 @@ bool transitionAllowed(const StateTransition& t, const AnimatorController& c, co
     return true;
 }
 
-AnimatorStateInfo stateInfo(const AnimatorController& c, const std::vector<float>& values, int layer, int state,
-                            float time, float animatorSpeed) {
+AnimatorStateInfo stateInfo(const AnimatorController& c, const std::vector<float>& values, int layer, int state, float time,
+                            float animatorSpeed) {
     AnimatorStateInfo info;
     if (layer < 0 || layer >= int(c.layers.size())) return info;
     const auto& states = c.layers[size_t(layer)].states;
@@ -280,11 +279,9 @@ void evaluatePose(const PoseInputs& in, PoseBuffers& b) {
         }
         float nextWeight = 0.0f;
         if (p.next >= 0) nextWeight = p.duration > 0.0f ? clamp01(p.elapsed / p.duration) : 1.0f;
-        accumulateState(in.controller, layer.states[size_t(p.current)], in.values, p.time, 1.0f - nextWeight,
-                        layer.boneMask, b);
+        accumulateState(in.controller, layer.states[size_t(p.current)], in.values, p.time, 1.0f - nextWeight, layer.boneMask, b);
         if (p.next >= 0)
-            accumulateState(in.controller, layer.states[size_t(p.next)], in.values, p.nextTime, nextWeight,
-                            layer.boneMask, b);
+            accumulateState(in.controller, layer.states[size_t(p.next)], in.values, p.nextTime, nextWeight, layer.boneMask, b);
         // A bone keyed by only part of the blend leans toward what lies below by the rest.
         for (size_t bone = 0; bone < n; ++bone) {
             if (b.weightRotation[bone] > 0.0f) {

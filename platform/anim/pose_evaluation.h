@@ -13,15 +13,15 @@ namespace platform {
 
 // Where one layer of one Animator is.
 struct LayerPlayback {
-    int current = -1;        // state index; -1 before the first frame
-    float time = 0.0f;       // normalised time of the current state
-    bool fresh = false;      // entered since the last advance: events at time 0 still fire
-    int next = -1;           // destination of a running transition, or -1
+    int current = -1;    // state index; -1 before the first frame
+    float time = 0.0f;   // normalised time of the current state
+    bool fresh = false;  // entered since the last advance: events at time 0 still fire
+    int next = -1;       // destination of a running transition, or -1
     float nextTime = 0.0f;
     bool nextFresh = false;
-    float elapsed = 0.0f;    // seconds into the transition
-    float duration = 0.0f;   // seconds the transition blends
-    int pendingPlay = -1;    // a jump asked for by play()
+    float elapsed = 0.0f;   // seconds into the transition
+    float duration = 0.0f;  // seconds the transition blends
+    int pendingPlay = -1;   // a jump asked for by play()
     float pendingPlayTime = 0.0f;
 };
 
@@ -57,10 +57,10 @@ float stateLength(const AnimatorController& controller, const AnimatorState& sta
 // The clip whose events a state fires: its clip, or the heaviest clip of its blend.
 int dominantClip(const AnimatorController& controller, const AnimatorState& state, const std::vector<float>& values);
 // Whether a transition may start, given the source's normalised time before and after the frame.
-bool transitionAllowed(const StateTransition& transition, const AnimatorController& controller,
-                       const std::vector<float>& values, float before, float after, bool loop);
-AnimatorStateInfo stateInfo(const AnimatorController& controller, const std::vector<float>& values, int layer,
-                            int state, float time, float animatorSpeed);
+bool transitionAllowed(const StateTransition& transition, const AnimatorController& controller, const std::vector<float>& values,
+                       float before, float after, bool loop);
+AnimatorStateInfo stateInfo(const AnimatorController& controller, const std::vector<float>& values, int layer, int state,
+                            float time, float animatorSpeed);
 // Samples every layer into buffers.rotation / buffers.position, starting from the rest pose.
 void evaluatePose(const PoseInputs& in, PoseBuffers& buffers);
 

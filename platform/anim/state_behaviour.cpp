@@ -16,9 +16,7 @@ const std::string kNoName;
 
 }  // namespace
 
-void registerStateBehaviour(const std::string& name, StateBehaviourFactory factory) {
-    registry()[name] = std::move(factory);
-}
+void registerStateBehaviour(const std::string& name, StateBehaviourFactory factory) { registry()[name] = std::move(factory); }
 
 std::unique_ptr<StateBehaviour> makeStateBehaviour(std::string_view name) {
     auto it = registry().find(name);

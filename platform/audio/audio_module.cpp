@@ -69,13 +69,14 @@ void AudioModule::play(AudioSource& source, const std::shared_ptr<const AudioCli
     if (clip == nullptr || clip->samples.empty()) return;
     // Clips the game made itself stay alive here: the device keeps a buffer for each.
     auto known = clips_.find(clip->name);
-    if ((known == clips_.end() || known->second != clip) && std::find(keptAlive_.begin(), keptAlive_.end(), clip) == keptAlive_.end()) {
+    if ((known == clips_.end() || known->second != clip) &&
+        std::find(keptAlive_.begin(), keptAlive_.end(), clip) == keptAlive_.end()) {
         keptAlive_.push_back(clip);
     }
     // The record holds what the player hears: the voice's gain under the listener's.
     const float voiceGain = voiceGainOf(source, volumeScale);
-    played_.push_back(PlayRecord{clip->name, source.object().name(), Ref<AudioSource>(source), source.pitch, voiceGain * masterVolume_,
-                                 engine_.time().frameCount()});
+    played_.push_back(PlayRecord{clip->name, source.object().name(), Ref<AudioSource>(source), source.pitch,
+                                 voiceGain * masterVolume_, engine_.time().frameCount()});
     if (played_.size() > kRecordLimit) played_.erase(played_.begin(), played_.begin() + long(played_.size() - kRecordLimit));
 
     // A free voice, else the one furthest through its sound.
@@ -110,7 +111,8 @@ void AudioModule::play(AudioSource& source, const std::shared_ptr<const AudioCli
 }
 
 bool AudioModule::isPlaying(const AudioSource& source) const {
-    return std::any_of(voices_.begin(), voices_.end(), [&](const Voice& v) { return v.active && v.sourceId == source.handleId(); });
+    return std::any_of(voices_.begin(), voices_.end(),
+                       [&](const Voice& v) { return v.active && v.sourceId == source.handleId(); });
 }
 
 void AudioModule::updateVoices() {

@@ -48,7 +48,8 @@ void ring(Buffer& b, float at, float hz, float amplitude, float decay) {
 }
 
 // A burst of filtered noise: its colour set by a low-pass (and a high-pass when `highPassHz` > 0).
-void burst(Buffer& b, Noise& noise, float at, float amplitude, float decay, float lowPassHz, float highPassHz = 0.0f, float attack = 0.0005f) {
+void burst(Buffer& b, Noise& noise, float at, float amplitude, float decay, float lowPassHz, float highPassHz = 0.0f,
+           float attack = 0.0005f) {
     size_t start = size_t(at * kRate);
     OnePole low(lowPassHz), high(highPassHz > 0.0f ? highPassHz : 1.0f);
     for (size_t i = start; i < b.size(); ++i) {
@@ -112,8 +113,8 @@ std::shared_ptr<const AudioClip> gunShot(const std::string& name, int variant, b
 std::shared_ptr<const AudioClip> reload() {
     Noise noise(0xBEEF);
     Buffer b = silence(0.65f);
-    clack(b, noise, 0.0f, 0.6f, 2600.0f);   // magazine out
-    clack(b, noise, 0.2f, 0.9f, 2200.0f);   // magazine in, seated firmly
+    clack(b, noise, 0.0f, 0.6f, 2600.0f);  // magazine out
+    clack(b, noise, 0.2f, 0.9f, 2200.0f);  // magazine in, seated firmly
     burst(b, noise, 0.2f, 0.25f, 0.03f, 700.0f, 0.0f, 0.001f);
     burst(b, noise, 0.36f, 0.2f, 0.05f, 5000.0f, 1200.0f, 0.02f);  // the slide drawn back
     clack(b, noise, 0.36f, 0.4f, 3100.0f);

@@ -39,16 +39,12 @@ void Component::setEnabled(bool enabled) {
     }
 }
 
-bool Component::isActiveAndEnabled() const {
-    return enabled_ && object_ != nullptr && object_->activeInHierarchy();
-}
+bool Component::isActiveAndEnabled() const { return enabled_ && object_ != nullptr && object_->activeInHierarchy(); }
 
 SequenceId Component::startSequence(Sequence sequence) { return engine().scheduler().start(*this, std::move(sequence)); }
 void Component::stopSequence(SequenceId id) { engine().scheduler().stop(id); }
 void Component::stopAllSequences() { engine().scheduler().stopAllOf(*this); }
-void Component::invokeLater(std::string_view method, float seconds) {
-    engine().scheduler().invokeLater(*this, method, seconds);
-}
+void Component::invokeLater(std::string_view method, float seconds) { engine().scheduler().invokeLater(*this, method, seconds); }
 bool Component::isInvoking(std::string_view method) const { return engine().scheduler().isInvoking(*this, method); }
 void Component::cancelInvoke(std::string_view method) { engine().scheduler().cancelInvoke(*this, method); }
 void Component::cancelAllInvokes() { engine().scheduler().cancelAllInvokes(*this); }

@@ -99,9 +99,7 @@ private:
 template <typename Derived>
 class ComponentOf : public Component {
 public:
-    std::unique_ptr<Component> clone() const override {
-        return std::make_unique<Derived>(static_cast<const Derived&>(*this));
-    }
+    std::unique_ptr<Component> clone() const override { return std::make_unique<Derived>(static_cast<const Derived&>(*this)); }
 };
 
 }  // namespace platform

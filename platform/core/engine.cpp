@@ -140,19 +140,19 @@ void Engine::runFrame() {
     time_.beginFrame(nextRealFrameTime());
     if (beforeFrame_) beforeFrame_();
 
-    for (auto& m : modules_) m->pollInput();       // 1
-    applyPendingLoad();                            // 2
-    runPhysics();                                  // 3
-    scene_->runStarts();                           // 4
-    scene_->runUpdates();                          // 5
-    scheduler_.resumeDue();                        // 6
+    for (auto& m : modules_) m->pollInput();  // 1
+    applyPendingLoad();                       // 2
+    runPhysics();                             // 3
+    scene_->runStarts();                      // 4
+    scene_->runUpdates();                     // 5
+    scheduler_.resumeDue();                   // 6
     scene_->runDelayedDestroys();
-    for (auto& m : modules_) m->animate();         // 7
-    scene_->runLateUpdates();                      // 8
+    for (auto& m : modules_) m->animate();  // 7
+    scene_->runLateUpdates();               // 8
     const Clock::time_point renderStart = Clock::now();
-    for (auto& m : modules_) m->render();          // 9
+    for (auto& m : modules_) m->render();  // 9
     const Clock::time_point renderEnd = Clock::now();
-    scene_->collectDestroyed();                    // 10
+    scene_->collectDestroyed();  // 10
     for (auto& m : modules_) m->endFrame();
 
     const Clock::time_point frameEnd = Clock::now();

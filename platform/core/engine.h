@@ -73,7 +73,9 @@ public:
     template <typename T>
     T& addModule(std::unique_ptr<T> module);
     template <typename T>
-    void setService(T* service) { services_[std::type_index(typeid(T))] = service; }
+    void setService(T* service) {
+        services_[std::type_index(typeid(T))] = service;
+    }
     template <typename T>
     T* service() const;
 

@@ -53,8 +53,6 @@ void setLogFile(const std::string& path) {
 
 void setLogToStderr(bool enabled) { state().toStderr = enabled; }
 
-void setLogObserver(std::function<void(std::string_view)> observer) {
-    state().observer = std::move(observer);
-}
+void setLogObserver(std::function<void(std::string_view)> observer) { state().observer = std::move(observer); }
 
 }  // namespace platform

@@ -99,9 +99,7 @@ bool approximatelyEqual(const Vec3& a, const Vec3& b) {
     return glm::dot(d, d) < 1e-10f;
 }
 
-bool approximately(float a, float b) {
-    return std::fabs(b - a) < std::max(1e-6f * std::max(std::fabs(a), std::fabs(b)), 1e-37f);
-}
+bool approximately(float a, float b) { return std::fabs(b - a) < std::max(1e-6f * std::max(std::fabs(a), std::fabs(b)), 1e-37f); }
 
 Quat angleAxis(float degrees, const Vec3& axis) {
     Vec3 n = normalizedOrZero(axis);

@@ -7,9 +7,7 @@
 
 namespace platform {
 
-Object::Object(Scene& scene, std::string name) : scene_(&scene), name_(std::move(name)) {
-    handle_ = HandleRegistry::add(this);
-}
+Object::Object(Scene& scene, std::string name) : scene_(&scene), name_(std::move(name)) { handle_ = HandleRegistry::add(this); }
 
 Object::~Object() {
     // Components go first: their destructors may still look at their object.
@@ -89,8 +87,8 @@ void Object::setLocalScale(const Vec3& scale) {
 
 const Mat4& Object::localToWorld() const {
     if (worldDirty_) {
-        Mat4 local = glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-                     glm::scale(Mat4(1.0f), localScale_);
+        Mat4 local =
+            glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) * glm::scale(Mat4(1.0f), localScale_);
         if (parent_ != nullptr) {
             localToWorld_ = parent_->localToWorld() * local;
             worldRotation_ = glm::normalize(parent_->rotation() * localRotation_);

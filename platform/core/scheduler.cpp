@@ -179,8 +179,7 @@ void Scheduler::dropOrphans() {
     for (Entry& e : entries_) {
         if (e.done) continue;
         const bool runsOnLeaving =
-            e.root && e.root.promise().runsOn != HandleId{} &&
-            leaving(Ref<Component>::fromId(e.root.promise().runsOn).get());
+            e.root && e.root.promise().runsOn != HandleId{} && leaving(Ref<Component>::fromId(e.root.promise().runsOn).get());
         if (leaving(e.owner.get()) || runsOnLeaving) finish(e);
     }
     compact();

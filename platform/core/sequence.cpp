@@ -5,8 +5,7 @@
 
 namespace platform {
 
-std::coroutine_handle<> Sequence::promise_type::FinalAwaiter::await_suspend(
-    std::coroutine_handle<promise_type> h) noexcept {
+std::coroutine_handle<> Sequence::promise_type::FinalAwaiter::await_suspend(std::coroutine_handle<promise_type> h) noexcept {
     promise_type& promise = h.promise();
     if (promise.continuation) {
         // A nested sequence hands control back to the one awaiting it.

@@ -43,10 +43,10 @@ struct SequenceState {
 class Sequence {
 public:
     struct promise_type {
-        SequenceState* state = nullptr;  // the root's own state, shared when nested
-        SequenceState ownState;          // used when this sequence is a root
+        SequenceState* state = nullptr;                    // the root's own state, shared when nested
+        SequenceState ownState;                            // used when this sequence is a root
         std::coroutine_handle<promise_type> continuation;  // the awaiting sequence, when nested
-        HandleId runsOn;  // the component whose code this body runs, if any
+        HandleId runsOn;                                   // the component whose code this body runs, if any
 
         promise_type() = default;
         // A member coroutine's first argument is its object: a component's member sequence
@@ -58,9 +58,7 @@ public:
             }
         }
 
-        Sequence get_return_object() {
-            return Sequence(std::coroutine_handle<promise_type>::from_promise(*this));
-        }
+        Sequence get_return_object() { return Sequence(std::coroutine_handle<promise_type>::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }
         struct FinalAwaiter {
             bool await_ready() noexcept { return false; }
@@ -117,9 +115,7 @@ struct WaitAwaiter {
     WaitKind kind;
     double seconds;
     bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<Sequence::promise_type> h) noexcept {
-        beginWait(*h.promise().state, kind, seconds);
-    }
+    void await_suspend(std::coroutine_handle<Sequence::promise_type> h) noexcept { beginWait(*h.promise().state, kind, seconds); }
     void await_resume() const noexcept {}
 };
 

@@ -16,9 +16,9 @@ public:
     void setFixedDeltaTime(float step) { fixedDeltaTime_ = step < 1e-6f ? 1e-6f : step; }
     float maximumDeltaTime() const { return maximumDeltaTime_; }
 
-    double time() const { return time_; }             // scaled seconds since start
-    double realTime() const { return realTime_; }     // real seconds since start
-    double fixedTime() const { return fixedTime_; }   // the physics clock
+    double time() const { return time_; }            // scaled seconds since start
+    double realTime() const { return realTime_; }    // real seconds since start
+    double fixedTime() const { return fixedTime_; }  // the physics clock
     uint64_t frameCount() const { return frameCount_; }
     bool inPhysicsStep() const { return inPhysicsStep_; }
 

@@ -13,15 +13,15 @@ struct NamedKey {
 const std::vector<NamedKey>& namedKeys() {
     static const std::vector<NamedKey> table = [] {
         std::vector<NamedKey> keys = {
-            {"space", SDLK_SPACE},        {"return", SDLK_RETURN},       {"enter", SDLK_KP_ENTER},
-            {"escape", SDLK_ESCAPE},      {"backspace", SDLK_BACKSPACE}, {"tab", SDLK_TAB},
-            {"up", SDLK_UP},              {"down", SDLK_DOWN},           {"left", SDLK_LEFT},
-            {"right", SDLK_RIGHT},        {"left shift", SDLK_LSHIFT},   {"right shift", SDLK_RSHIFT},
-            {"left ctrl", SDLK_LCTRL},    {"right ctrl", SDLK_RCTRL},    {"left alt", SDLK_LALT},
-            {"right alt", SDLK_RALT},     {"minus", SDLK_MINUS},         {"equals", SDLK_EQUALS},
-            {"insert", SDLK_INSERT},      {"delete", SDLK_DELETE},       {"home", SDLK_HOME},
-            {"end", SDLK_END},            {"page up", SDLK_PAGEUP},      {"page down", SDLK_PAGEDOWN},
-            {"comma", SDLK_COMMA},        {"period", SDLK_PERIOD},       {"slash", SDLK_SLASH},
+            {"space", SDLK_SPACE},     {"return", SDLK_RETURN},       {"enter", SDLK_KP_ENTER},
+            {"escape", SDLK_ESCAPE},   {"backspace", SDLK_BACKSPACE}, {"tab", SDLK_TAB},
+            {"up", SDLK_UP},           {"down", SDLK_DOWN},           {"left", SDLK_LEFT},
+            {"right", SDLK_RIGHT},     {"left shift", SDLK_LSHIFT},   {"right shift", SDLK_RSHIFT},
+            {"left ctrl", SDLK_LCTRL}, {"right ctrl", SDLK_RCTRL},    {"left alt", SDLK_LALT},
+            {"right alt", SDLK_RALT},  {"minus", SDLK_MINUS},         {"equals", SDLK_EQUALS},
+            {"insert", SDLK_INSERT},   {"delete", SDLK_DELETE},       {"home", SDLK_HOME},
+            {"end", SDLK_END},         {"page up", SDLK_PAGEUP},      {"page down", SDLK_PAGEDOWN},
+            {"comma", SDLK_COMMA},     {"period", SDLK_PERIOD},       {"slash", SDLK_SLASH},
         };
         return keys;
     }();
@@ -92,10 +92,27 @@ std::optional<MouseButton> mouseButtonFromName(std::string_view name) {
 }
 
 std::optional<int> padButtonFromName(std::string_view name) {
-    static const char* const names[kPadButtonCount] = {
-        "a", "b", "x", "y", "back", "guide", "start", "leftstick", "rightstick", "leftshoulder",
-        "rightshoulder", "dpup", "dpdown", "dpleft", "dpright", "misc1", "paddle1", "paddle2",
-        "paddle3", "paddle4", "touchpad"};
+    static const char* const names[kPadButtonCount] = {"a",
+                                                       "b",
+                                                       "x",
+                                                       "y",
+                                                       "back",
+                                                       "guide",
+                                                       "start",
+                                                       "leftstick",
+                                                       "rightstick",
+                                                       "leftshoulder",
+                                                       "rightshoulder",
+                                                       "dpup",
+                                                       "dpdown",
+                                                       "dpleft",
+                                                       "dpright",
+                                                       "misc1",
+                                                       "paddle1",
+                                                       "paddle2",
+                                                       "paddle3",
+                                                       "paddle4",
+                                                       "touchpad"};
     for (int i = 0; i < kPadButtonCount; ++i) {
         if (name == names[i]) return i;
     }

@@ -27,8 +27,21 @@ inline constexpr int kPadButtonCount = 21;
 inline constexpr int kPadAxisCount = 6;
 enum class PadAxis { LeftX = 0, LeftY = 1, RightX = 2, RightY = 3, LeftTrigger = 4, RightTrigger = 5 };
 enum class PadButton {
-    A = 0, B, X, Y, Back, Guide, Start, LeftStick, RightStick, LeftShoulder, RightShoulder,
-    DpadUp, DpadDown, DpadLeft, DpadRight
+    A = 0,
+    B,
+    X,
+    Y,
+    Back,
+    Guide,
+    Start,
+    LeftStick,
+    RightStick,
+    LeftShoulder,
+    RightShoulder,
+    DpadUp,
+    DpadDown,
+    DpadLeft,
+    DpadRight
 };
 std::optional<int> padButtonFromName(std::string_view name);
 std::optional<int> padAxisFromName(std::string_view name);

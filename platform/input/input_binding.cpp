@@ -63,12 +63,29 @@ std::string capitalised(std::string text) {
 }  // namespace
 
 std::string bindingLabel(const InputBinding& binding) {
-    static const char* const padButtons[kPadButtonCount] = {
-        "A", "B", "X", "Y", "Back", "Guide", "Start", "left stick click", "right stick click", "left shoulder",
-        "right shoulder", "d-pad up", "d-pad down", "d-pad left", "d-pad right", "misc", "paddle 1", "paddle 2",
-        "paddle 3", "paddle 4", "touchpad"};
-    static const char* const padAxes[kPadAxisCount] = {"left stick", "left stick", "right stick", "right stick",
-                                                       "left trigger", "right trigger"};
+    static const char* const padButtons[kPadButtonCount] = {"A",
+                                                            "B",
+                                                            "X",
+                                                            "Y",
+                                                            "Back",
+                                                            "Guide",
+                                                            "Start",
+                                                            "left stick click",
+                                                            "right stick click",
+                                                            "left shoulder",
+                                                            "right shoulder",
+                                                            "d-pad up",
+                                                            "d-pad down",
+                                                            "d-pad left",
+                                                            "d-pad right",
+                                                            "misc",
+                                                            "paddle 1",
+                                                            "paddle 2",
+                                                            "paddle 3",
+                                                            "paddle 4",
+                                                            "touchpad"};
+    static const char* const padAxes[kPadAxisCount] = {"left stick",  "left stick",   "right stick",
+                                                       "right stick", "left trigger", "right trigger"};
     static const char* const mouseButtons[kMouseButtonCount] = {"Left", "Right", "Middle"};
     switch (binding.source) {
         case BindingSource::Keyboard: return capitalised(keyName(binding.code));

@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "platform/core/engine_module.h"
-#include "platform/input/scripted_input.h"
 #include "platform/input/input_binding.h"
 #include "platform/input/input_state.h"
+#include "platform/input/scripted_input.h"
 
 namespace platform {
 

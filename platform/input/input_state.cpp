@@ -11,7 +11,8 @@ static_assert(InputState::kMaxTouches <= 32, "finger ids are bits of one 32-bit 
 void InputState::beginFrame() {
     entries_.erase(std::remove_if(entries_.begin(), entries_.end(),
                                   [this](const TouchEntry& e) {
-                                      const bool over = e.touch.phase == TouchPhase::Ended || e.touch.phase == TouchPhase::Cancelled;
+                                      const bool over =
+                                          e.touch.phase == TouchPhase::Ended || e.touch.phase == TouchPhase::Cancelled;
                                       if (over) fingerIdsInUse_ &= ~(uint32_t(1) << e.touch.fingerId);
                                       return over;
                                   }),
@@ -95,9 +96,7 @@ void InputState::apply(const InputEvent& event) {
                 if (std::abs(pad->axes[event.code]) >= 0.5f) lastDevice_ = InputDevice::Pad;
             }
             break;
-        case Kind::FocusLost:
-            focusLost_ = true;
-            break;
+        case Kind::FocusLost: focusLost_ = true; break;
     }
 }
 

@@ -17,10 +17,20 @@ namespace platform {
 
 struct InputEvent {
     enum class Kind {
-        TouchDown, TouchMove, TouchUp, TouchCancel,
-        KeyDown, KeyUp,
-        MouseMove, MouseDown, MouseUp,
-        PadAdded, PadRemoved, PadButtonDown, PadButtonUp, PadAxis,
+        TouchDown,
+        TouchMove,
+        TouchUp,
+        TouchCancel,
+        KeyDown,
+        KeyUp,
+        MouseMove,
+        MouseDown,
+        MouseUp,
+        PadAdded,
+        PadRemoved,
+        PadButtonDown,
+        PadButtonUp,
+        PadAxis,
         FocusLost,  // the window lost the keyboard focus, or the app went to the background
     };
     Kind kind = Kind::KeyDown;

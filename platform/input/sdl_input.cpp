@@ -45,9 +45,7 @@ void SdlInput::poll(Engine& engine, Vec2 screen, const std::function<void(const 
         }
         InputEvent out;
         switch (e.type) {
-            case SDL_QUIT:
-                engine.requestQuit();
-                break;
+            case SDL_QUIT: engine.requestQuit(); break;
             case SDL_WINDOWEVENT:
                 if (e.window.event != SDL_WINDOWEVENT_FOCUS_LOST && e.window.event != SDL_WINDOWEVENT_MINIMIZED) break;
                 out.kind = InputEvent::Kind::FocusLost;
@@ -73,8 +71,10 @@ void SdlInput::poll(Engine& engine, Vec2 screen, const std::function<void(const 
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP: {
                 if (e.button.which == SDL_TOUCH_MOUSEID) break;
-                int button = e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1
-                             : e.button.button == SDL_BUTTON_MIDDLE ? 2 : -1;
+                int button = e.button.button == SDL_BUTTON_LEFT     ? 0
+                             : e.button.button == SDL_BUTTON_RIGHT  ? 1
+                             : e.button.button == SDL_BUTTON_MIDDLE ? 2
+                                                                    : -1;
                 if (button < 0) break;
                 out.kind = e.type == SDL_MOUSEBUTTONDOWN ? InputEvent::Kind::MouseDown : InputEvent::Kind::MouseUp;
                 out.code = button;
@@ -86,7 +86,8 @@ void SdlInput::poll(Engine& engine, Vec2 screen, const std::function<void(const 
             case SDL_FINGERMOTION:
             case SDL_FINGERUP:
                 out.kind = e.type == SDL_FINGERDOWN ? InputEvent::Kind::TouchDown
-                           : e.type == SDL_FINGERUP ? InputEvent::Kind::TouchUp : InputEvent::Kind::TouchMove;
+                           : e.type == SDL_FINGERUP ? InputEvent::Kind::TouchUp
+                                                    : InputEvent::Kind::TouchMove;
                 out.device = int64_t(e.tfinger.fingerId);
                 out.position = Vec2{e.tfinger.x * screen.x, (1.0f - e.tfinger.y) * screen.y};
                 emit(out);
@@ -103,7 +104,8 @@ void SdlInput::poll(Engine& engine, Vec2 screen, const std::function<void(const 
                     break;
                 }
                 controllers_[id] = controller;
-                log("input: gamepad connected: ", SDL_GameControllerName(controller) ? SDL_GameControllerName(controller) : "unnamed");
+                log("input: gamepad connected: ",
+                    SDL_GameControllerName(controller) ? SDL_GameControllerName(controller) : "unnamed");
                 out.kind = InputEvent::Kind::PadAdded;
                 out.device = id;
                 emit(out);
@@ -134,8 +136,7 @@ void SdlInput::poll(Engine& engine, Vec2 screen, const std::function<void(const 
                 out.value = axisValue(e.caxis.value);
                 emit(out);
                 break;
-            default:
-                break;
+            default: break;
         }
     }
 }

@@ -78,22 +78,20 @@ Rigidbody* Collider::attachedRigidbody() const {
 static Vec3 localHalfExtents(const Collider& c) {
     const Vec3 scale = c.worldScale();
     switch (c.shape()) {
-    case ColliderShape::Box:
-        return static_cast<const BoxCollider&>(c).size() * scale * 0.5f;
-    case ColliderShape::Sphere:
-        return Vec3(static_cast<const SphereCollider&>(c).radius() * largest(scale));
-    case ColliderShape::Capsule: {
-        const auto& capsule = static_cast<const CapsuleCollider&>(c);
-        const int axis = capsule.axis();
-        float across = 0.0f;
-        for (int i = 0; i < 3; ++i) {
-            if (i != axis) across = std::max(across, scale[i]);
+        case ColliderShape::Box: return static_cast<const BoxCollider&>(c).size() * scale * 0.5f;
+        case ColliderShape::Sphere: return Vec3(static_cast<const SphereCollider&>(c).radius() * largest(scale));
+        case ColliderShape::Capsule: {
+            const auto& capsule = static_cast<const CapsuleCollider&>(c);
+            const int axis = capsule.axis();
+            float across = 0.0f;
+            for (int i = 0; i < 3; ++i) {
+                if (i != axis) across = std::max(across, scale[i]);
+            }
+            const float radius = capsule.radius() * across;
+            Vec3 half(radius);
+            half[axis] = std::max(radius, capsule.height() * scale[axis] * 0.5f);
+            return half;
         }
-        const float radius = capsule.radius() * across;
-        Vec3 half(radius);
-        half[axis] = std::max(radius, capsule.height() * scale[axis] * 0.5f);
-        return half;
-    }
     }
     return Vec3(0.0f);
 }
@@ -122,18 +120,17 @@ bool Collider::containsPoint(const Vec3& world) const {
     const Vec3 local = glm::inverse(object().rotation()) * (world - worldCenter());
     const Vec3 half = localHalfExtents(*this);
     switch (shape_) {
-    case ColliderShape::Box:
-        return std::fabs(local.x) <= half.x && std::fabs(local.y) <= half.y && std::fabs(local.z) <= half.z;
-    case ColliderShape::Sphere:
-        return glm::dot(local, local) <= half.x * half.x;
-    case ColliderShape::Capsule: {
-        const int axis = static_cast<const CapsuleCollider&>(*this).axis();
-        const float radius = half[(axis + 1) % 3];
-        Vec3 nearest(0.0f);
-        nearest[axis] = std::clamp(local[axis], -(half[axis] - radius), half[axis] - radius);
-        const Vec3 d = local - nearest;
-        return glm::dot(d, d) <= radius * radius;
-    }
+        case ColliderShape::Box:
+            return std::fabs(local.x) <= half.x && std::fabs(local.y) <= half.y && std::fabs(local.z) <= half.z;
+        case ColliderShape::Sphere: return glm::dot(local, local) <= half.x * half.x;
+        case ColliderShape::Capsule: {
+            const int axis = static_cast<const CapsuleCollider&>(*this).axis();
+            const float radius = half[(axis + 1) % 3];
+            Vec3 nearest(0.0f);
+            nearest[axis] = std::clamp(local[axis], -(half[axis] - radius), half[axis] - radius);
+            const Vec3 d = local - nearest;
+            return glm::dot(d, d) <= radius * radius;
+        }
     }
     return false;
 }
@@ -173,8 +170,7 @@ void SphereCollider::setRadius(float radius) {
     shapeChanged();
 }
 
-CapsuleCollider::CapsuleCollider(float radius, float height, int axis, const Vec3& center)
-    : ColliderOf(ColliderShape::Capsule) {
+CapsuleCollider::CapsuleCollider(float radius, float height, int axis, const Vec3& center) : ColliderOf(ColliderShape::Capsule) {
     setRadius(radius);
     setHeight(height);
     setAxis(axis);

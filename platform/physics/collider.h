@@ -85,9 +85,7 @@ private:
 template <typename Derived>
 class ColliderOf : public Collider {
 public:
-    std::unique_ptr<Component> clone() const override {
-        return std::make_unique<Derived>(static_cast<const Derived&>(*this));
-    }
+    std::unique_ptr<Component> clone() const override { return std::make_unique<Derived>(static_cast<const Derived&>(*this)); }
 
 protected:
     using Collider::Collider;

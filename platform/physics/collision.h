@@ -19,15 +19,15 @@ struct ContactPoint {
 
 // Handed to onCollisionEnter of the components on both sides; valid during the call only.
 struct Collision {
-    Collider* other = nullptr;        // the collider that was met
+    Collider* other = nullptr;            // the collider that was met
     Rigidbody* otherRigidbody = nullptr;  // its rigid body, if it has one
-    Collider* self = nullptr;         // the receiving side's own collider
+    Collider* self = nullptr;             // the receiving side's own collider
     std::vector<ContactPoint> contacts;
-    Vec3 normal{0.0f, 1.0f, 0.0f};    // the first contact's normal, from the other towards this
-    Vec3 relativeVelocity{0.0f};      // the other's velocity minus this one's, before the step
+    Vec3 normal{0.0f, 1.0f, 0.0f};  // the first contact's normal, from the other towards this
+    Vec3 relativeVelocity{0.0f};    // the other's velocity minus this one's, before the step
 
     Collider& collider() const { return *other; }
-    Object& object() const;           // the other collider's object
+    Object& object() const;  // the other collider's object
 };
 
 // The closest hit of a ray cast. The references read as absent once their targets are gone,

@@ -68,9 +68,9 @@ void sendTrigger(NativeCollider& self, NativeCollider& other, TriggerCall call) 
     Collider& otherCollider = *other.component;
     Listeners(self).each([&](Component& c) {
         switch (call) {
-        case TriggerCall::Enter: c.onTriggerEnter(otherCollider); break;
-        case TriggerCall::Stay: c.onTriggerStay(otherCollider); break;
-        case TriggerCall::Exit: c.onTriggerExit(otherCollider); break;
+            case TriggerCall::Enter: c.onTriggerEnter(otherCollider); break;
+            case TriggerCall::Stay: c.onTriggerStay(otherCollider); break;
+            case TriggerCall::Exit: c.onTriggerExit(otherCollider); break;
         }
     });
 }
@@ -131,8 +131,7 @@ void mergeSamePairs(std::vector<Contact>& contacts) {
 void keepApproaches(PhysicsState& s) {
     std::vector<PhysicsState::Approach>& seen = s.approachesSeen;
     std::stable_sort(seen.begin(), seen.end(), [](const auto& x, const auto& y) { return x.key < y.key; });
-    seen.erase(std::unique(seen.begin(), seen.end(), [](const auto& x, const auto& y) { return x.key == y.key; }),
-               seen.end());
+    seen.erase(std::unique(seen.begin(), seen.end(), [](const auto& x, const auto& y) { return x.key == y.key; }), seen.end());
     auto before = s.approaches.begin();
     for (PhysicsState::Approach& now : seen) {
         while (before != s.approaches.end() && before->key < now.key) ++before;

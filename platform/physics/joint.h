@@ -25,14 +25,14 @@ public:
 
     Ref<Rigidbody> connectedBody;
     JointKind kind = JointKind::Cone;
-    Vec3 anchor{0.0f};          // the pivot, in this object's local space
-    Vec3 axis{1.0f, 0.0f, 0.0f};  // hinge axis, or the cone's twist axis, in local space
+    Vec3 anchor{0.0f};                     // the pivot, in this object's local space
+    Vec3 axis{1.0f, 0.0f, 0.0f};           // hinge axis, or the cone's twist axis, in local space
     Vec3 secondaryAxis{0.0f, 1.0f, 0.0f};  // fixes the swing directions of a cone
-    float lowAngle = -45.0f;    // hinge limits, degrees
+    float lowAngle = -45.0f;               // hinge limits, degrees
     float highAngle = 45.0f;
-    float swing1 = 30.0f;       // cone half-angles about the secondary axis and the third axis
+    float swing1 = 30.0f;  // cone half-angles about the secondary axis and the third axis
     float swing2 = 30.0f;
-    float twist = 20.0f;        // cone twist half-range, degrees
+    float twist = 20.0f;  // cone twist half-range, degrees
 
     // Whether the joint holds its bodies together in the world right now.
     bool isConnected() const { return native_ != nullptr; }

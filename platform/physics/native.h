@@ -79,7 +79,7 @@ struct NativeBody {
     // move (asleep) needs no new pose.
     btTransform writtenTransform = btTransform::getIdentity();
     Vec3 velocityBeforeStep{0.0f};
-    bool fallen = false;  // moved faster than Rigidbody::kFallenSpeed since it was made simulated
+    bool fallen = false;     // moved faster than Rigidbody::kFallenSpeed since it was made simulated
     float stillTime = 0.0f;  // how long a fallen body has been still (see Rigidbody::restDelay)
     ProxyInfo proxy;
 };

@@ -55,32 +55,32 @@ bool samePose(const Vec3& p0, const Quat& r0, const Vec3& p1, const Quat& r1) {
 std::unique_ptr<btCollisionShape> buildShape(const Collider& c) {
     const Vec3 scale = c.worldScale();
     switch (c.shape()) {
-    case ColliderShape::Box: {
-        const Vec3 half = static_cast<const BoxCollider&>(c).size() * scale * 0.5f;
-        auto box = std::make_unique<btBoxShape>(toBt(half));
-        // Bullet rounds box edges by the margin; keep it well inside small boxes.
-        const float smallest = std::min(half.x, std::min(half.y, half.z));
-        box->setMargin(std::min(0.04f, smallest * 0.2f));
-        return box;
-    }
-    case ColliderShape::Sphere: {
-        const float r = static_cast<const SphereCollider&>(c).radius() * std::max(scale.x, std::max(scale.y, scale.z));
-        return std::make_unique<btSphereShape>(r);
-    }
-    case ColliderShape::Capsule: {
-        const auto& capsule = static_cast<const CapsuleCollider&>(c);
-        const int axis = capsule.axis();
-        float across = 0.0f;
-        for (int i = 0; i < 3; ++i) {
-            if (i != axis) across = std::max(across, scale[i]);
+        case ColliderShape::Box: {
+            const Vec3 half = static_cast<const BoxCollider&>(c).size() * scale * 0.5f;
+            auto box = std::make_unique<btBoxShape>(toBt(half));
+            // Bullet rounds box edges by the margin; keep it well inside small boxes.
+            const float smallest = std::min(half.x, std::min(half.y, half.z));
+            box->setMargin(std::min(0.04f, smallest * 0.2f));
+            return box;
         }
-        const float radius = capsule.radius() * across;
-        const float cylinder = capsule.height() * scale[axis] - 2.0f * radius;
-        if (cylinder <= 1e-4f) return std::make_unique<btSphereShape>(radius);
-        if (axis == 0) return std::make_unique<btCapsuleShapeX>(radius, cylinder);
-        if (axis == 2) return std::make_unique<btCapsuleShapeZ>(radius, cylinder);
-        return std::make_unique<btCapsuleShape>(radius, cylinder);
-    }
+        case ColliderShape::Sphere: {
+            const float r = static_cast<const SphereCollider&>(c).radius() * std::max(scale.x, std::max(scale.y, scale.z));
+            return std::make_unique<btSphereShape>(r);
+        }
+        case ColliderShape::Capsule: {
+            const auto& capsule = static_cast<const CapsuleCollider&>(c);
+            const int axis = capsule.axis();
+            float across = 0.0f;
+            for (int i = 0; i < 3; ++i) {
+                if (i != axis) across = std::max(across, scale[i]);
+            }
+            const float radius = capsule.radius() * across;
+            const float cylinder = capsule.height() * scale[axis] - 2.0f * radius;
+            if (cylinder <= 1e-4f) return std::make_unique<btSphereShape>(radius);
+            if (axis == 0) return std::make_unique<btCapsuleShapeX>(radius, cylinder);
+            if (axis == 2) return std::make_unique<btCapsuleShapeZ>(radius, cylinder);
+            return std::make_unique<btCapsuleShape>(radius, cylinder);
+        }
     }
     return nullptr;
 }
@@ -362,9 +362,9 @@ struct WorldSync {
         nc.proxy.collider = &nc;
         nc.proxy.trigger = nc.trigger;
         nc.proxy.body = nc.body;
-        int flags = nc.object->getCollisionFlags() &
-                    ~(btCollisionObject::CF_NO_CONTACT_RESPONSE | btCollisionObject::CF_STATIC_OBJECT |
-                      btCollisionObject::CF_KINEMATIC_OBJECT);
+        int flags =
+            nc.object->getCollisionFlags() & ~(btCollisionObject::CF_NO_CONTACT_RESPONSE | btCollisionObject::CF_STATIC_OBJECT |
+                                               btCollisionObject::CF_KINEMATIC_OBJECT);
         flags |= nc.body != nullptr ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
         if (nc.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
         if (rebuilt) removeOwnObject(nc);
@@ -390,8 +390,7 @@ struct WorldSync {
             bool rebuilt = false;
             const Vec3 scale = c.worldScale();
             const int layer = c.object().layer();
-            if (!nc.shape || nc.shapeVersion != c.shapeVersion() || !approximatelyEqual(scale, nc.scale) ||
-                layer != nc.layer) {
+            if (!nc.shape || nc.shapeVersion != c.shapeVersion() || !approximatelyEqual(scale, nc.scale) || layer != nc.layer) {
                 // The old shape stays alive until the compounds that hold it are rebuilt.
                 if (nc.shape) s.retiredShapes.push_back(std::move(nc.shape));
                 nc.shape = buildShape(c);
@@ -431,7 +430,7 @@ struct WorldSync {
                 updateLocalPose(nc, *owner, rebuilt);
             } else {
                 if (owner != nullptr && (nc.childIndex >= 0 || std::find(owner->children.begin(), owner->children.end(), &nc) !=
-                                                                owner->children.end())) {
+                                                                   owner->children.end())) {
                     // A part that became a trigger leaves the compound and stands alone.
                     NativeBody* keep = nc.body;
                     detachFromBody(nc);
@@ -494,8 +493,7 @@ struct WorldSync {
         const Vec3 objectPosition = toVec(current.getOrigin()) - toQuat(current.getRotation()) * oldCentre;
         // A body of one collider at its centre uses that shape itself: Bullet's compound pairs
         // cost several times a plain shape's.
-        nb.direct = nb.children.size() == 1 &&
-                    std::fabs(glm::dot(nb.children[0]->localRotation, kQuatIdentity)) > 1.0f - 1e-6f;
+        nb.direct = nb.children.size() == 1 && std::fabs(glm::dot(nb.children[0]->localRotation, kQuatIdentity)) > 1.0f - 1e-6f;
         if (nb.children.empty()) {
             nb.body->setCollisionShape(&s.placeholder);
         } else if (nb.direct) {
@@ -571,28 +569,26 @@ struct WorldSync {
         const btTransform frameB = toBt(joint.otherFramePosition_ - b.centreOfMass, joint.otherFrameRotation_);
         const float rad = float(SIMD_PI / 180.0);
         switch (joint.kind) {
-        case JointKind::Hinge: {
-            auto hinge = std::make_unique<btHingeConstraint>(*a.body, *b.body, frameA, frameB);
-            float low = joint.lowAngle, high = joint.highAngle;
-            if (low > high) std::swap(low, high);
-            // Bullet's hinge takes the relaxation factor as the limit's bounce: at 1 a forearm
-            // pinned against its limit under a fallen body bounced off it every few steps and
-            // never came to rest. Half keeps the limit firm without feeding that motion.
-            hinge->setLimit(low * rad, high * rad, 0.9f, 0.3f, kHingeLimitBounce);
-            nj.constraint = std::move(hinge);
-            break;
-        }
-        case JointKind::Cone: {
-            auto cone = std::make_unique<btConeTwistConstraint>(*a.body, *b.body, frameA, frameB);
-            auto clampAngle = [](float degrees) { return std::clamp(std::fabs(degrees), 1.0f, 175.0f); };
-            cone->setLimit(clampAngle(joint.swing2) * rad, clampAngle(joint.swing1) * rad, clampAngle(joint.twist) * rad,
-                           0.9f, 0.3f, 1.0f);
-            nj.constraint = std::move(cone);
-            break;
-        }
-        case JointKind::Fixed:
-            nj.constraint = std::make_unique<btFixedConstraint>(*a.body, *b.body, frameA, frameB);
-            break;
+            case JointKind::Hinge: {
+                auto hinge = std::make_unique<btHingeConstraint>(*a.body, *b.body, frameA, frameB);
+                float low = joint.lowAngle, high = joint.highAngle;
+                if (low > high) std::swap(low, high);
+                // Bullet's hinge takes the relaxation factor as the limit's bounce: at 1 a forearm
+                // pinned against its limit under a fallen body bounced off it every few steps and
+                // never came to rest. Half keeps the limit firm without feeding that motion.
+                hinge->setLimit(low * rad, high * rad, 0.9f, 0.3f, kHingeLimitBounce);
+                nj.constraint = std::move(hinge);
+                break;
+            }
+            case JointKind::Cone: {
+                auto cone = std::make_unique<btConeTwistConstraint>(*a.body, *b.body, frameA, frameB);
+                auto clampAngle = [](float degrees) { return std::clamp(std::fabs(degrees), 1.0f, 175.0f); };
+                cone->setLimit(clampAngle(joint.swing2) * rad, clampAngle(joint.swing1) * rad, clampAngle(joint.twist) * rad,
+                               0.9f, 0.3f, 1.0f);
+                nj.constraint = std::move(cone);
+                break;
+            }
+            case JointKind::Fixed: nj.constraint = std::make_unique<btFixedConstraint>(*a.body, *b.body, frameA, frameB); break;
         }
         nj.bodyA = &a;
         nj.bodyB = &b;
@@ -611,8 +607,7 @@ struct WorldSync {
             Rigidbody* other = joint.connectedBody.get();
             NativeBody* a = nj.own;
             NativeBody* b = other != nullptr ? other->native_ : nullptr;
-            const bool ready = joint.isActiveAndEnabled() && a != nullptr && b != nullptr && a != b && a->inWorld &&
-                               b->inWorld;
+            const bool ready = joint.isActiveAndEnabled() && a != nullptr && b != nullptr && a != b && a->inWorld && b->inWorld;
             if (nj.constraint && (!ready || nj.bodyA != a || nj.bodyB != b)) {
                 dropConstraint(s.world, nj);
                 joint.native_ = nullptr;
@@ -799,13 +794,9 @@ bool PhysicsWorld::layersCollide(int layerA, int layerB) const {
     return (state_->masks[size_t(layerA)] & layerBit(layerB)) != 0;
 }
 
-uint32_t PhysicsWorld::collisionMask(int layer) const {
-    return (layer >= 0 && layer < 32) ? state_->masks[size_t(layer)] : 0u;
-}
+uint32_t PhysicsWorld::collisionMask(int layer) const { return (layer >= 0 && layer < 32) ? state_->masks[size_t(layer)] : 0u; }
 
-void PhysicsWorld::syncTransforms() {
-    WorldSync{*state_}.syncAll();
-}
+void PhysicsWorld::syncTransforms() { WorldSync{*state_}.syncAll(); }
 
 std::vector<Rigidbody*> PhysicsWorld::rigidbodies(bool includeInactive) const {
     std::vector<Rigidbody*> result;
@@ -850,9 +841,7 @@ int PhysicsWorld::awakeBodyCount() const {
 
 int PhysicsWorld::stepCount() const { return state_->steps; }
 
-int PhysicsWorld::overlappingPairCount() const {
-    return state_->world.getPairCache()->getNumOverlappingPairs();
-}
+int PhysicsWorld::overlappingPairCount() const { return state_->world.getPairCache()->getNumOverlappingPairs(); }
 
 int PhysicsWorld::touchingPairCount() const { return int(state_->touching.size()); }
 
@@ -873,9 +862,7 @@ void PhysicsWorld::simulate(float step) {
     collectContacts(s);
 }
 
-void PhysicsWorld::deliverContacts() {
-    deliverFoundContacts(*state_);
-}
+void PhysicsWorld::deliverContacts() { deliverFoundContacts(*state_); }
 
 void PhysicsWorld::animate() {
     PhysicsState& s = *state_;
@@ -886,9 +873,7 @@ void PhysicsWorld::animate() {
     WorldSync{s}.interpolate(alpha);
 }
 
-void PhysicsWorld::endFrame() {
-    state_->debugLines.clear();
-}
+void PhysicsWorld::endFrame() { state_->debugLines.clear(); }
 
 void PhysicsWorld::sceneUnloading(Scene& /*scene*/) {
     state_->touching.clear();

@@ -14,8 +14,8 @@ namespace platform {
 namespace {
 
 // Shares of the whole mass, in part order; they add up to one.
-constexpr std::array<float, kHumanoidPartCount> kMassShare = {0.16f, 0.22f, 0.08f, 0.035f, 0.025f, 0.035f,
-                                                              0.025f, 0.12f, 0.09f, 0.12f, 0.09f};
+constexpr std::array<float, kHumanoidPartCount> kMassShare = {0.16f,  0.22f, 0.08f, 0.035f, 0.025f, 0.035f,
+                                                              0.025f, 0.12f, 0.09f, 0.12f,  0.09f};
 
 // Damping that lets a fallen body settle instead of rocking.
 constexpr float kLinearDamping = 0.05f;
@@ -101,8 +101,8 @@ Rigidbody* Ragdoll::part(size_t index) const { return index < parts.size() ? par
 void Ragdoll::onCreate() { setKinematic(kinematic_); }
 
 Ragdoll* RagdollBuilder::buildHumanoid(Object& root, const HumanoidBones& b, const RagdollOptions& options) {
-    const std::array<Object*, kHumanoidPartCount> bones = {b.hips, b.chest, b.head, b.leftUpperArm, b.leftLowerArm,
-                                                           b.rightUpperArm, b.rightLowerArm, b.leftUpperLeg,
+    const std::array<Object*, kHumanoidPartCount> bones = {b.hips,         b.chest,         b.head,          b.leftUpperArm,
+                                                           b.leftLowerArm, b.rightUpperArm, b.rightLowerArm, b.leftUpperLeg,
                                                            b.leftLowerLeg, b.rightUpperLeg, b.rightLowerLeg};
     for (size_t i = 0; i < bones.size(); ++i) {
         if (bones[i] == nullptr) {
@@ -129,8 +129,7 @@ Ragdoll* RagdollBuilder::buildHumanoid(Object& root, const HumanoidBones& b, con
     };
 
     addTorsoBox(*b.hips, root, (at(b.hips) + at(b.chest)) * 0.5f, Vec3(hipWidth * 1.6f, hipsToChest, hipWidth * 0.9f));
-    addTorsoBox(*b.chest, root, (at(b.chest) + at(b.head)) * 0.5f,
-                Vec3(shoulderWidth * 0.9f, chestToHead, hipWidth * 0.9f));
+    addTorsoBox(*b.chest, root, (at(b.chest) + at(b.head)) * 0.5f, Vec3(shoulderWidth * 0.9f, chestToHead, hipWidth * 0.9f));
     const float headRadius = chestToHead * 0.3f;
     b.head->addComponent<SphereCollider>(headRadius, b.head->inverseTransformPoint(at(b.head) + up * headRadius));
     addLimbCapsule(*b.leftUpperArm, at(b.leftLowerArm), 0.2f);

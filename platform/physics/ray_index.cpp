@@ -22,8 +22,7 @@ constexpr float kHugeInverse = 1e30f;
 
 // Where the segment from + t * d (t in 0..limit, d's inverse given) enters a box; kMiss when
 // it does not within the limit.
-inline float entry(const btVector3& lo, const btVector3& hi, const btVector3& from, const btVector3& inverse,
-                   float limit) {
+inline float entry(const btVector3& lo, const btVector3& hi, const btVector3& from, const btVector3& inverse, float limit) {
     const float ax = (lo.x() - from.x()) * inverse.x(), bx = (hi.x() - from.x()) * inverse.x();
     const float ay = (lo.y() - from.y()) * inverse.y(), by = (hi.y() - from.y()) * inverse.y();
     const float az = (lo.z() - from.z()) * inverse.z(), bz = (hi.z() - from.z()) * inverse.z();
@@ -137,8 +136,8 @@ struct ClosestShape : btCollisionWorld::RayResultCallback {
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
         if (r.m_hitFraction >= m_closestHitFraction) return m_closestHitFraction;
         m_closestHitFraction = r.m_hitFraction;
-        normal = normalInWorldSpace ? r.m_hitNormalLocal
-                                    : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        normal =
+            normalInWorldSpace ? r.m_hitNormalLocal : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         return r.m_hitFraction;
     }
 };
@@ -150,29 +149,28 @@ LocalHit testLeaf(const RayLeaf& leaf, const btVector3& from, const btVector3& t
     const btVector3 d = (to - from) * basis;
     LocalHit hit;
     switch (leaf.shape->getShapeType()) {
-    case SPHERE_SHAPE_PROXYTYPE:
-        hit = raySphere(o, d, float(static_cast<const btSphereShape*>(leaf.shape)->getRadius()));
-        break;
-    case BOX_SHAPE_PROXYTYPE:
-        hit = rayBox(o, d, static_cast<const btBoxShape*>(leaf.shape)->getHalfExtentsWithMargin());
-        break;
-    case CAPSULE_SHAPE_PROXYTYPE: {
-        const auto* capsule = static_cast<const btCapsuleShape*>(leaf.shape);
-        hit = rayCapsule(o, d, capsule->getUpAxis(), float(capsule->getRadius()), float(capsule->getHalfHeight()));
-        break;
-    }
-    default: {
-        ClosestShape callback;
-        btCollisionWorld::rayTestSingle(btTransform(btQuaternion::getIdentity(), from),
-                                        btTransform(btQuaternion::getIdentity(), to),
-                                        const_cast<btCollisionObject*>(leaf.object), leaf.shape, leaf.transform,
-                                        callback);
-        if (callback.hasHit()) {
-            hit.t = float(callback.m_closestHitFraction);
-            hit.normal = callback.normal;
+        case SPHERE_SHAPE_PROXYTYPE:
+            hit = raySphere(o, d, float(static_cast<const btSphereShape*>(leaf.shape)->getRadius()));
+            break;
+        case BOX_SHAPE_PROXYTYPE:
+            hit = rayBox(o, d, static_cast<const btBoxShape*>(leaf.shape)->getHalfExtentsWithMargin());
+            break;
+        case CAPSULE_SHAPE_PROXYTYPE: {
+            const auto* capsule = static_cast<const btCapsuleShape*>(leaf.shape);
+            hit = rayCapsule(o, d, capsule->getUpAxis(), float(capsule->getRadius()), float(capsule->getHalfHeight()));
+            break;
         }
-        return hit;
-    }
+        default: {
+            ClosestShape callback;
+            btCollisionWorld::rayTestSingle(btTransform(btQuaternion::getIdentity(), from),
+                                            btTransform(btQuaternion::getIdentity(), to),
+                                            const_cast<btCollisionObject*>(leaf.object), leaf.shape, leaf.transform, callback);
+            if (callback.hasHit()) {
+                hit.t = float(callback.m_closestHitFraction);
+                hit.normal = callback.normal;
+            }
+            return hit;
+        }
     }
     if (hit.t != kMiss) hit.normal = basis * hit.normal;
     return hit;
@@ -213,8 +211,7 @@ void RayIndex::rebuild(const btCollisionObjectArray& objects) {
                 const auto* compound = static_cast<const btCompoundShape*>(shape);
                 const int n = std::min(compound->getNumChildShapes(), int(children.size()));
                 for (int c = 0; c < n; ++c) {
-                    addLeaf(compound->getChildShape(c), transform * compound->getChildTransform(c), object,
-                            children[size_t(c)]);
+                    addLeaf(compound->getChildShape(c), transform * compound->getChildTransform(c), object, children[size_t(c)]);
                 }
             } else if (children.size() == 1) {
                 addLeaf(shape, transform, object, children[0]);
@@ -259,8 +256,7 @@ bool RayIndex::sameShapes() const {
     for (size_t i = 0; i < gathered_.size(); ++i) {
         const RayLeaf& now = gathered_[i];
         const RayLeaf& was = leaves_[size_t(slots_[i])];
-        if (now.shape != was.shape || now.object != was.object || now.collider != was.collider ||
-            now.layers != was.layers) {
+        if (now.shape != was.shape || now.object != was.object || now.collider != was.collider || now.layers != was.layers) {
             return false;
         }
     }

@@ -23,8 +23,8 @@ struct RayLeaf {
 struct RayNode {
     btVector3 lo, hi;
     uint32_t layers = 0;
-    int left = -1, right = -1;    // children of an inner node
-    int first = 0, count = 0;     // leaves of a leaf node (count > 0)
+    int left = -1, right = -1;  // children of an inner node
+    int first = 0, count = 0;   // leaves of a leaf node (count > 0)
 };
 
 struct RayIndexHit {

@@ -20,8 +20,7 @@ bool finite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && 
 
 }  // namespace
 
-bool PhysicsWorld::raycast(const Vec3& origin, const Vec3& direction, float maxDistance, uint32_t layerMask,
-                           RaycastHit& hit) {
+bool PhysicsWorld::raycast(const Vec3& origin, const Vec3& direction, float maxDistance, uint32_t layerMask, RaycastHit& hit) {
     if (!finite(origin) || !finite(direction) || std::isnan(maxDistance)) {
         log("physics: a ray cast was given a value that is not a number (origin, direction or length); no hit");
         return false;

@@ -111,8 +111,7 @@ void Rigidbody::setConstraints(uint32_t constraints) {
 void Rigidbody::setDamping(float linear, float angular) {
     auto checked = [this](float value, const char* what) {
         if (!std::isfinite(value) || value < 0.0f || value >= 1.0f) {
-            log("physics: body ", nameOf(*this), " was given the ", what, " damping ", value,
-                "; it must lie in 0..1, clamping");
+            log("physics: body ", nameOf(*this), " was given the ", what, " damping ", value, "; it must lie in 0..1, clamping");
             if (!std::isfinite(value)) return 0.0f;
             return value < 0.0f ? 0.0f : 0.99f;
         }
@@ -144,9 +143,7 @@ void Rigidbody::setRestDelay(float seconds) {
     changed();
 }
 
-void Rigidbody::setInterpolate(bool interpolate) {
-    settings_.interpolate = interpolate;
-}
+void Rigidbody::setInterpolate(bool interpolate) { settings_.interpolate = interpolate; }
 
 void Rigidbody::addImpulse(const Vec3& impulse, ImpulseMode mode) {
     if (!finite(impulse)) {
@@ -154,8 +151,8 @@ void Rigidbody::addImpulse(const Vec3& impulse, ImpulseMode mode) {
         return;
     }
     if (settings_.kinematic) return;  // nothing pushes a kinematic body
-    const Vec3 change = withoutFrozen(mode == ImpulseMode::Impulse ? impulse / settings_.mass : impulse,
-                                      settings_.constraints, 0);
+    const Vec3 change =
+        withoutFrozen(mode == ImpulseMode::Impulse ? impulse / settings_.mass : impulse, settings_.constraints, 0);
     if (native_ != nullptr && native_->body) {
         native_->body->setLinearVelocity(native_->body->getLinearVelocity() + toBt(change));
         native_->body->activate();

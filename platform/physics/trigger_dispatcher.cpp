@@ -26,7 +26,8 @@ public:
 
     void processCollision(const btCollisionObjectWrapper* body0, const btCollisionObjectWrapper* body1,
                           const btDispatcherInfo& /*info*/, btManifoldResult* result) override {
-        if (manifold_ == nullptr) manifold_ = m_dispatcher->getNewManifold(body0->getCollisionObject(), body1->getCollisionObject());
+        if (manifold_ == nullptr)
+            manifold_ = m_dispatcher->getNewManifold(body0->getCollisionObject(), body1->getCollisionObject());
         result->setPersistentManifold(manifold_);
         manifold_->clearManifold();
         const auto* shape0 = static_cast<const btConvexShape*>(body0->getCollisionShape());
@@ -58,8 +59,7 @@ public:
         result->addContactPoint(normalOnB, (t0.getOrigin() + t1.getOrigin()) * btScalar(0.5), -margins);
     }
 
-    btScalar calculateTimeOfImpact(btCollisionObject*, btCollisionObject*, const btDispatcherInfo&,
-                                   btManifoldResult*) override {
+    btScalar calculateTimeOfImpact(btCollisionObject*, btCollisionObject*, const btDispatcherInfo&, btManifoldResult*) override {
         return btScalar(1);
     }
 
@@ -75,8 +75,7 @@ private:
 
 btCollisionAlgorithm* TriggerDispatcher::findAlgorithm(const btCollisionObjectWrapper* body0,
                                                        const btCollisionObjectWrapper* body1,
-                                                       btPersistentManifold* sharedManifold,
-                                                       ebtDispatcherQueryType queryType) {
+                                                       btPersistentManifold* sharedManifold, ebtDispatcherQueryType queryType) {
     if (queryType == BT_CONTACT_POINT_ALGORITHMS && (isTrigger(body0) || isTrigger(body1)) &&
         body0->getCollisionShape()->isConvex() && body1->getCollisionShape()->isConvex()) {
         btCollisionAlgorithmConstructionInfo info;

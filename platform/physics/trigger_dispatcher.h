@@ -12,8 +12,7 @@ public:
     using btCollisionDispatcher::btCollisionDispatcher;
 
     btCollisionAlgorithm* findAlgorithm(const btCollisionObjectWrapper* body0, const btCollisionObjectWrapper* body1,
-                                        btPersistentManifold* sharedManifold,
-                                        ebtDispatcherQueryType queryType) override;
+                                        btPersistentManifold* sharedManifold, ebtDispatcherQueryType queryType) override;
 };
 
 }  // namespace platform

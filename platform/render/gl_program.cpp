@@ -8,11 +8,15 @@ namespace {
 
 std::string infoLog(GLuint object, bool isProgram) {
     GLint length = 0;
-    if (isProgram) glGetProgramiv(object, GL_INFO_LOG_LENGTH, &length);
-    else glGetShaderiv(object, GL_INFO_LOG_LENGTH, &length);
+    if (isProgram)
+        glGetProgramiv(object, GL_INFO_LOG_LENGTH, &length);
+    else
+        glGetShaderiv(object, GL_INFO_LOG_LENGTH, &length);
     std::vector<char> text(static_cast<size_t>(length > 0 ? length : 1) + 1, '\0');
-    if (isProgram) glGetProgramInfoLog(object, static_cast<GLsizei>(text.size()), nullptr, text.data());
-    else glGetShaderInfoLog(object, static_cast<GLsizei>(text.size()), nullptr, text.data());
+    if (isProgram)
+        glGetProgramInfoLog(object, static_cast<GLsizei>(text.size()), nullptr, text.data());
+    else
+        glGetShaderInfoLog(object, static_cast<GLsizei>(text.size()), nullptr, text.data());
     std::string log(text.data());
     while (!log.empty() && (log.back() == '\n' || log.back() == ' ')) log.pop_back();
     // One line: the driver's lines joined.
@@ -78,13 +82,14 @@ GlCapabilities queryCapabilities() {
 std::optional<std::string> missingFeature(const GlCapabilities& caps, int shadowMapSize) {
     char buffer[96];
     if (!caps.es || caps.version < 30) {
-        std::snprintf(buffer, sizeof buffer, "OpenGL ES 3.0 (the context offers %s %d.%d)", caps.es ? "OpenGL ES" : "desktop OpenGL",
-                      caps.version / 10, caps.version % 10);
+        std::snprintf(buffer, sizeof buffer, "OpenGL ES 3.0 (the context offers %s %d.%d)",
+                      caps.es ? "OpenGL ES" : "desktop OpenGL", caps.version / 10, caps.version % 10);
         return std::string(buffer);
     }
     if (caps.shadingVersion < 300) return std::string("GLSL ES 3.00");
     if (caps.maxTextureSize < shadowMapSize) {
-        std::snprintf(buffer, sizeof buffer, "textures of %d pixels (the shadow map; the GL allows %d)", shadowMapSize, caps.maxTextureSize);
+        std::snprintf(buffer, sizeof buffer, "textures of %d pixels (the shadow map; the GL allows %d)", shadowMapSize,
+                      caps.maxTextureSize);
         return std::string(buffer);
     }
     if (caps.maxVertexAttribs < 8) return std::string("8 vertex attributes");

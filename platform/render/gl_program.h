@@ -9,7 +9,7 @@
 namespace platform {
 
 struct ShaderSource {
-    std::string name;      // "mesh", "post", ... used in messages
+    std::string name;  // "mesh", "post", ... used in messages
     std::string vertex;
     std::string fragment;
 };
@@ -20,8 +20,8 @@ std::optional<std::string> buildProgram(const ShaderSource& source, GLuint* prog
 
 struct GlCapabilities {
     bool es = false;
-    int version = 0;            // 30 for 3.0
-    int shadingVersion = 0;     // 300 for GLSL ES 3.00
+    int version = 0;         // 30 for 3.0
+    int shadingVersion = 0;  // 300 for GLSL ES 3.00
     int maxTextureSize = 0;
     int maxVertexAttribs = 0;
 };

@@ -17,7 +17,7 @@ namespace platform {
 struct GpuMesh {
     uint64_t version = 0;
     Vec3 centre{0.0f};
-    float radius = 0.0f;  // bounding sphere in mesh space
+    float radius = 0.0f;    // bounding sphere in mesh space
     Vec3 halfExtent{0.0f};  // the box around centre in mesh space
     // Per triangle cross(b - a, c - a): which side faces the eye or the sun.
     std::vector<Vec3> faceNormals;

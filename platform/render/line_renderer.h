@@ -14,8 +14,8 @@ public:
     bool useWorldSpace = true;  // false: positions are in the object's own space
     float startWidth = 0.05f;
     float endWidth = 0.05f;
-    Vec4 color{1.0f};           // multiplies the material colour
-    MaterialPtr material;       // none draws plain colour, alpha-blended
+    Vec4 color{1.0f};      // multiplies the material colour
+    MaterialPtr material;  // none draws plain colour, alpha-blended
 
     void onCreate() override;
     void setPosition(size_t index, const Vec3& position);

@@ -17,15 +17,15 @@ enum class BlendMode {
 
 struct Material {
     std::string name;
-    Vec4 color{1.0f};          // multiplies the texture; components above 1 brighten to white
-    TexturePtr mainTexture;    // none draws plain colour
-    Vec2 textureScale{1.0f};   // uv tiling
+    Vec4 color{1.0f};         // multiplies the texture; components above 1 brighten to white
+    TexturePtr mainTexture;   // none draws plain colour
+    Vec2 textureScale{1.0f};  // uv tiling
     Vec2 textureOffset{0.0f};
-    bool lit = true;           // false: colour as it is, no lights or shadows
+    bool lit = true;  // false: colour as it is, no lights or shadows
     BlendMode blend = BlendMode::Opaque;
-    float emission = 0.0f;     // glows by itself: lamps, windows, screens
-    bool twoSided = false;     // blended materials are always drawn from both sides
-    bool decal = false;        // pulled towards the camera so it sits on the surface it marks
+    float emission = 0.0f;  // glows by itself: lamps, windows, screens
+    bool twoSided = false;  // blended materials are always drawn from both sides
+    bool decal = false;     // pulled towards the camera so it sits on the surface it marks
     bool castShadows = true;
 
     // A private copy for one renderer.

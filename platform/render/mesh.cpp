@@ -197,8 +197,10 @@ MeshPtr makeFrustum(float bottomRadius, float topRadius, float height, int segme
         }
         for (int s = 0; s < segments; ++s) {
             const uint32_t a = centre + 1 + s, b = a + 1;
-            if (y > 0) addTriangle(*mesh, centre, b, a);
-            else addTriangle(*mesh, centre, a, b);
+            if (y > 0)
+                addTriangle(*mesh, centre, b, a);
+            else
+                addTriangle(*mesh, centre, a, b);
         }
     }
     ++mesh->version;
@@ -259,8 +261,8 @@ MeshPtr makeExtrusion(const std::vector<Vec2>& outline, float depth, Shading sha
     const uint32_t back = static_cast<uint32_t>(n);
     for (uint32_t i = 1; i + 1 < n; ++i) {
         if (ccw) {
-            addTriangle(*mesh, 0, i + 1, i);                      // front (z = -h) faces -z
-            addTriangle(*mesh, back, back + i, back + i + 1);     // back faces +z
+            addTriangle(*mesh, 0, i + 1, i);                   // front (z = -h) faces -z
+            addTriangle(*mesh, back, back + i, back + i + 1);  // back faces +z
         } else {
             addTriangle(*mesh, 0, i, i + 1);
             addTriangle(*mesh, back, back + i + 1, back + i);

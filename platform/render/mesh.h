@@ -19,8 +19,8 @@ struct Mesh {
     std::vector<Vec2> uvs;
     // Triangles (a, b, c) whose cross(b - a, c - a) points out of the front face.
     std::vector<uint32_t> indices;
-    uint64_t id;                     // unique per mesh, never reused
-    uint64_t version = 1;            // raise after editing the arrays
+    uint64_t id;           // unique per mesh, never reused
+    uint64_t version = 1;  // raise after editing the arrays
 
     size_t vertexCount() const { return positions.size(); }
     size_t triangleCount() const { return indices.size() / 3; }

@@ -112,9 +112,7 @@ void ParticleSystem::spawn(int count) {
     }
 }
 
-void ParticleSystem::onLateUpdate() {
-    simulate(useUnscaledTime ? time().unscaledDeltaTime() : time().deltaTime());
-}
+void ParticleSystem::onLateUpdate() { simulate(useUnscaledTime ? time().unscaledDeltaTime() : time().deltaTime()); }
 
 void ParticleSystem::simulate(float dt) {
     if (dt < 0.0f) dt = 0.0f;

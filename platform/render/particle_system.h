@@ -71,7 +71,7 @@ public:
     float drag = 0.0f;     // speed lost per second, as a fraction
 
     // Looks.
-    TexturePtr texture;    // a soft round spot when none
+    TexturePtr texture;  // a soft round spot when none
     BlendMode blend = BlendMode::Additive;
     float stretch = 0.0f;  // > 0 draws streaks along the velocity (sparks, shells)
     bool useUnscaledTime = false;

@@ -36,8 +36,8 @@ public:
     void clear();
     void setState(GLuint texture, BlendMode blend, int view, bool depthTest);
     // Corners in order around the quad; uvs per corner.
-    void add(const Vec3& p0, const Vec3& p1, const Vec3& p2, const Vec3& p3, const Vec2& uv0, const Vec2& uv1,
-             const Vec2& uv2, const Vec2& uv3, const Vec4& color);
+    void add(const Vec3& p0, const Vec3& p1, const Vec3& p2, const Vec3& p3, const Vec2& uv0, const Vec2& uv1, const Vec2& uv2,
+             const Vec2& uv3, const Vec4& color);
     // uvMin is the first corner's uv, uvMax the third's.
     void add(const Vec3 (&corners)[4], const Vec2& uvMin, const Vec2& uvMax, const Vec4& color);
 

@@ -32,8 +32,6 @@ Vec3 RainVolume::dropPosition(int i, float t) const {
     return object().transformPoint(local);
 }
 
-Vec3 RainVolume::fallDirection() const {
-    return normalizedOrZero(object().transformDirection(Vec3(wind, -fallSpeed, 0.0f)));
-}
+Vec3 RainVolume::fallDirection() const { return normalizedOrZero(object().transformDirection(Vec3(wind, -fallSpeed, 0.0f))); }
 
 }  // namespace platform

@@ -11,10 +11,10 @@ class RainVolume : public ComponentOf<RainVolume> {
 public:
     Vec3 size{30.0f, 14.0f, 4.0f};  // the box, centred on the object
     int dropCount = 700;
-    float fallSpeed = 13.0f;        // units per second
+    float fallSpeed = 13.0f;  // units per second
     float streakLength = 0.55f;
     float streakWidth = 0.018f;
-    float wind = -1.8f;             // sideways drift along x, units per second
+    float wind = -1.8f;  // sideways drift along x, units per second
     Vec4 color{0.55f, 0.65f, 0.85f, 0.35f};
 
     void onCreate() override;

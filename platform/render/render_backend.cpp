@@ -26,7 +26,9 @@ namespace {
 
 enum View { kCameraView = 0, kScreenView = 1 };
 
-bool shows(const Component& c) { return c.enabled() && c.hasObject() && c.object().activeInHierarchy() && !c.object().isTemplate(); }
+bool shows(const Component& c) {
+    return c.enabled() && c.hasObject() && c.object().activeInHierarchy() && !c.object().isTemplate();
+}
 
 GLint uniform(GLuint program, const char* name) { return glGetUniformLocation(program, name); }
 
@@ -49,7 +51,8 @@ bool sphereVisible(const std::array<Vec4, 6>& planes, const Vec3& centre, float 
 constexpr size_t kTrianglesPerFlush = 3000;
 
 float maxScale(const Mat4& m) {
-    return std::sqrt(std::max({glm::dot(Vec3(m[0]), Vec3(m[0])), glm::dot(Vec3(m[1]), Vec3(m[1])), glm::dot(Vec3(m[2]), Vec3(m[2]))}));
+    return std::sqrt(
+        std::max({glm::dot(Vec3(m[0]), Vec3(m[0])), glm::dot(Vec3(m[1]), Vec3(m[1])), glm::dot(Vec3(m[2]), Vec3(m[2]))}));
 }
 
 }  // namespace
@@ -131,7 +134,8 @@ std::optional<std::string> RenderBackend::start(int shadowMapSize) {
     glGenFramebuffers(1, &shadowFbo_);
     glGenTextures(1, &shadowDepth_);
     glBindTexture(GL_TEXTURE_2D, shadowDepth_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize_, shadowSize_, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize_, shadowSize_, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
+                 nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -143,7 +147,8 @@ std::optional<std::string> RenderBackend::start(int shadowMapSize) {
     const GLenum none = GL_NONE;
     glDrawBuffers(1, &none);
     glReadBuffer(GL_NONE);
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) return std::string("the GL lacks depth textures for the shadow map");
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+        return std::string("the GL lacks depth textures for the shadow map");
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 
     particleTexture_ = makeRadialTexture(64, 0.0f);
@@ -241,9 +246,12 @@ void RenderBackend::collect(const FrameInput& input, const Camera& camera, const
         if (!shows(*c)) continue;
         const auto& l = static_cast<const Light&>(*c);
         if (l.type == LightType::Directional) {
-            if (l.castShadows && sun == nullptr) sun = &l;
-            else if (!l.castShadows && fill == nullptr) fill = &l;
-            else if (sun == nullptr) sun = &l;
+            if (l.castShadows && sun == nullptr)
+                sun = &l;
+            else if (!l.castShadows && fill == nullptr)
+                fill = &l;
+            else if (sun == nullptr)
+                sun = &l;
         } else {
             const float d = glm::distance(l.object().position(), focus) - l.range;
             points.emplace_back(d, &l);
@@ -279,7 +287,8 @@ void RenderBackend::collect(const FrameInput& input, const Camera& camera, const
         int k = 0;
         for (float d : {camera.nearClip, farD}) {
             for (float sx : {-1.0f, 1.0f}) {
-                for (float sy : {-1.0f, 1.0f}) corners[k++] = camPos + camFwd * d + right * (sx * d * tanHalf * aspect) + up * (sy * d * tanHalf);
+                for (float sy : {-1.0f, 1.0f})
+                    corners[k++] = camPos + camFwd * d + right * (sx * d * tanHalf * aspect) + up * (sy * d * tanHalf);
             }
         }
         Vec3 centre(0.0f);
@@ -357,8 +366,8 @@ void RenderBackend::collect(const FrameInput& input, const Camera& camera, const
 void RenderBackend::buildSceneBatch(std::vector<MeshItem>& opaque, std::vector<MeshItem>& blended) {
     // Meshes that draw with the same program, texture and uniforms share one call.
     auto key = [](const MeshItem& m) {
-        return std::make_tuple(m.material->lit, m.texture, m.mesh->flatShaded, m.material->twoSided, m.material->decal, m.material->emission,
-                               m.lamps);
+        return std::make_tuple(m.material->lit, m.texture, m.mesh->flatShaded, m.material->twoSided, m.material->decal,
+                               m.material->emission, m.lamps);
     };
     // Near to far inside each run, and runs by their nearest mesh, so that the depth test
     // rejects hidden surfaces before they are shaded: the figures before the walls and the floor
@@ -393,24 +402,25 @@ void RenderBackend::buildSceneBatch(std::vector<MeshItem>& opaque, std::vector<M
             const MeshItem& m = items[i];
             if (i == 0 || !sameDraw(items[i - 1], m)) {
                 if (i > 0) finishRun(draws);
-                draws.push_back(MeshDraw{sceneIndices_.size(), 0, 0, m.material, m.texture, m.mesh->flatShaded, sunOff, m.lamps, m.depth});
+                draws.push_back(
+                    MeshDraw{sceneIndices_.size(), 0, 0, m.material, m.texture, m.mesh->flatShaded, sunOff, m.lamps, m.depth});
             }
             const Material& mat = *m.material;
             BatchPart part{m.source, m.mesh, m.model, mat.color,
                            Vec4(mat.textureScale.x, mat.textureScale.y, mat.textureOffset.x, mat.textureOffset.y)};
             const bool split = cullFromEye && mat.lit && !mat.twoSided && m.mesh->flatShaded && !sunOff;
-            draws.back().count += appendWorldTriangles(part, cullFromEye && !mat.twoSided, cameraPosition_, sceneVertices_, sceneIndices_,
-                                                       lights_.sunDirection, split ? &awayFromSun_ : nullptr);
+            draws.back().count += appendWorldTriangles(part, cullFromEye && !mat.twoSided, cameraPosition_, sceneVertices_,
+                                                       sceneIndices_, lights_.sunDirection, split ? &awayFromSun_ : nullptr);
             ++draws.back().meshes;
         }
         if (!items.empty()) finishRun(draws);
     };
     build(opaque, opaqueDraws_, true, [&](const MeshItem& a, const MeshItem& b) { return key(a) == key(b); });
-    std::stable_sort(opaqueDraws_.begin(), opaqueDraws_.end(), [](const MeshDraw& a, const MeshDraw& b) { return a.depth < b.depth; });
+    std::stable_sort(opaqueDraws_.begin(), opaqueDraws_.end(),
+                     [](const MeshDraw& a, const MeshDraw& b) { return a.depth < b.depth; });
     // Blended meshes are seen from both sides and keep their order, far to near.
-    build(blended, blendedDraws_, false, [&](const MeshItem& a, const MeshItem& b) {
-        return key(a) == key(b) && a.material->blend == b.material->blend;
-    });
+    build(blended, blendedDraws_, false,
+          [&](const MeshItem& a, const MeshItem& b) { return key(a) == key(b) && a.material->blend == b.material->blend; });
     glBindBuffer(GL_ARRAY_BUFFER, sceneVertexBuffer_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(sceneVertices_.size() * sizeof(BatchVertex)),
                  sceneVertices_.empty() ? nullptr : sceneVertices_.data(), GL_STREAM_DRAW);
@@ -427,7 +437,8 @@ void RenderBackend::buildShadowBatch(const std::vector<MeshItem>& casters) {
     shadowVertices_.clear();
     shadowIndices_.clear();
     for (const MeshItem& item : casters)
-        appendShadowCaster(*item.mesh, item.model, !item.material->twoSided, lights_.sunDirection, shadowVertices_, shadowIndices_);
+        appendShadowCaster(*item.mesh, item.model, !item.material->twoSided, lights_.sunDirection, shadowVertices_,
+                           shadowIndices_);
     if (shadowVao_ == 0) {
         glGenVertexArrays(1, &shadowVao_);
         glGenBuffers(1, &shadowVertexBuffer_);
@@ -497,8 +508,9 @@ void RenderBackend::drawMeshes(const std::vector<MeshDraw>& draws, bool blended,
     };
     Locations locations[kMeshVariants];
     for (int i = 0; i < kMeshVariants; ++i)
-        locations[i] = {uniform(meshPrograms_[i], "u_emission"), uniform(meshPrograms_[i], "u_depthPull"), uniform(meshPrograms_[i], "u_pointCount"),
-                        uniform(meshPrograms_[i], "u_pointPosInvRange"), uniform(meshPrograms_[i], "u_pointColor")};
+        locations[i] = {uniform(meshPrograms_[i], "u_emission"), uniform(meshPrograms_[i], "u_depthPull"),
+                        uniform(meshPrograms_[i], "u_pointCount"), uniform(meshPrograms_[i], "u_pointPosInvRange"),
+                        uniform(meshPrograms_[i], "u_pointColor")};
     GLuint current = 0;
     size_t sinceFlush = 0;
     glActiveTexture(GL_TEXTURE0);
@@ -537,7 +549,8 @@ void RenderBackend::drawMeshes(const std::vector<MeshDraw>& draws, bool blended,
         glDisable(GL_CULL_FACE);
         if (blended) applyBlend(m.blend);
         glBindTexture(GL_TEXTURE_2D, d.texture);
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(d.count), GL_UNSIGNED_INT, reinterpret_cast<void*>(d.first * sizeof(uint32_t)));
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(d.count), GL_UNSIGNED_INT,
+                       reinterpret_cast<void*>(d.first * sizeof(uint32_t)));
         // The software rasteriser starts shading only when its scene is handed over: doing that
         // every few thousand triangles lets its threads shade what is set up while this thread
         // sets up the rest.
@@ -581,7 +594,8 @@ std::vector<BlendedChunk> blendedFarToNear(const RenderRegistry& registry, const
             chunks.push_back({depth, c, kind});
         }
     }
-    std::stable_sort(chunks.begin(), chunks.end(), [](const BlendedChunk& a, const BlendedChunk& b) { return a.depth > b.depth; });
+    std::stable_sort(chunks.begin(), chunks.end(),
+                     [](const BlendedChunk& a, const BlendedChunk& b) { return a.depth > b.depth; });
     return chunks;
 }
 
@@ -646,11 +660,11 @@ void addParticleQuads(QuadBatch& batch, GpuResources& resources, GLuint particle
         if (p.stretch > 0.0f) {
             const Vec3 vel = local ? Vec3(m * Vec4(q.velocity, 0.0f)) : q.velocity;
             const Vec3 tail = pos - vel * p.stretch;
-            addStrip(batch, cam, tail - normalizedOrZero(vel) * size, pos + normalizedOrZero(vel) * size, size * 2.0f, size * 2.0f, 0.0f,
-                     1.0f, color);
+            addStrip(batch, cam, tail - normalizedOrZero(vel) * size, pos + normalizedOrZero(vel) * size, size * 2.0f,
+                     size * 2.0f, 0.0f, 1.0f, color);
         } else {
-            batch.add(pos + (-right + up) * size, pos + (right + up) * size, pos + (right - up) * size, pos + (-right - up) * size,
-                      {0.0f, 0.0f}, {1.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 1.0f}, color);
+            batch.add(pos + (-right + up) * size, pos + (right + up) * size, pos + (right - up) * size,
+                      pos + (-right - up) * size, {0.0f, 0.0f}, {1.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 1.0f}, color);
         }
     }
 }
@@ -662,7 +676,8 @@ void addRainQuads(QuadBatch& batch, GLuint white, const CameraFacing& cam, const
     for (int i = 0; i < r.dropCount; ++i) {
         const Vec3 head = r.dropPosition(i, time);
         const Vec3 tail = head - dir * r.streakLength;
-        batch.add(tail - side, head - side, head + side, tail + side, {0.0f, 1.0f}, {1.0f, 1.0f}, {1.0f, 0.0f}, {0.0f, 0.0f}, r.color);
+        batch.add(tail - side, head - side, head + side, tail + side, {0.0f, 1.0f}, {1.0f, 1.0f}, {1.0f, 0.0f}, {0.0f, 0.0f},
+                  r.color);
     }
 }
 
@@ -704,12 +719,18 @@ void RenderBackend::buildQuads(const FrameInput& input, const Camera* camera, co
 
         for (const BlendedChunk& chunk : blendedFarToNear(*input.registry, view)) {
             switch (chunk.kind) {
-                case RenderKind::Sprite: addSpriteQuad(batch, *resources_, static_cast<const SpriteRenderer&>(*chunk.component)); break;
-                case RenderKind::Line: addLineQuads(batch, *resources_, cam, static_cast<const LineRenderer&>(*chunk.component)); break;
+                case RenderKind::Sprite:
+                    addSpriteQuad(batch, *resources_, static_cast<const SpriteRenderer&>(*chunk.component));
+                    break;
+                case RenderKind::Line:
+                    addLineQuads(batch, *resources_, cam, static_cast<const LineRenderer&>(*chunk.component));
+                    break;
                 case RenderKind::Particles:
                     addParticleQuads(batch, *resources_, particleTex, cam, static_cast<const ParticleSystem&>(*chunk.component));
                     break;
-                case RenderKind::Rain: addRainQuads(batch, white, cam, static_cast<const RainVolume&>(*chunk.component), input.time); break;
+                case RenderKind::Rain:
+                    addRainQuads(batch, white, cam, static_cast<const RainVolume&>(*chunk.component), input.time);
+                    break;
                 default: break;
             }
         }
@@ -880,8 +901,7 @@ FrameStats RenderBackend::drawFrame(const FrameInput& input) {
     if (++frames_ % 300 == 0) resources_->collectGarbage();
     const GLenum error = glGetError();
     stats.glError = error;
-    while (glGetError() != GL_NO_ERROR) {
-    }
+    while (glGetError() != GL_NO_ERROR) {}
     return stats;
 }
 
@@ -905,7 +925,8 @@ ImageData RenderBackend::readFrame() const {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
     const size_t stride = static_cast<size_t>(targetWidth_) * 4;
     for (int y = 0; y < targetHeight_; ++y)
-        std::memcpy(&image.rgba[static_cast<size_t>(y) * stride], &rows[static_cast<size_t>(targetHeight_ - 1 - y) * stride], stride);
+        std::memcpy(&image.rgba[static_cast<size_t>(y) * stride], &rows[static_cast<size_t>(targetHeight_ - 1 - y) * stride],
+                    stride);
     return image;
 }
 

@@ -28,11 +28,11 @@ struct FrameInput {
     const RenderRegistry* registry = nullptr;
     const UiDrawList* ui = nullptr;
     const std::vector<DebugLineDraw>* debugLines = nullptr;
-    int width = 0;          // drawable pixels
+    int width = 0;  // drawable pixels
     int height = 0;
-    int windowWidth = 0;    // window points (screen canvases)
+    int windowWidth = 0;  // window points (screen canvases)
     int windowHeight = 0;
-    float time = 0.0f;      // scaled seconds (rain)
+    float time = 0.0f;  // scaled seconds (rain)
 };
 
 class RenderBackend {
@@ -59,8 +59,8 @@ private:
         GLuint texture = 0;
         bool flatNormals = false;
         bool sunless = false;  // faces turned from the sun, or no sun
-        uint32_t lamps = 0;  // bit i: point light i reaches one of the meshes
-        float depth = 0.0f;  // of its nearest mesh
+        uint32_t lamps = 0;    // bit i: point light i reaches one of the meshes
+        float depth = 0.0f;    // of its nearest mesh
     };
 
     void ensureTargets(int width, int height);

@@ -32,10 +32,10 @@ struct RendererOptions {
 
 struct FrameStats {
     int drawCalls = 0;
-    int instances = 0;     // meshes drawn in the main pass
+    int instances = 0;        // meshes drawn in the main pass
     int triangles = 0;        // sent to the rasteriser in the main pass (faces turned away left out)
     int shadowTriangles = 0;  // in the shadow pass
-    int quads = 0;         // sprites, line segments, particles, rain streaks, interface quads
+    int quads = 0;            // sprites, line segments, particles, rain streaks, interface quads
     bool shadowPass = false;
     unsigned glError = 0;  // the first GL error of the frame, 0 for none
 };

@@ -11,7 +11,7 @@ public:
     Vec3 ambientSky{0.16f, 0.17f, 0.24f};
     Vec3 ambientGround{0.07f, 0.06f, 0.06f};
     Vec3 fogColor{0.03f, 0.035f, 0.06f};
-    float fogDensity = 0.02f;  // per unit of distance
+    float fogDensity = 0.02f;      // per unit of distance
     float shadowDistance = 30.0f;  // the sun's shadows reach this far from the camera
 
     void onCreate() override;

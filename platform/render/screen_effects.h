@@ -8,7 +8,7 @@ namespace platform {
 
 class Vignette : public ComponentOf<Vignette> {
 public:
-    float intensity = 0.55f;   // darkening at the corners, 0..1
+    float intensity = 0.55f;  // darkening at the corners, 0..1
     float smoothness = 0.6f;
     Vec3 color{0.0f};
 };
@@ -17,13 +17,13 @@ public:
 class PhotoFilter : public ComponentOf<PhotoFilter> {
 public:
     Vec3 color{1.0f, 0.62f, 0.3f};
-    float density = 0.35f;     // 0 no change .. 1 full tint
+    float density = 0.35f;  // 0 no change .. 1 full tint
 };
 
 // Icy edges creeping in from the borders of the screen.
 class Frost : public ComponentOf<Frost> {
 public:
-    float amount = 0.45f;      // how far the ice reaches, 0..1
+    float amount = 0.45f;  // how far the ice reaches, 0..1
     Vec3 color{0.8f, 0.92f, 1.0f};
 };
 
@@ -31,7 +31,7 @@ public:
 class LensDistortionBlur : public ComponentOf<LensDistortionBlur> {
 public:
     float distortion = 0.25f;
-    float blur = 0.6f;         // 0..1
+    float blur = 0.6f;  // 0..1
 };
 
 }  // namespace platform

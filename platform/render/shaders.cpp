@@ -37,8 +37,8 @@ void main() {
     // count, so the lighting is written without branches and the lamp loop runs to a count
     // given per draw: only the lamps that reach the draw's meshes.
     s.fragment = std::string("#version 300 es\n") + (lit ? "#define LIT 1\n" : "") + (textured ? "#define TEXTURED 1\n" : "") +
-                 (lit && sunless ? "#define SUNLESS 1\n" : "") +
-                 "precision highp float;\n" + normalQualifier + "in vec3 v_normal;\n" + R"(
+                 (lit && sunless ? "#define SUNLESS 1\n" : "") + "precision highp float;\n" + normalQualifier +
+                 "in vec3 v_normal;\n" + R"(
 precision highp sampler2DShadow;
 uniform sampler2D u_texture;
 uniform sampler2DShadow u_shadowMap;

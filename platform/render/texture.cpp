@@ -77,7 +77,8 @@ TexturePtr makeNoiseTexture(int size, int scale, uint32_t seed) {
             const float tx = fx - ix, ty = fy - iy;
             const float sx = tx * tx * (3 - 2 * tx), sy = ty * ty * (3 - 2 * ty);
             auto at = [&](int cx, int cy) { return hash01(cx % scale, cy % scale, seed); };
-            const float v = glm::mix(glm::mix(at(ix, iy), at(ix + 1, iy), sx), glm::mix(at(ix, iy + 1), at(ix + 1, iy + 1), sx), sy);
+            const float v =
+                glm::mix(glm::mix(at(ix, iy), at(ix + 1, iy), sx), glm::mix(at(ix, iy + 1), at(ix + 1, iy + 1), sx), sy);
             put(*image, x, y, Vec4(v, v, v, 1.0f));
         }
     }

@@ -16,8 +16,8 @@ struct ImageData {
     int height = 0;
     std::vector<uint8_t> rgba;  // width * height * 4, rows from the top
     uint64_t version = 1;
-    bool smooth = true;  // linear filtering; false keeps hard pixels
-    bool repeat = false;  // wrap uv outside 0..1 (tiled floors); false clamps to the edge
+    bool smooth = true;    // linear filtering; false keeps hard pixels
+    bool repeat = false;   // wrap uv outside 0..1 (tiled floors); false clamps to the edge
     bool mipmaps = false;  // smaller copies for surfaces seen far away or at a slant
 };
 
@@ -35,7 +35,7 @@ enum class CanvasSpace { Screen, World };
 
 struct UiCanvasBatch {
     CanvasSpace space = CanvasSpace::Screen;
-    int sortOrder = 0;  // lower draws first
+    int sortOrder = 0;          // lower draws first
     std::vector<UiQuad> quads;  // drawn in this order
 };
 

@@ -13,9 +13,7 @@ namespace {
 
 constexpr const char* kSection = "window";
 
-bool hasWindowSection(const Settings* settings) {
-    return settings != nullptr && settings->schema().section(kSection) != nullptr;
-}
+bool hasWindowSection(const Settings* settings) { return settings != nullptr && settings->schema().section(kSection) != nullptr; }
 
 }  // namespace
 
@@ -119,7 +117,8 @@ std::unique_ptr<Window> Window::open(const WindowOptions& givenOptions, std::str
         std::vector<ScreenArea> screens;
         for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
             SDL_Rect area{};
-            if (SDL_GetDisplayUsableBounds(i, &area) == 0 && area.w > 0 && area.h > 0) screens.push_back({area.x, area.y, area.w, area.h});
+            if (SDL_GetDisplayUsableBounds(i, &area) == 0 && area.w > 0 && area.h > 0)
+                screens.push_back({area.x, area.y, area.w, area.h});
         }
         const WindowPlacement fitted = fitWindowToScreens({placed, x, y, options.width, options.height}, screens);
         options.width = fitted.width;
@@ -175,9 +174,7 @@ bool Window::handleEvent(const SDL_Event& event) {
     if (event.type != SDL_WINDOWEVENT || event.window.windowID != SDL_GetWindowID(window_)) return false;
     switch (event.window.event) {
         case SDL_WINDOWEVENT_MINIMIZED:
-        case SDL_WINDOWEVENT_HIDDEN:
-            minimised_ = true;
-            break;
+        case SDL_WINDOWEVENT_HIDDEN: minimised_ = true; break;
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_MAXIMIZED:
@@ -199,8 +196,7 @@ bool Window::handleEvent(const SDL_Event& event) {
                 windowedHeight_ = height_;
             }
             break;
-        default:
-            break;
+        default: break;
     }
     return false;
 }
@@ -269,8 +265,6 @@ void Window::saveSize() {
     keep("placed", true, !settings_->getBool(kSection, "placed"));
 }
 
-bool handleWindowEvent(Window* window, const SDL_Event& event) {
-    return window != nullptr && window->handleEvent(event);
-}
+bool handleWindowEvent(Window* window, const SDL_Event& event) { return window != nullptr && window->handleEvent(event); }
 
 }  // namespace platform

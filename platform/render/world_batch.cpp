@@ -16,7 +16,8 @@ void prepareMeshShape(const Mesh& mesh, GpuMesh& shape) {
     }
     shape.faceNormals.clear();
     shape.faceNormals.reserve(ix.size() / 3);
-    for (size_t t = 0; t < ix.size(); t += 3) shape.faceNormals.push_back(glm::cross(p[ix[t + 1]] - p[ix[t]], p[ix[t + 2]] - p[ix[t]]));
+    for (size_t t = 0; t < ix.size(); t += 3)
+        shape.faceNormals.push_back(glm::cross(p[ix[t + 1]] - p[ix[t]], p[ix[t + 2]] - p[ix[t]]));
     shape.flatShaded = mesh.normals.size() >= p.size();
     for (size_t t = 0; shape.flatShaded && t < ix.size(); t += 3)
         shape.flatShaded = mesh.normals[ix[t]] == mesh.normals[ix[t + 1]] && mesh.normals[ix[t]] == mesh.normals[ix[t + 2]];
@@ -70,7 +71,8 @@ size_t appendWorldTriangles(const BatchPart& part, bool cullFromEye, const Vec3&
         const size_t face = f++;
         if (cullFromEye && face < faces.size() && glm::dot(faces[face], localEye - mesh.positions[ix[t]]) <= 0.0f) continue;
         std::vector<uint32_t>& into =
-            awayFromLight != nullptr && face < faces.size() && glm::dot(faces[face], localToward) <= 0.0f ? *awayFromLight : indices;
+            awayFromLight != nullptr && face < faces.size() && glm::dot(faces[face], localToward) <= 0.0f ? *awayFromLight
+                                                                                                          : indices;
         for (int corner : {0, second, third}) {
             const uint32_t v = ix[t + corner];
             if (placed[v] == kNotYet) {

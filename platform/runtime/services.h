@@ -11,7 +11,7 @@ class Settings;
 class ProfileStore;
 
 struct ServiceOptions {
-    bool window = false;  // open a window and a sound device; false runs headless
+    bool window = false;             // open a window and a sound device; false runs headless
     bool offscreenPictures = false;  // headless, but draw offscreen (screenshots)
 };
 

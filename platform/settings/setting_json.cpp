@@ -88,54 +88,52 @@ bool jsonNestingWithin(std::string_view text, int limit) {
     return true;
 }
 
-std::optional<SettingValue> fromJson(const SettingDesc& declared, const nlohmann::json& json,
-                                     std::string& problem) {
+std::optional<SettingValue> fromJson(const SettingDesc& declared, const nlohmann::json& json, std::string& problem) {
     problem = "expected " + describeExpected(declared) + ", got " + describeJson(json);
     switch (declared.type) {
-    case SettingType::Bool:
-        if (json.is_boolean()) {
-            return json.get<bool>();
-        }
-        return std::nullopt;
-    case SettingType::Int:
-        if (json.is_number_unsigned()) {
-            const auto number = json.get<uint64_t>();
-            if (number <= static_cast<uint64_t>(std::numeric_limits<int>::max())) {
-                return static_cast<int>(number);
+        case SettingType::Bool:
+            if (json.is_boolean()) {
+                return json.get<bool>();
             }
-        } else if (json.is_number_integer()) {
-            const auto number = json.get<int64_t>();
-            if (number >= std::numeric_limits<int>::min() &&
-                number <= std::numeric_limits<int>::max()) {
-                return static_cast<int>(number);
-            }
-        }
-        return std::nullopt;
-    case SettingType::Float:
-        if (json.is_number()) {
-            const auto number = json.get<double>();
-            if (std::isfinite(number) && std::fabs(number) <= std::numeric_limits<float>::max()) {
-                return static_cast<float>(number);
-            }
-        }
-        return std::nullopt;
-    case SettingType::String:
-        if (json.is_string()) {
-            return json.get<std::string>();
-        }
-        return std::nullopt;
-    case SettingType::StringList:
-        if (json.is_array()) {
-            std::vector<std::string> items;
-            for (const auto& item : json) {
-                if (!item.is_string()) {
-                    return std::nullopt;
+            return std::nullopt;
+        case SettingType::Int:
+            if (json.is_number_unsigned()) {
+                const auto number = json.get<uint64_t>();
+                if (number <= static_cast<uint64_t>(std::numeric_limits<int>::max())) {
+                    return static_cast<int>(number);
                 }
-                items.push_back(item.get<std::string>());
+            } else if (json.is_number_integer()) {
+                const auto number = json.get<int64_t>();
+                if (number >= std::numeric_limits<int>::min() && number <= std::numeric_limits<int>::max()) {
+                    return static_cast<int>(number);
+                }
             }
-            return items;
-        }
-        return std::nullopt;
+            return std::nullopt;
+        case SettingType::Float:
+            if (json.is_number()) {
+                const auto number = json.get<double>();
+                if (std::isfinite(number) && std::fabs(number) <= std::numeric_limits<float>::max()) {
+                    return static_cast<float>(number);
+                }
+            }
+            return std::nullopt;
+        case SettingType::String:
+            if (json.is_string()) {
+                return json.get<std::string>();
+            }
+            return std::nullopt;
+        case SettingType::StringList:
+            if (json.is_array()) {
+                std::vector<std::string> items;
+                for (const auto& item : json) {
+                    if (!item.is_string()) {
+                        return std::nullopt;
+                    }
+                    items.push_back(item.get<std::string>());
+                }
+                return items;
+            }
+            return std::nullopt;
     }
     return std::nullopt;
 }

@@ -15,8 +15,7 @@ nlohmann::json toJson(const SettingValue& value);
 
 // A JSON value as a value of the declaration's type, or "expected ..., got ..." when it has another
 // type or cannot be held (an integer beyond 32 bits, say). Limits are checkValue()'s job.
-std::optional<SettingValue> fromJson(const SettingDesc& declared, const nlohmann::json& json,
-                                     std::string& problem);
+std::optional<SettingValue> fromJson(const SettingDesc& declared, const nlohmann::json& json, std::string& problem);
 
 // A JSON value shortened for a message ("got ..."): at most 60 characters, nested values
 // beyond a few levels shown as [...] or {...}, however deep the value is.

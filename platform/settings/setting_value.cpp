@@ -7,11 +7,11 @@
 namespace platform {
 SettingValue zeroOf(SettingType type) {
     switch (type) {
-    case SettingType::Bool: return false;
-    case SettingType::Int: return 0;
-    case SettingType::Float: return 0.0f;
-    case SettingType::String: return std::string();
-    case SettingType::StringList: return std::vector<std::string>();
+        case SettingType::Bool: return false;
+        case SettingType::Int: return 0;
+        case SettingType::Float: return 0.0f;
+        case SettingType::String: return std::string();
+        case SettingType::StringList: return std::vector<std::string>();
     }
     return false;
 }

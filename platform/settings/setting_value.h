@@ -14,9 +14,7 @@ enum class SettingType { Bool, Int, Float, String, StringList };
 
 using SettingValue = std::variant<bool, int, float, std::string, std::vector<std::string>>;
 
-inline SettingType typeOf(const SettingValue& value) {
-    return static_cast<SettingType>(value.index());
-}
+inline SettingType typeOf(const SettingValue& value) { return static_cast<SettingType>(value.index()); }
 
 // The zero of each type: what a getter returns for a setting it cannot serve.
 SettingValue zeroOf(SettingType type);
@@ -32,7 +30,6 @@ std::string expectedGot(const std::string& what, const std::string& text);
 using TextCheck = std::function<std::optional<std::string>(const std::string& text)>;
 
 // A check on one entry of an open section, seeing its key and its (already typed) value.
-using EntryCheck =
-    std::function<std::optional<std::string>(const std::string& key, const SettingValue& value)>;
+using EntryCheck = std::function<std::optional<std::string>(const std::string& key, const SettingValue& value)>;
 
 }  // namespace platform

@@ -11,11 +11,11 @@ namespace {
 
 const char* typeName(SettingType type) {
     switch (type) {
-    case SettingType::Bool: return "a bool";
-    case SettingType::Int: return "an int";
-    case SettingType::Float: return "a float";
-    case SettingType::String: return "a string";
-    case SettingType::StringList: return "a string list";
+        case SettingType::Bool: return "a bool";
+        case SettingType::Int: return "an int";
+        case SettingType::Float: return "a float";
+        case SettingType::String: return "a string";
+        case SettingType::StringList: return "a string list";
     }
     return "";
 }
@@ -24,8 +24,7 @@ const char* typeName(SettingType type) {
 
 std::string userSettingsPath() { return userConfigDir() + "/settings.json"; }
 
-Settings::Settings(SettingsSchema schema)
-    : schema_(std::move(schema)), overridesPath_(userSettingsPath()) {
+Settings::Settings(SettingsSchema schema) : schema_(std::move(schema)), overridesPath_(userSettingsPath()) {
     for (const auto& [name, section] : schema_.sections()) {
         auto& values = values_[name];
         for (const auto& [key, declared] : section.keys) {
@@ -37,9 +36,7 @@ Settings::Settings(SettingsSchema schema)
     }
 }
 
-std::optional<std::string> Settings::loadFile(const std::string& path) {
-    return load(path, false);
-}
+std::optional<std::string> Settings::loadFile(const std::string& path) { return load(path, false); }
 
 std::optional<std::string> Settings::loadOverrides(const std::string& path) {
     overridesPath_ = path;
@@ -57,8 +54,8 @@ std::optional<std::string> Settings::load(const std::string& path, bool missingI
     return std::nullopt;
 }
 
-const SettingValue* Settings::lookup(const std::string& section, const std::string& key,
-                                     SettingType type, const char* getter) const {
+const SettingValue* Settings::lookup(const std::string& section, const std::string& key, SettingType type,
+                                     const char* getter) const {
     const SectionDesc* sectionDecl = schema_.section(section);
     const SettingDesc* declared = schema_.find(section, key);
     std::string problem;
@@ -104,11 +101,9 @@ std::string Settings::getString(const std::string& section, const std::string& k
     return value != nullptr ? std::get<std::string>(*value) : std::string();
 }
 
-std::vector<std::string> Settings::getStringList(const std::string& section,
-                                                 const std::string& key) const {
+std::vector<std::string> Settings::getStringList(const std::string& section, const std::string& key) const {
     const SettingValue* value = lookup(section, key, SettingType::StringList, "getStringList");
-    return value != nullptr ? std::get<std::vector<std::string>>(*value)
-                            : std::vector<std::string>();
+    return value != nullptr ? std::get<std::vector<std::string>>(*value) : std::vector<std::string>();
 }
 
 std::vector<std::string> Settings::keys(const std::string& section) const {
@@ -127,8 +122,7 @@ bool Settings::has(const std::string& section, const std::string& key) const {
     return it != values_.end() && it->second.count(key) != 0;
 }
 
-std::optional<std::string> Settings::check(const std::string& section, const std::string& key,
-                                           SettingValue& value) const {
+std::optional<std::string> Settings::check(const std::string& section, const std::string& key, SettingValue& value) const {
     const SectionDesc* sectionDecl = schema_.section(section);
     const SettingDesc* declared = schema_.find(section, key);
     std::optional<std::string> problem;
@@ -145,8 +139,7 @@ std::optional<std::string> Settings::check(const std::string& section, const std
     return std::nullopt;
 }
 
-std::optional<std::string> Settings::set(const std::string& section, const std::string& key,
-                                         SettingValue value) {
+std::optional<std::string> Settings::set(const std::string& section, const std::string& key, SettingValue value) {
     if (auto problem = check(section, key, value)) {
         const std::string line = "settings: cannot set " + *problem;
         log(line);
@@ -156,15 +149,12 @@ std::optional<std::string> Settings::set(const std::string& section, const std::
     return std::nullopt;
 }
 
-std::optional<std::string> Settings::saveOverride(const std::string& section,
-                                                  const std::string& key) {
+std::optional<std::string> Settings::saveOverride(const std::string& section, const std::string& key) {
     std::optional<std::string> problem;
     if (!has(section, key)) {
-        problem = overridesPath_ + ": cannot save " + section + "." + key +
-                  ": no such setting has a value";
+        problem = overridesPath_ + ": cannot save " + section + "." + key + ": no such setting has a value";
     } else {
-        problem = writeSettingToFile(overridesPath_, section, key,
-                                     toJson(values_.at(section).at(key)));
+        problem = writeSettingToFile(overridesPath_, section, key, toJson(values_.at(section).at(key)));
     }
     if (problem) {
         log("settings: ", *problem);

@@ -33,8 +33,7 @@ public:
     int getInt(const std::string& section, const std::string& key) const;
     float getFloat(const std::string& section, const std::string& key) const;
     std::string getString(const std::string& section, const std::string& key) const;
-    std::vector<std::string> getStringList(const std::string& section,
-                                           const std::string& key) const;
+    std::vector<std::string> getStringList(const std::string& section, const std::string& key) const;
 
     // The keys of a section that currently have a value, sorted (for open sections: the map).
     std::vector<std::string> keys(const std::string& section) const;
@@ -42,13 +41,11 @@ public:
 
     // Changes a value in memory, checked like a file value (an int serves for a float
     // setting). On a problem the value stays and the complaint is logged and returned.
-    std::optional<std::string> set(const std::string& section, const std::string& key,
-                                   SettingValue value);
+    std::optional<std::string> set(const std::string& section, const std::string& key, SettingValue value);
     // What set() would complain of ("<section>.<key>: <what>"), without logging or changing
     // anything but `value` (an int for a float setting becomes that float): for callers that
     // report the problem themselves.
-    std::optional<std::string> check(const std::string& section, const std::string& key,
-                                     SettingValue& value) const;
+    std::optional<std::string> check(const std::string& section, const std::string& key, SettingValue& value) const;
 
     // Writes the current value of one key into the player's file (creating its folders, keeping
     // what else it holds, replacing it atomically). Never touches the shipped file. A failure
@@ -61,8 +58,7 @@ public:
 
 private:
     std::optional<std::string> load(const std::string& path, bool missingIsFine);
-    const SettingValue* lookup(const std::string& section, const std::string& key,
-                               SettingType type, const char* getter) const;
+    const SettingValue* lookup(const std::string& section, const std::string& key, SettingType type, const char* getter) const;
 
     SettingsSchema schema_;
     std::map<std::string, std::map<std::string, SettingValue>> values_;

@@ -87,8 +87,8 @@ std::optional<std::string> replaceAtomically(const std::string& path, const std:
 
 }  // namespace
 
-std::optional<std::string> writeSettingToFile(const std::string& path, const std::string& section,
-                                              const std::string& key, const json& value) {
+std::optional<std::string> writeSettingToFile(const std::string& path, const std::string& section, const std::string& key,
+                                              const json& value) {
     json root;
     if (auto problem = readExisting(path, root)) {
         return problem;

@@ -10,7 +10,7 @@ namespace platform {
 // holds. Creates the folders; writes a temporary file next to it and renames it over the old
 // one, so a crash leaves either the old file or the new one. A file that is not a JSON object
 // is left alone (it may hold the player's hand edits) and reported instead.
-std::optional<std::string> writeSettingToFile(const std::string& path, const std::string& section,
-                                              const std::string& key, const nlohmann::json& value);
+std::optional<std::string> writeSettingToFile(const std::string& path, const std::string& section, const std::string& key,
+                                              const nlohmann::json& value);
 
 }  // namespace platform

@@ -30,8 +30,7 @@ std::string describeParseError(const json::exception& error) {
 
 class Checker {
 public:
-    Checker(const SettingsSchema& schema, std::vector<SettingAssignment>& out)
-        : schema_(schema), out_(out) {}
+    Checker(const SettingsSchema& schema, std::vector<SettingAssignment>& out) : schema_(schema), out_(out) {}
 
     // Checks the members of the object at `prefix` (empty: the file's top level).
     std::optional<std::string> checkObject(const json& object, const std::string& prefix) {
@@ -49,8 +48,7 @@ public:
                 }
                 problem = checkObject(value, where);
             } else {
-                return where + (prefix.empty() ? ": unknown section" : ": unknown key") +
-                       describeKnown(prefix);
+                return where + (prefix.empty() ? ": unknown section" : ": unknown key") + describeKnown(prefix);
             }
             if (problem) {
                 return problem;
@@ -60,8 +58,8 @@ public:
     }
 
 private:
-    std::optional<std::string> checkKey(const SettingDesc& declared, const std::string& section,
-                                        const std::string& key, const json& raw) {
+    std::optional<std::string> checkKey(const SettingDesc& declared, const std::string& section, const std::string& key,
+                                        const json& raw) {
         std::string problem;
         std::optional<SettingValue> value = fromJson(declared, raw, problem);
         if (!value) {
@@ -74,8 +72,8 @@ private:
         return std::nullopt;
     }
 
-    std::optional<std::string> checkEntry(const SectionDesc& declared, const std::string& section,
-                                          const std::string& key, const json& raw) {
+    std::optional<std::string> checkEntry(const SectionDesc& declared, const std::string& section, const std::string& key,
+                                          const json& raw) {
         std::string problem;
         std::optional<SettingValue> value = fromJson(declared.entry, raw, problem);
         if (!value) {
@@ -117,8 +115,7 @@ private:
             }
         }
         if (names.empty()) {
-            return prefix.empty() ? " (no sections are declared)"
-                                  : " (" + prefix + " has no settings)";
+            return prefix.empty() ? " (no sections are declared)" : " (" + prefix + " has no settings)";
         }
         std::string text = " (known: ";
         for (size_t i = 0; i < names.size(); ++i) {
@@ -133,8 +130,7 @@ private:
 
 }  // namespace
 
-std::optional<std::string> readSettingsFile(const SettingsSchema& schema, const std::string& path,
-                                            bool missingIsFine,
+std::optional<std::string> readSettingsFile(const SettingsSchema& schema, const std::string& path, bool missingIsFine,
                                             std::vector<SettingAssignment>& assignments) {
     std::error_code error;
     const auto status = std::filesystem::status(path, error);
@@ -145,8 +141,7 @@ std::optional<std::string> readSettingsFile(const SettingsSchema& schema, const 
         return path + ": cannot read: no such file";
     }
     if (status.type() != std::filesystem::file_type::regular) {
-        return path + ": cannot read: " +
-               (error ? error.message() : std::string("not a regular file"));
+        return path + ": cannot read: " + (error ? error.message() : std::string("not a regular file"));
     }
     std::ifstream in(path, std::ios::binary);
     if (!in.is_open()) {
@@ -156,8 +151,7 @@ std::optional<std::string> readSettingsFile(const SettingsSchema& schema, const 
     text << in.rdbuf();
 
     if (!jsonNestingWithin(text.str())) {
-        return path + ": nested deeper than " + std::to_string(kJsonDepthLimit) +
-               " levels of arrays and objects";
+        return path + ": nested deeper than " + std::to_string(kJsonDepthLimit) + " levels of arrays and objects";
     }
     json root;
     try {

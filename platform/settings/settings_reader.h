@@ -16,8 +16,7 @@ struct SettingAssignment {
 
 // Reads `path` into `assignments`; returns the first problem as "<path>: <where>: <what>".
 // A missing file gives no assignments and, when `missingIsFine`, no problem either.
-std::optional<std::string> readSettingsFile(const SettingsSchema& schema, const std::string& path,
-                                            bool missingIsFine,
+std::optional<std::string> readSettingsFile(const SettingsSchema& schema, const std::string& path, bool missingIsFine,
                                             std::vector<SettingAssignment>& assignments);
 
 }  // namespace platform

@@ -56,20 +56,18 @@ std::optional<std::string> checkText(const SettingDesc& declared, const std::str
 
 std::string describeExpected(const SettingDesc& declared) {
     switch (declared.type) {
-    case SettingType::Bool: return "true or false";
-    case SettingType::Int: return "an integer" + describeRange(declared);
-    case SettingType::Float: return "a number" + describeRange(declared);
-    case SettingType::String:
-        return declared.allowed.empty() ? "a string" : describeAllowed(declared.allowed);
-    case SettingType::StringList:
-        return declared.allowed.empty() ? "a list of strings"
-                                    : "a list of strings, each " + describeAllowed(declared.allowed);
+        case SettingType::Bool: return "true or false";
+        case SettingType::Int: return "an integer" + describeRange(declared);
+        case SettingType::Float: return "a number" + describeRange(declared);
+        case SettingType::String: return declared.allowed.empty() ? "a string" : describeAllowed(declared.allowed);
+        case SettingType::StringList:
+            return declared.allowed.empty() ? "a list of strings"
+                                            : "a list of strings, each " + describeAllowed(declared.allowed);
     }
     return "";
 }
 
-std::optional<std::string> checkValue(const SettingDesc& declared, SettingValue& value,
-                                      const std::string& shown) {
+std::optional<std::string> checkValue(const SettingDesc& declared, SettingValue& value, const std::string& shown) {
     if (declared.type == SettingType::Float && typeOf(value) == SettingType::Int) {
         value = static_cast<float>(std::get<int>(value));
     }
@@ -79,30 +77,30 @@ std::optional<std::string> checkValue(const SettingDesc& declared, SettingValue&
         return complaint;
     }
     switch (declared.type) {
-    case SettingType::Bool: return std::nullopt;
-    case SettingType::Int: {
-        const double number = std::get<int>(value);
-        return number < declared.min || number > declared.max ? std::optional(complaint) : std::nullopt;
-    }
-    case SettingType::Float: {
-        const double number = std::get<float>(value);
-        const bool fits = std::isfinite(number) && number >= declared.min && number <= declared.max;
-        return fits ? std::nullopt : std::optional(complaint);
-    }
-    case SettingType::String: return checkText(declared, std::get<std::string>(value));
-    case SettingType::StringList:
-        for (const std::string& item : std::get<std::vector<std::string>>(value)) {
-            if (auto problem = checkText(declared, item)) {
-                return problem;
-            }
+        case SettingType::Bool: return std::nullopt;
+        case SettingType::Int: {
+            const double number = std::get<int>(value);
+            return number < declared.min || number > declared.max ? std::optional(complaint) : std::nullopt;
         }
-        return std::nullopt;
+        case SettingType::Float: {
+            const double number = std::get<float>(value);
+            const bool fits = std::isfinite(number) && number >= declared.min && number <= declared.max;
+            return fits ? std::nullopt : std::optional(complaint);
+        }
+        case SettingType::String: return checkText(declared, std::get<std::string>(value));
+        case SettingType::StringList:
+            for (const std::string& item : std::get<std::vector<std::string>>(value)) {
+                if (auto problem = checkText(declared, item)) {
+                    return problem;
+                }
+            }
+            return std::nullopt;
     }
     return std::nullopt;
 }
 
-std::optional<std::string> checkOpenEntry(const SectionDesc& section, const std::string& key,
-                                          SettingValue& value, const std::string& shown) {
+std::optional<std::string> checkOpenEntry(const SectionDesc& section, const std::string& key, SettingValue& value,
+                                          const std::string& shown) {
     if (section.keyCheck) {
         if (auto problem = section.keyCheck(key)) {
             return problem;
@@ -135,16 +133,14 @@ void SettingsSchema::add(const std::string& section, const std::string& key, Set
     target.keys.emplace(key, std::move(declared));
 }
 
-void SettingsSchema::addBool(const std::string& section, const std::string& key,
-                             bool defaultValue) {
+void SettingsSchema::addBool(const std::string& section, const std::string& key, bool defaultValue) {
     SettingDesc declared;
     declared.type = SettingType::Bool;
     declared.defaultValue = defaultValue;
     add(section, key, std::move(declared));
 }
 
-void SettingsSchema::addInt(const std::string& section, const std::string& key, int defaultValue,
-                            int min, int max) {
+void SettingsSchema::addInt(const std::string& section, const std::string& key, int defaultValue, int min, int max) {
     SettingDesc declared;
     declared.type = SettingType::Int;
     declared.defaultValue = defaultValue;
@@ -153,8 +149,7 @@ void SettingsSchema::addInt(const std::string& section, const std::string& key, 
     add(section, key, std::move(declared));
 }
 
-void SettingsSchema::addFloat(const std::string& section, const std::string& key,
-                              float defaultValue, float min, float max) {
+void SettingsSchema::addFloat(const std::string& section, const std::string& key, float defaultValue, float min, float max) {
     SettingDesc declared;
     declared.type = SettingType::Float;
     declared.defaultValue = defaultValue;
@@ -163,8 +158,7 @@ void SettingsSchema::addFloat(const std::string& section, const std::string& key
     add(section, key, std::move(declared));
 }
 
-void SettingsSchema::addString(const std::string& section, const std::string& key,
-                               std::string defaultValue, TextCheck check) {
+void SettingsSchema::addString(const std::string& section, const std::string& key, std::string defaultValue, TextCheck check) {
     SettingDesc declared;
     declared.type = SettingType::String;
     declared.defaultValue = std::move(defaultValue);
@@ -172,8 +166,8 @@ void SettingsSchema::addString(const std::string& section, const std::string& ke
     add(section, key, std::move(declared));
 }
 
-void SettingsSchema::addChoice(const std::string& section, const std::string& key,
-                               std::string defaultValue, std::vector<std::string> allowed) {
+void SettingsSchema::addChoice(const std::string& section, const std::string& key, std::string defaultValue,
+                               std::vector<std::string> allowed) {
     SettingDesc declared;
     declared.type = SettingType::String;
     declared.defaultValue = std::move(defaultValue);
@@ -181,8 +175,8 @@ void SettingsSchema::addChoice(const std::string& section, const std::string& ke
     add(section, key, std::move(declared));
 }
 
-void SettingsSchema::addStringList(const std::string& section, const std::string& key,
-                                   std::vector<std::string> defaultValue, TextCheck itemCheck) {
+void SettingsSchema::addStringList(const std::string& section, const std::string& key, std::vector<std::string> defaultValue,
+                                   TextCheck itemCheck) {
     SettingDesc declared;
     declared.type = SettingType::StringList;
     declared.defaultValue = std::move(defaultValue);
@@ -191,8 +185,7 @@ void SettingsSchema::addStringList(const std::string& section, const std::string
 }
 
 void SettingsSchema::addOpenSection(const std::string& section, SettingType valueType,
-                                    std::map<std::string, SettingValue> defaults,
-                                    TextCheck keyCheck, EntryCheck entryCheck) {
+                                    std::map<std::string, SettingValue> defaults, TextCheck keyCheck, EntryCheck entryCheck) {
     SectionDesc& target = sections_[section];
     if (!target.keys.empty() || target.open) {
         log("settings: cannot declare ", section, " as an open section: it is already declared");

@@ -40,21 +40,17 @@ public:
     void addSection(const std::string& section);
 
     void addBool(const std::string& section, const std::string& key, bool defaultValue);
-    void addInt(const std::string& section, const std::string& key, int defaultValue, int min,
-                int max);
-    void addFloat(const std::string& section, const std::string& key, float defaultValue,
-                  float min, float max);
+    void addInt(const std::string& section, const std::string& key, int defaultValue, int min, int max);
+    void addFloat(const std::string& section, const std::string& key, float defaultValue, float min, float max);
     // Any text, or only what `check` accepts.
-    void addString(const std::string& section, const std::string& key, std::string defaultValue,
-                   TextCheck check = {});
+    void addString(const std::string& section, const std::string& key, std::string defaultValue, TextCheck check = {});
     // One of a fixed list of texts.
     void addChoice(const std::string& section, const std::string& key, std::string defaultValue,
                    std::vector<std::string> allowed);
-    void addStringList(const std::string& section, const std::string& key,
-                       std::vector<std::string> defaultValue, TextCheck itemCheck = {});
+    void addStringList(const std::string& section, const std::string& key, std::vector<std::string> defaultValue,
+                       TextCheck itemCheck = {});
     // A section of free keys, all holding values of `valueType`.
-    void addOpenSection(const std::string& section, SettingType valueType,
-                        std::map<std::string, SettingValue> defaults = {},
+    void addOpenSection(const std::string& section, SettingType valueType, std::map<std::string, SettingValue> defaults = {},
                         TextCheck keyCheck = {}, EntryCheck entryCheck = {});
     // More defaults for an open section declared before (the engine declares the section, the
     // game brings its entries). Each passes the section's checks or is logged and dropped.
@@ -78,11 +74,10 @@ std::string describeExpected(const SettingDesc& declared);
 // Whether `value` fits `declared`: nothing when it does, else "expected ..., got ...". An integer
 // given for a float setting is taken as that float. `shown` is how the value was written, when
 // it came from a file (so the message repeats the player's "9", not "9.0").
-std::optional<std::string> checkValue(const SettingDesc& declared, SettingValue& value,
-                                      const std::string& shown = "");
+std::optional<std::string> checkValue(const SettingDesc& declared, SettingValue& value, const std::string& shown = "");
 
 // The same for an entry of an open section, adding its key and entry checks.
-std::optional<std::string> checkOpenEntry(const SectionDesc& section, const std::string& key,
-                                          SettingValue& value, const std::string& shown = "");
+std::optional<std::string> checkOpenEntry(const SectionDesc& section, const std::string& key, SettingValue& value,
+                                          const std::string& shown = "");
 
 }  // namespace platform

@@ -49,9 +49,7 @@ ProfileDatabase::OpenStatus classify(int rc) {
 
 // SQLite takes a name beginning with "file:" as a URI and ":memory:" as no file at all; a
 // profile path is always the plain name of a file, so relative names are anchored at ".".
-std::string plainFileName(const std::string& path) {
-    return !path.empty() && path[0] != '/' ? "./" + path : path;
-}
+std::string plainFileName(const std::string& path) { return !path.empty() && path[0] != '/' ? "./" + path : path; }
 
 // SQLite reads a file shorter than its header as an empty database and would build a fresh
 // store over it, and it deletes a log found beside an empty file. Both are refused here, before
@@ -153,11 +151,9 @@ Query queryOne(sqlite3* db, const char* sql) {
 // Reads every row, refusing rows that a profile store could not have written.
 bool loadValues(sqlite3* db, ProfileValues& values, ProfileDatabase::OpenResult& result) {
     Statement statement;
-    int rc = sqlite3_prepare_v2(db, "SELECT key, type, value FROM profile", -1, &statement.handle,
-                                nullptr);
+    int rc = sqlite3_prepare_v2(db, "SELECT key, type, value FROM profile", -1, &statement.handle, nullptr);
     if (rc != SQLITE_OK) {
-        result.status = (rc & 0xff) == SQLITE_ERROR ? ProfileDatabase::OpenStatus::NotAStore
-                                                    : classify(rc);
+        result.status = (rc & 0xff) == SQLITE_ERROR ? ProfileDatabase::OpenStatus::NotAStore : classify(rc);
         result.reason = "unexpected layout: " + describe(db);
         return false;
     }
@@ -170,11 +166,9 @@ bool loadValues(sqlite3* db, ProfileValues& values, ProfileDatabase::OpenResult&
         ProfileValue value;
         if (valid && type == kTypeInt && valueType == SQLITE_INTEGER) {
             const long long number = sqlite3_column_int64(row, 2);
-            valid = number >= std::numeric_limits<int32_t>::min() &&
-                    number <= std::numeric_limits<int32_t>::max();
+            valid = number >= std::numeric_limits<int32_t>::min() && number <= std::numeric_limits<int32_t>::max();
             value = ProfileValue::ofInt(static_cast<int32_t>(number));
-        } else if (valid && type == kTypeFloat &&
-                   (valueType == SQLITE_FLOAT || valueType == SQLITE_INTEGER)) {
+        } else if (valid && type == kTypeFloat && (valueType == SQLITE_FLOAT || valueType == SQLITE_INTEGER)) {
             value = ProfileValue::ofFloat(static_cast<float>(sqlite3_column_double(row, 2)));
         } else if (valid && type == kTypeFloat && valueType == SQLITE_NULL) {
             // SQLite keeps NaN as NULL.
@@ -219,8 +213,7 @@ ProfileDatabase::OpenResult ProfileDatabase::inspect(const std::string& path) {
         return fail(OpenStatus::NotAStore, reason);
     }
     sqlite3* raw = nullptr;
-    const int openRc = sqlite3_open_v2(plainFileName(path).c_str(), &raw,
-                                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    const int openRc = sqlite3_open_v2(plainFileName(path).c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     // Owns the handle from here on, so every early return closes it.
     std::unique_ptr<ProfileDatabase> database(new ProfileDatabase(raw));
     if (openRc != SQLITE_OK) {
@@ -250,8 +243,7 @@ ProfileDatabase::OpenResult ProfileDatabase::inspect(const std::string& path) {
         return fail(OpenStatus::NotAStore, "a database of some other program");
     }
     if (!database->fresh_ && version.number != kSchemaVersion) {
-        return fail(OpenStatus::NotAStore,
-                    "unknown profile version " + std::to_string(version.number));
+        return fail(OpenStatus::NotAStore, "unknown profile version " + std::to_string(version.number));
     }
     if (!database->fresh_) {
         if (!loadValues(raw, result.values, result)) {
@@ -315,11 +307,12 @@ bool ProfileDatabase::accept(std::string& reason) {
     if (fresh_) {
         const bool created = inTransaction(
             [&](std::string& why) {
-                return exec("CREATE TABLE profile ("
-                            " key TEXT PRIMARY KEY NOT NULL,"
-                            " type INTEGER NOT NULL CHECK (type IN (0, 1)),"
-                            " value)",
-                            why) &&
+                return exec(
+                           "CREATE TABLE profile ("
+                           " key TEXT PRIMARY KEY NOT NULL,"
+                           " type INTEGER NOT NULL CHECK (type IN (0, 1)),"
+                           " value)",
+                           why) &&
                        exec("PRAGMA user_version = 1", why);
             },
             reason);
@@ -354,10 +347,8 @@ bool ProfileDatabase::prepareStatements(std::string& reason) {
     const char* upsert =
         "INSERT INTO profile (key, type, value) VALUES (?1, ?2, ?3)"
         " ON CONFLICT (key) DO UPDATE SET type = excluded.type, value = excluded.value";
-    if (sqlite3_prepare_v3(db_, upsert, -1, SQLITE_PREPARE_PERSISTENT, &upsert_, nullptr) !=
-            SQLITE_OK ||
-        sqlite3_prepare_v3(db_, "DELETE FROM profile", -1, SQLITE_PREPARE_PERSISTENT, &eraseAll_,
-                           nullptr) != SQLITE_OK) {
+    if (sqlite3_prepare_v3(db_, upsert, -1, SQLITE_PREPARE_PERSISTENT, &upsert_, nullptr) != SQLITE_OK ||
+        sqlite3_prepare_v3(db_, "DELETE FROM profile", -1, SQLITE_PREPARE_PERSISTENT, &eraseAll_, nullptr) != SQLITE_OK) {
         reason = describe(db_);
         return false;
     }
@@ -372,8 +363,8 @@ bool ProfileDatabase::exec(const char* sql, std::string& reason) {
     return true;
 }
 
-bool ProfileDatabase::bindAndStep(sqlite3_stmt* statement, const std::string& key,
-                                  const ProfileValue& value, std::string& reason) {
+bool ProfileDatabase::bindAndStep(sqlite3_stmt* statement, const std::string& key, const ProfileValue& value,
+                                  std::string& reason) {
     sqlite3_bind_text(statement, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
     if (value.type == ProfileValueType::Int) {
         sqlite3_bind_int(statement, 2, kTypeInt);
@@ -392,8 +383,7 @@ bool ProfileDatabase::bindAndStep(sqlite3_stmt* statement, const std::string& ke
     return true;
 }
 
-bool ProfileDatabase::write(const std::string& key, const ProfileValue& value,
-                            std::string& reason) {
+bool ProfileDatabase::write(const std::string& key, const ProfileValue& value, std::string& reason) {
     // Outside an explicit transaction the statement is its own transaction, committed on return.
     return bindAndStep(upsert_, key, value, reason);
 }

@@ -64,8 +64,7 @@ private:
     template <typename Body>
     bool inTransaction(const Body& body, std::string& reason);
     bool prepareStatements(std::string& reason);
-    bool bindAndStep(sqlite3_stmt* statement, const std::string& key, const ProfileValue& value,
-                     std::string& reason);
+    bool bindAndStep(sqlite3_stmt* statement, const std::string& key, const ProfileValue& value, std::string& reason);
     bool exec(const char* sql, std::string& reason);
 
     sqlite3* db_ = nullptr;

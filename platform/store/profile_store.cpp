@@ -26,8 +26,7 @@ bool preparePlace(const std::string& path, std::string& reason) {
         return false;
     }
     // A device or a pipe is never opened, let alone renamed aside.
-    if (type != std::filesystem::file_type::not_found &&
-        type != std::filesystem::file_type::regular) {
+    if (type != std::filesystem::file_type::not_found && type != std::filesystem::file_type::regular) {
         reason = "it is not a regular file";
         return false;
     }
@@ -46,8 +45,7 @@ bool preparePlace(const std::string& path, std::string& reason) {
 
 std::string defaultProfilePath() { return userDataDir() + "/profile.db"; }
 
-ProfileStore::ProfileStore(std::string path, std::unique_ptr<ProfileDatabase> database,
-                           ProfileValues values)
+ProfileStore::ProfileStore(std::string path, std::unique_ptr<ProfileDatabase> database, ProfileValues values)
     : path_(std::move(path)), database_(std::move(database)), values_(std::move(values)) {}
 
 ProfileStore::~ProfileStore() = default;
@@ -56,8 +54,7 @@ std::unique_ptr<ProfileStore> ProfileStore::inMemory() {
     return std::unique_ptr<ProfileStore>(new ProfileStore({}, nullptr, {}));
 }
 
-std::unique_ptr<ProfileStore> ProfileStore::open(const std::string& path,
-                                                const ProfileKeyFilter& usesKey) {
+std::unique_ptr<ProfileStore> ProfileStore::open(const std::string& path, const ProfileKeyFilter& usesKey) {
     std::string reason;
     if (!preparePlace(path, reason)) {
         logNotSaving(path, reason);
@@ -86,12 +83,12 @@ std::unique_ptr<ProfileStore> ProfileStore::open(const std::string& path,
         std::string moveReason;
         const std::string aside = setAside(path, moveReason);
         if (aside.empty()) {
-            logNotSaving(path, "it is not a valid profile store (" + opened.reason +
-                                   ") and cannot be moved aside (" + moveReason + ")");
+            logNotSaving(
+                path, "it is not a valid profile store (" + opened.reason + ") and cannot be moved aside (" + moveReason + ")");
             return std::unique_ptr<ProfileStore>(new ProfileStore(path, nullptr, {}));
         }
-        log("profile: ", path, " is not a valid profile store (", opened.reason,
-            "); moved it to ", aside, " and started a fresh profile");
+        log("profile: ", path, " is not a valid profile store (", opened.reason, "); moved it to ", aside,
+            " and started a fresh profile");
         lock = ProfileLock(path);
         if (lock.state() == ProfileLock::State::HeldElsewhere) {
             return inUse();
@@ -101,20 +98,17 @@ std::unique_ptr<ProfileStore> ProfileStore::open(const std::string& path,
             opened.status = ProfileDatabase::OpenStatus::Unwritable;
         }
     }
-    if (opened.status == ProfileDatabase::OpenStatus::Ok &&
-        !opened.database->accept(opened.reason)) {
+    if (opened.status == ProfileDatabase::OpenStatus::Ok && !opened.database->accept(opened.reason)) {
         opened.status = ProfileDatabase::OpenStatus::Unwritable;
     }
     if (opened.status == ProfileDatabase::OpenStatus::Unwritable) {
         opened.database.reset();
         logNotSaving(path, opened.reason);
-        std::unique_ptr<ProfileStore> store(
-            new ProfileStore(path, nullptr, std::move(opened.values)));
+        std::unique_ptr<ProfileStore> store(new ProfileStore(path, nullptr, std::move(opened.values)));
         store->setUnusedKeysApart(usesKey);
         return store;
     }
-    std::unique_ptr<ProfileStore> store(
-        new ProfileStore(path, std::move(opened.database), std::move(opened.values)));
+    std::unique_ptr<ProfileStore> store(new ProfileStore(path, std::move(opened.database), std::move(opened.values)));
     store->lock_ = std::move(lock);
     store->setUnusedKeysApart(usesKey);
     return store;
@@ -148,26 +142,19 @@ void ProfileStore::setUnusedKeysApart(const ProfileKeyFilter& usesKey) {
 
 int32_t ProfileStore::getInt(const std::string& key) const {
     const auto it = values_.find(key);
-    return it != values_.end() && it->second.type == ProfileValueType::Int ? it->second.intValue
-                                                                          : 0;
+    return it != values_.end() && it->second.type == ProfileValueType::Int ? it->second.intValue : 0;
 }
 
 float ProfileStore::getFloat(const std::string& key) const {
     const auto it = values_.find(key);
-    return it != values_.end() && it->second.type == ProfileValueType::Float
-               ? it->second.floatValue
-               : 0.0f;
+    return it != values_.end() && it->second.type == ProfileValueType::Float ? it->second.floatValue : 0.0f;
 }
 
 bool ProfileStore::hasKey(const std::string& key) const { return values_.count(key) != 0; }
 
-void ProfileStore::setInt(const std::string& key, int32_t value) {
-    set(key, ProfileValue::ofInt(value));
-}
+void ProfileStore::setInt(const std::string& key, int32_t value) { set(key, ProfileValue::ofInt(value)); }
 
-void ProfileStore::setFloat(const std::string& key, float value) {
-    set(key, ProfileValue::ofFloat(value));
-}
+void ProfileStore::setFloat(const std::string& key, float value) { set(key, ProfileValue::ofFloat(value)); }
 
 void ProfileStore::set(const std::string& key, const ProfileValue& value) {
     values_[key] = value;

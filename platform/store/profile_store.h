@@ -29,8 +29,7 @@ public:
     // lives in memory and inUseElsewhere() says so (the caller tells the player).
     // Keys in the file that are not valid UTF-8, or that `usesKey` turns down, are left out of
     // the store with one line on the log and stay in the file untouched.
-    static std::unique_ptr<ProfileStore> open(const std::string& path,
-                                              const ProfileKeyFilter& usesKey = {});
+    static std::unique_ptr<ProfileStore> open(const std::string& path, const ProfileKeyFilter& usesKey = {});
     // A store that lives in memory only (tests, tools).
     static std::unique_ptr<ProfileStore> inMemory();
 

@@ -30,8 +30,7 @@ std::string freeAsideName(const std::string& path) {
     const std::string base = path + ".corrupt-" + timestamp();
     for (int n = 1;; ++n) {
         const std::string candidate = n == 1 ? base : base + "-" + std::to_string(n);
-        if (!exists(candidate) && !exists(candidate + "-wal") && !exists(candidate + "-shm") &&
-            !exists(candidate + "-journal")) {
+        if (!exists(candidate) && !exists(candidate + "-wal") && !exists(candidate + "-shm") && !exists(candidate + "-journal")) {
             return candidate;
         }
     }

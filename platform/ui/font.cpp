@@ -75,7 +75,8 @@ FontLibrary::FontLibrary(const std::string& folder) {
         std::string path = folder + "/" + file;
         std::ifstream in(path, std::ios::binary);
         if (in) face->bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        if (!face->bytes.empty() && stbtt_InitFont(&face->info, face->bytes.data(), stbtt_GetFontOffsetForIndex(face->bytes.data(), 0)) != 0) {
+        if (!face->bytes.empty() &&
+            stbtt_InitFont(&face->info, face->bytes.data(), stbtt_GetFontOffsetForIndex(face->bytes.data(), 0)) != 0) {
             face->ok = true;
             stbtt_GetFontVMetrics(&face->info, &face->ascent, &face->descent, &face->lineGap);
         } else {
@@ -157,7 +158,8 @@ const FontLibrary::Glyph& FontLibrary::glyph(int faceIndex, int pixelSize, char3
         stbtt_MakeGlyphBitmap(&face.info, coverage.data(), w, h, w, scale, scale, glyphIndex);
         for (int row = 0; row < h; ++row) {
             for (int col = 0; col < w; ++col) {
-                image.rgba[(size_t(py + row) * kPageSize + size_t(px + col)) * 4 + 3] = coverage[size_t(row) * size_t(w) + size_t(col)];
+                image.rgba[(size_t(py + row) * kPageSize + size_t(px + col)) * 4 + 3] =
+                    coverage[size_t(row) * size_t(w) + size_t(col)];
             }
         }
         ++image.version;
@@ -205,7 +207,8 @@ TextLayout FontLibrary::layout(std::string_view text, const TextStyle& style, Ve
         }
         if (stbtt_FindGlyphIndex(&face.info, int(cp)) == 0 && cp != U' ') ++result.missingGlyphs;
         const Glyph& g = glyph(faceIndex, pixels, cp);
-        float kern = previous != 0 ? float(stbtt_GetCodepointKernAdvance(&face.info, int(previous), int(cp))) * scale * toUnits : 0.0f;
+        float kern =
+            previous != 0 ? float(stbtt_GetCodepointKernAdvance(&face.info, int(previous), int(cp))) * scale * toUnits : 0.0f;
         float advance = g.advance * toUnits;
         if (style.wrap && rectSize.x > 0.0f && pen + kern + advance > rectSize.x && !lines.back().empty()) {
             // Move the current word to a new line, if the line has a space to break at.
@@ -219,7 +222,8 @@ TextLayout FontLibrary::layout(std::string_view text, const TextStyle& style, Ve
                 float shift = word.empty() ? pen : word.front().x;
                 for (Placed& p : word) p.x -= shift;
                 widths.back() = 0.0f;
-                for (const Placed& p : line) widths.back() = std::max(widths.back(), p.x + glyph(faceIndex, pixels, p.cp).advance * toUnits);
+                for (const Placed& p : line)
+                    widths.back() = std::max(widths.back(), p.x + glyph(faceIndex, pixels, p.cp).advance * toUnits);
                 lines.push_back(std::move(word));
                 pen = pen - shift;
                 widths.push_back(pen);

@@ -37,8 +37,8 @@ struct TextLayout {
 
 struct TextStyle {
     FontStyle font = FontStyle::Regular;
-    float size = 32.0f;       // in the text's units
-    float rasterSize = 32.0f; // pixels the glyphs are drawn at (size times the canvas scale)
+    float size = 32.0f;        // in the text's units
+    float rasterSize = 32.0f;  // pixels the glyphs are drawn at (size times the canvas scale)
     float lineSpacing = 1.0f;
     HorizontalAlign horizontal = HorizontalAlign::Left;
     VerticalAlign vertical = VerticalAlign::Upper;

@@ -15,8 +15,8 @@ class RectTransform;
 class OnScreenJoystick : public ComponentOf<OnScreenJoystick> {
 public:
     Ref<RectTransform> knob;
-    float range = 0.0f;      // 0: half the area's smaller side
-    float deadZone = 0.1f;   // of the full travel
+    float range = 0.0f;     // 0: half the area's smaller side
+    float deadZone = 0.1f;  // of the full travel
 
     void onCreate() override;
 

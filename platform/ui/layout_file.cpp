@@ -106,7 +106,8 @@ public:
             if (!s.empty() && s[0] == '#' && (s.size() == 7 || s.size() == 9) &&
                 s.find_first_not_of("0123456789abcdefABCDEF", 1) == std::string::npos) {
                 Vec4 c{1.0f};
-                for (size_t i = 0; i * 2 + 1 < s.size(); ++i) c[int(i)] = float(std::stoi(s.substr(1 + i * 2, 2), nullptr, 16)) / 255.0f;
+                for (size_t i = 0; i * 2 + 1 < s.size(); ++i)
+                    c[int(i)] = float(std::stoi(s.substr(1 + i * 2, 2), nullptr, 16)) / 255.0f;
                 return c;
             }
         } else if (value.is_array() && (value.size() == 3 || value.size() == 4)) {
@@ -217,7 +218,8 @@ public:
             for (const auto& [key, value] : given.items()) j[key] = value;
             j.erase("style");
         }
-        onlyFields(j, "text", {"text", "string", "font", "size", "colour", "align", "vertical", "wrap", "lineSpacing", "touches"});
+        onlyFields(j, "text",
+                   {"text", "string", "font", "size", "colour", "align", "vertical", "wrap", "lineSpacing", "touches"});
         UiTextDesc s;
         if (j.contains("text") && j.contains("string")) fail("text", "give \"text\" or \"string\", not both");
         if (j.contains("text")) s.text = text(j["text"], "text.text");
@@ -227,19 +229,22 @@ public:
             if (it == strings_->end()) fail("text.string", "no \"" + key + "\" in \"strings\"");
             s.text = it->second;
         }
-        if (j.contains("font")) s.font = choice<FontStyle>(j["font"], "text.font", {{"regular", FontStyle::Regular}, {"bold", FontStyle::Bold}});
+        if (j.contains("font"))
+            s.font = choice<FontStyle>(j["font"], "text.font", {{"regular", FontStyle::Regular}, {"bold", FontStyle::Bold}});
         if (j.contains("size")) {
             s.size = number(j["size"], "text.size");
             if (s.size <= 0.0f) fail("text.size", "expected a size above 0, got " + shown(j["size"]));
         }
         if (j.contains("colour")) s.color = colour(j["colour"], "text.colour");
         if (j.contains("align")) {
-            s.align = choice<HorizontalAlign>(j["align"], "text.align",
-                                              {{"left", HorizontalAlign::Left}, {"center", HorizontalAlign::Center}, {"right", HorizontalAlign::Right}});
+            s.align = choice<HorizontalAlign>(
+                j["align"], "text.align",
+                {{"left", HorizontalAlign::Left}, {"center", HorizontalAlign::Center}, {"right", HorizontalAlign::Right}});
         }
         if (j.contains("vertical")) {
-            s.vertical = choice<VerticalAlign>(j["vertical"], "text.vertical",
-                                               {{"upper", VerticalAlign::Upper}, {"middle", VerticalAlign::Middle}, {"lower", VerticalAlign::Lower}});
+            s.vertical = choice<VerticalAlign>(
+                j["vertical"], "text.vertical",
+                {{"upper", VerticalAlign::Upper}, {"middle", VerticalAlign::Middle}, {"lower", VerticalAlign::Lower}});
         }
         if (j.contains("wrap")) s.wrap = boolean(j["wrap"], "text.wrap");
         if (j.contains("lineSpacing")) s.lineSpacing = number(j["lineSpacing"], "text.lineSpacing");
@@ -249,7 +254,9 @@ public:
 
     UiSliderDesc sliderPart(const Json& given) const {
         const Json j = styled(given, "slider");
-        onlyFields(j, "slider", {"interactable", "navigable", "colours", "min", "max", "value", "wholeNumbers", "direction", "fill", "handle"});
+        onlyFields(
+            j, "slider",
+            {"interactable", "navigable", "colours", "min", "max", "value", "wholeNumbers", "direction", "fill", "handle"});
         UiSliderDesc s;
         UiSelectableDesc base;
         base.navigable = false;  // sliders are dragged, not navigated, unless the file says so
@@ -298,8 +305,9 @@ public:
         onlyFields(j, "group", {"direction", "spacing", "padding", "alignment"});
         UiGroupDesc s;
         if (j.contains("direction")) {
-            s.direction = choice<LayoutDirection>(j["direction"], "group.direction",
-                                                  {{"horizontal", LayoutDirection::Horizontal}, {"vertical", LayoutDirection::Vertical}});
+            s.direction =
+                choice<LayoutDirection>(j["direction"], "group.direction",
+                                        {{"horizontal", LayoutDirection::Horizontal}, {"vertical", LayoutDirection::Vertical}});
         }
         if (j.contains("spacing")) s.spacing = number(j["spacing"], "group.spacing");
         if (j.contains("padding")) s.padding = four(j["padding"], "group.padding");
@@ -376,8 +384,9 @@ public:
         n.name = j["name"].get<std::string>();
         const std::string path = parentPath.empty() ? n.name : parentPath + "/" + n.name;
         node_ = path;
-        onlyFields(j, "", {"name", "anchor", "pivot", "position", "size", "hidden", "image", "text", "button", "toggle",
-                           "slider", "joystick", "group", "children"});
+        onlyFields(j, "",
+                   {"name", "anchor", "pivot", "position", "size", "hidden", "image", "text", "button", "toggle", "slider",
+                    "joystick", "group", "children"});
         bool stretch = false;
         if (j.contains("anchor")) n.anchorMin = n.anchorMax = point(j["anchor"], "anchor", "anchor", true, stretch);
         if (stretch) {
@@ -440,11 +449,13 @@ public:
             UiCanvasDesc canvas;
             canvas.name = text(c["name"], "canvas.name");
             if (c.contains("sortOrder")) {
-                if (!c["sortOrder"].is_number_integer()) fail("canvas.sortOrder", "expected a whole number, got " + shown(c["sortOrder"]));
+                if (!c["sortOrder"].is_number_integer())
+                    fail("canvas.sortOrder", "expected a whole number, got " + shown(c["sortOrder"]));
                 canvas.sortOrder = c["sortOrder"].get<int>();
             }
             if (c.contains("space")) {
-                canvas.space = choice<CanvasSpace>(c["space"], "canvas.space", {{"screen", CanvasSpace::Screen}, {"world", CanvasSpace::World}});
+                canvas.space = choice<CanvasSpace>(c["space"], "canvas.space",
+                                                   {{"screen", CanvasSpace::Screen}, {"world", CanvasSpace::World}});
             }
             if ((c.contains("size") || c.contains("scale")) && canvas.space != CanvasSpace::World) {
                 fail("canvas", "size and scale are for a world canvas (\"space\": \"world\")");

@@ -32,15 +32,41 @@ class RectTransform;
 
 // How a missing part is named in messages.
 template <typename T>
-const char* uiPartName() { return "part"; }
-template <> inline const char* uiPartName<Image>() { return "image"; }
-template <> inline const char* uiPartName<Text>() { return "text"; }
-template <> inline const char* uiPartName<Button>() { return "button"; }
-template <> inline const char* uiPartName<Toggle>() { return "toggle"; }
-template <> inline const char* uiPartName<Slider>() { return "slider"; }
-template <> inline const char* uiPartName<OnScreenJoystick>() { return "joystick"; }
-template <> inline const char* uiPartName<LayoutGroup>() { return "group"; }
-template <> inline const char* uiPartName<RectTransform>() { return "rectangle"; }
+const char* uiPartName() {
+    return "part";
+}
+template <>
+inline const char* uiPartName<Image>() {
+    return "image";
+}
+template <>
+inline const char* uiPartName<Text>() {
+    return "text";
+}
+template <>
+inline const char* uiPartName<Button>() {
+    return "button";
+}
+template <>
+inline const char* uiPartName<Toggle>() {
+    return "toggle";
+}
+template <>
+inline const char* uiPartName<Slider>() {
+    return "slider";
+}
+template <>
+inline const char* uiPartName<OnScreenJoystick>() {
+    return "joystick";
+}
+template <>
+inline const char* uiPartName<LayoutGroup>() {
+    return "group";
+}
+template <>
+inline const char* uiPartName<RectTransform>() {
+    return "rectangle";
+}
 
 // The pictures a layout may name ("picture": "disc"); pictures are made by code, not loaded.
 using UiPictureBook = std::map<std::string, std::shared_ptr<const ImageData>, std::less<>>;
@@ -83,7 +109,7 @@ struct UiSliderDesc {
     float value = 0.0f;
     bool wholeNumbers = false;
     SliderDirection direction = SliderDirection::LeftToRight;
-    std::string fill;    // paths of nodes under this one
+    std::string fill;  // paths of nodes under this one
     std::string handle;
 };
 
@@ -120,8 +146,8 @@ struct UiCanvasDesc {
     std::string name;
     int sortOrder = 0;
     CanvasSpace space = CanvasSpace::Screen;
-    Vec2 size{100.0f};   // a world canvas's size in its own units
-    Vec3 scale{1.0f};    // a world canvas's object scale: world units per canvas unit
+    Vec2 size{100.0f};  // a world canvas's size in its own units
+    Vec3 scale{1.0f};   // a world canvas's object scale: world units per canvas unit
 };
 
 struct UiLayout {

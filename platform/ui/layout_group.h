@@ -15,7 +15,7 @@ class LayoutGroup : public ComponentOf<LayoutGroup> {
 public:
     LayoutDirection direction = LayoutDirection::Horizontal;
     float spacing = 0.0f;
-    Vec4 padding{0.0f};  // left, right, top, bottom
+    Vec4 padding{0.0f};               // left, right, top, bottom
     Vec2 childAlignment{0.5f, 0.5f};  // 0..1 from the left and from the bottom
 
     // The pivot position of each child in the parent's local units, in child order (the

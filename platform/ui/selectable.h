@@ -31,8 +31,8 @@ public:
     // is set; sliders and scroll bars tint only an image given here (their own is a background).
     Ref<Image> targetGraphic;
     ColorBlock colors;
-    bool navigable = true;     // reached by keyboard and pad navigation
-    UiEvent onCancel;          // the cancel button while this is the selection
+    bool navigable = true;  // reached by keyboard and pad navigation
+    UiEvent onCancel;       // the cancel button while this is the selection
 
     virtual Component& component() = 0;
     // Interactable, enabled and shown.
@@ -47,7 +47,7 @@ public:
     // Called by the interface module.
     virtual void pointerDown(Vec2 /*local*/) {}
     virtual void pointerDrag(Vec2 /*local*/) {}
-    virtual void click() {}   // released over it, or submitted while selected
+    virtual void click() {}  // released over it, or submitted while selected
     virtual void submit() { click(); }
     virtual void refreshVisuals() {}  // before layout: fills, handles, checkmarks
 

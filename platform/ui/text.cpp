@@ -19,8 +19,9 @@ const TextLayout& Text::layoutIn(FontLibrary& fonts, Vec2 rectSize, float pixels
     style.vertical = vertical;
     style.wrap = wrap;
     const TextStyle& old = cache_.style;
-    bool same = cache_.fonts == &fonts && cache_.generation == fonts.generation() && cache_.text == text && cache_.rectSize == rectSize && old.font == style.font &&
-                old.size == style.size && old.rasterSize == style.rasterSize && old.lineSpacing == style.lineSpacing &&
+    bool same = cache_.fonts == &fonts && cache_.generation == fonts.generation() && cache_.text == text &&
+                cache_.rectSize == rectSize && old.font == style.font && old.size == style.size &&
+                old.rasterSize == style.rasterSize && old.lineSpacing == style.lineSpacing &&
                 old.horizontal == style.horizontal && old.vertical == style.vertical && old.wrap == style.wrap;
     if (!same) {
         cache_.text = text;

@@ -76,7 +76,8 @@ void UiModule::layout(bool draw) {
         Object& object = canvas->object();
         if (!canvas->enabled() || !object.activeInHierarchy() || object.isBeingDestroyed()) continue;
         bool nested = false;
-        for (Object* up = object.parent(); up != nullptr && !nested; up = up->parent()) nested = up->getComponent<Canvas>() != nullptr;
+        for (Object* up = object.parent(); up != nullptr && !nested; up = up->parent())
+            nested = up->getComponent<Canvas>() != nullptr;
         if (!nested) roots.push_back(canvas);
     }
     std::stable_sort(roots.begin(), roots.end(), [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
@@ -112,7 +113,8 @@ void UiModule::layout(bool draw) {
     }
 }
 
-void UiModule::layoutNode(Object& node, RectTransform* parentRect, Canvas& canvas, bool draw, UiCanvasBatch* batch, const Vec2* placed) {
+void UiModule::layoutNode(Object& node, RectTransform* parentRect, Canvas& canvas, bool draw, UiCanvasBatch* batch,
+                          const Vec2* placed) {
     if (!node.activeSelf() || node.isBeingDestroyed()) return;
     bool screen = canvas.space == CanvasSpace::Screen;
     const NodeParts& parts = partsOf(node);

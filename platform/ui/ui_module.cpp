@@ -73,7 +73,8 @@ void UiModule::pollInput() {
     // Touches that are gone (their end came and went, or the scene changed) let go of everything.
     for (auto it = pointers_.begin(); it != pointers_.end();) {
         bool seen = std::any_of(pointers.begin(), pointers.end(), [&](const Pointer& p) { return p.id == it->first; });
-        bool finished = it->first != kMousePointer && std::any_of(pointers.begin(), pointers.end(), [&](const Pointer& p) { return p.id == it->first && p.ended; });
+        bool finished = it->first != kMousePointer && std::any_of(pointers.begin(), pointers.end(),
+                                                                  [&](const Pointer& p) { return p.id == it->first && p.ended; });
         if (!seen || finished) {
             releaseAll(it->second);
             it = pointers_.erase(it);

@@ -103,8 +103,8 @@ private:
         std::vector<std::pair<Component*, Selectable*>> selectables;
         struct Piece {
             Component* component;
-            Graphic* graphic;     // or null
-            LayoutGroup* group;   // or null
+            Graphic* graphic;    // or null
+            LayoutGroup* group;  // or null
         };
         std::vector<Piece> drawnOrGrouping;  // graphics and layout groups, in component order
     };
@@ -140,7 +140,7 @@ private:
     bool joystickFromPad_ = true;
     bool joystickFromMouse_ = true;
     Vec2 screen_{1920.0f, 1080.0f};
-    bool laidOut_ = false;  // hits_ and selectables_ are of this frame
+    bool laidOut_ = false;   // hits_ and selectables_ are of this frame
     int navDirection_ = -1;  // 0 right, 1 up, 2 left, 3 down
     double navRepeatAt_ = 0.0;
 };

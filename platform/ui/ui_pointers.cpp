@@ -178,8 +178,7 @@ void UiModule::updateJoysticks() {
         OnScreenJoystick* j = ref.get();
         if (j->held()) continue;
         RectTransform* r = j->object().getComponent<RectTransform>();
-        float travel = j->range > 0.0f ? j->range
-                       : r != nullptr ? std::min(r->rectSize().x, r->rectSize().y) * 0.5f : 1.0f;
+        float travel = j->range > 0.0f ? j->range : r != nullptr ? std::min(r->rectSize().x, r->rectSize().y) * 0.5f : 1.0f;
         Vec2 stick{0.0f};
         if (joystickFromPad_ && input_ != nullptr && input_->padCount() > 0 && j->isActiveAndEnabled()) {
             stick = Vec2{input_->padAxis(0, PadAxis::LeftX), -input_->padAxis(0, PadAxis::LeftY)};

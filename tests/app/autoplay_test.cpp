@@ -130,22 +130,23 @@ struct FrameFigures {
 std::vector<FrameFigures> playFrames(uint64_t seed, uint64_t frames) {
     AutoplayedRun run(seed, false);
     std::vector<FrameFigures> figures;
-    run.runUntil([] { return false; }, frames, [&] {
-        FrameFigures f;
-        f.scene = run.harness.engine().activeSceneIndex();
-        if (const match::MasterScript* m = run.level()) {
-            f.wave = m->WAVE_COUNT;
-            f.score = m->score;
-            f.kills = m->TotalKillsMade;
-            f.headshots = m->TotalHeadshotsMade;
-            if (const player::Player1Controls* p = m->P1Script.get()) {
-                f.health = p->Health;
-                f.ammo = p->ammo;
-                f.hitman = p->object().position();
-            }
-        }
-        figures.push_back(f);
-    });
+    run.runUntil([] { return false; }, frames,
+                 [&] {
+                     FrameFigures f;
+                     f.scene = run.harness.engine().activeSceneIndex();
+                     if (const match::MasterScript* m = run.level()) {
+                         f.wave = m->WAVE_COUNT;
+                         f.score = m->score;
+                         f.kills = m->TotalKillsMade;
+                         f.headshots = m->TotalHeadshotsMade;
+                         if (const player::Player1Controls* p = m->P1Script.get()) {
+                             f.health = p->Health;
+                             f.ammo = p->ammo;
+                             f.hitman = p->object().position();
+                         }
+                     }
+                     figures.push_back(f);
+                 });
     return figures;
 }
 
@@ -175,16 +176,18 @@ TEST(Autoplay, WithGodModeItWinsAllThirtyWaves) {
     const auto start = std::chrono::steady_clock::now();
     bool diedOnce = false;
     std::string fault;
-    const bool ended = run.runUntil([&] { return std::string(run.outcome()) != "none"; }, 150000, [&] {
-        const match::MasterScript* m = run.level();
-        const player::Player1Controls* p = m != nullptr ? m->P1Script.get() : nullptr;
-        if (p == nullptr || !fault.empty()) return;
-        diedOnce = diedOnce || p->isDead;
-        if (p->ammo < 0 || p->ammo > 7 || p->clips < 0 || p->clips > 2 || p->actionPoints < 0 || p->actionPoints > 3 ||
-            m->coins < 0 || m->coins > 999 || m->ENEMIES_KILLED_IN_WAVE > m->ENEMIES_IN_WAVE) {
-            fault = "a counter out of range at frame " + std::to_string(run.frames);
-        }
-    });
+    const bool ended = run.runUntil([&] { return std::string(run.outcome()) != "none"; }, 150000,
+                                    [&] {
+                                        const match::MasterScript* m = run.level();
+                                        const player::Player1Controls* p = m != nullptr ? m->P1Script.get() : nullptr;
+                                        if (p == nullptr || !fault.empty()) return;
+                                        diedOnce = diedOnce || p->isDead;
+                                        if (p->ammo < 0 || p->ammo > 7 || p->clips < 0 || p->clips > 2 || p->actionPoints < 0 ||
+                                            p->actionPoints > 3 || m->coins < 0 || m->coins > 999 ||
+                                            m->ENEMIES_KILLED_IN_WAVE > m->ENEMIES_IN_WAVE) {
+                                            fault = "a counter out of range at frame " + std::to_string(run.frames);
+                                        }
+                                    });
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     ASSERT_TRUE(ended) << "no verdict after " << run.frames << " frames, wave " << run.wavesStarted();
     EXPECT_STREQ(run.outcome(), "won");

@@ -11,9 +11,10 @@
 using namespace app;
 
 TEST(CommandLine, ReadsEveryFlag) {
-    ParseResult r = parseCommandLine({"--headless", "--scene", "1", "--frames", "600", "--until", "wave:3", "--seed", "42",
-                                      "--profile", "/tmp/p.db", "--settings", "s.json", "--autoplay", "--screenshot",
-                                      "shot.png", "--record", "run.rec", "--dump-profile", "--summary"});
+    ParseResult r = parseCommandLine(
+        {"--headless",     "--scene",   "1",          "--frames", "600",        "--until",      "wave:3",   "--seed",   "42",
+         "--profile",      "/tmp/p.db", "--settings", "s.json",   "--autoplay", "--screenshot", "shot.png", "--record", "run.rec",
+         "--dump-profile", "--summary"});
     ASSERT_EQ(r.error, "");
     const CommandLine& c = r.commandLine;
     EXPECT_TRUE(c.headless);
@@ -84,11 +85,14 @@ TEST(CommandLine, OutputsMayNotLandOnTheRunsOwnFiles) {
     } cases[] = {
         {{"--record", p}, "ostrel: --record: " + p + " is the profile; writing there would destroy it (choose another path)"},
         {{"--screenshot", (dir / "link.db").string()},
-         "ostrel: --screenshot: " + (dir / "link.db").string() + " is the profile; writing there would destroy it (choose another path)"},
+         "ostrel: --screenshot: " + (dir / "link.db").string() +
+             " is the profile; writing there would destroy it (choose another path)"},
         {{"--record", (dir / "hard.db").string()},
-         "ostrel: --record: " + (dir / "hard.db").string() + " is the profile; writing there would destroy it (choose another path)"},
+         "ostrel: --record: " + (dir / "hard.db").string() +
+             " is the profile; writing there would destroy it (choose another path)"},
         {{"--record", (dir / "sub/../p.db").string()},
-         "ostrel: --record: " + (dir / "sub/../p.db").string() + " is the profile; writing there would destroy it (choose another path)"},
+         "ostrel: --record: " + (dir / "sub/../p.db").string() +
+             " is the profile; writing there would destroy it (choose another path)"},
         {{"--screenshot", (dir / "sub/../new.json").string()},
          "ostrel: --screenshot: " + (dir / "sub/../new.json").string() +
              " is the settings file; writing there would destroy it (choose another path)"},

@@ -4,10 +4,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
-#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -16,12 +16,12 @@
 #include <nlohmann/json.hpp>
 
 #include "app/game_app.h"
-#include "tests/app/app_run_fixture.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/input/input_module.h"
 #include "platform/input/scripted_input.h"
 #include "platform/store/profile_store.h"
+#include "tests/app/app_run_fixture.h"
 
 namespace fs = std::filesystem;
 
@@ -74,8 +74,7 @@ TEST_F(GameApp, BadInputEndsWithOneLineAndStatusTwo) {
 }
 
 TEST_F(GameApp, UntilStopsAtItsEventAndTheSummaryTellsTheRun) {
-    ASSERT_EQ(run({"--headless", "--scene", "1", "--until", "wave:1", "--frames", "600", "--summary", "--profile",
-                   path("p.db")}),
+    ASSERT_EQ(run({"--headless", "--scene", "1", "--until", "wave:1", "--frames", "600", "--summary", "--profile", path("p.db")}),
               0)
         << err_;
     nlohmann::json summary = nlohmann::json::parse(out_);
@@ -89,8 +88,7 @@ TEST_F(GameApp, UntilStopsAtItsEventAndTheSummaryTellsTheRun) {
     }
 
     // Waiting for a wave that never comes ends at the frame limit.
-    ASSERT_EQ(run({"--headless", "--scene", "1", "--until", "wave:2", "--frames", "90", "--summary", "--profile",
-                   path("p.db")}),
+    ASSERT_EQ(run({"--headless", "--scene", "1", "--until", "wave:2", "--frames", "90", "--summary", "--profile", path("p.db")}),
               0);
     EXPECT_EQ(nlohmann::json::parse(out_)["frames"], 90);
 }
@@ -177,8 +175,8 @@ TEST_F(GameApp, StopSignalsEndTheRunAfterItsFrame) {
             const std::string recording = path("run.rec");
             const std::string shot = path("shot.png");
             fs::remove(shot);
-            std::vector<std::string> args = {"--headless", "--scene", "1", "--frames", "100000", "--summary", "--profile",
-                                              path("p.db"), "--record", recording};
+            std::vector<std::string> args = {"--headless", "--scene",   "1",          "--frames", "100000",
+                                             "--summary",  "--profile", path("p.db"), "--record", recording};
             if (drawn) args.insert(args.end(), {"--screenshot", shot});
             const int status = run(args, [signal](platform::Engine& engine) {
                 engine.setAfterFrame([&engine, signal] {
@@ -245,7 +243,8 @@ TEST_F(GameApp, TheScreenshotKeySavesEachPressIntoThePicturesFolder) {
             input->inject(keys);
         });
     };
-    const int status = run({"--headless", "--frames", "10", "--screenshot", path("last.png"), "--profile", path("p.db")}, pressF12);
+    const int status =
+        run({"--headless", "--frames", "10", "--screenshot", path("last.png"), "--profile", path("p.db")}, pressF12);
     platform::setLogObserver({});
     unsetenv("XDG_PICTURES_DIR");
     ASSERT_EQ(status, 0) << err_;

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/input/controls.h"
 #include "content/key_bindings.h"
+#include "platform/input/controls.h"
 #include "platform/input/scripted_input.h"
 
 class RandomInput {

@@ -140,8 +140,8 @@ TEST_F(Replays, ALevelRunReplaysToTheSameFramesSummaryAndProfile) {
     const std::string startProfile = dumpProfile(recorded);
 
     std::vector<std::string> original;
-    ASSERT_EQ(tracedRun({"--headless", "--scene", "1", "--seed", "7", "--frames", "300", "--summary", "--profile",
-                         recorded, "--record", recording},
+    ASSERT_EQ(tracedRun({"--headless", "--scene", "1", "--seed", "7", "--frames", "300", "--summary", "--profile", recorded,
+                         "--record", recording},
                         original, true),
               0)
         << err_;
@@ -214,8 +214,8 @@ TEST_F(Replays, APauseThatSwitchesEveryOptionAndRestartsReplaysExactly) {
         for (const char* key : {"ScorePopUps", "PostFx", "WeatherFx", "Shadows", "Vibration"}) store->setInt(key, 1);
     }
     std::vector<std::string> original;
-    ASSERT_EQ(run({"--headless", "--scene", "1", "--seed", "3", "--frames", "320", "--summary", "--profile", recorded,
-                   "--record", recording},
+    ASSERT_EQ(run({"--headless", "--scene", "1", "--seed", "3", "--frames", "320", "--summary", "--profile", recorded, "--record",
+                   recording},
                   [&original](platform::Engine& engine) {
                       engine.setBeforeFrame([&engine] {
                           engine.service<platform::InputModule>()->inject(pauseInput(engine.time().frameCount() - 1));
@@ -251,8 +251,8 @@ TEST_F(Replays, APauseThatSwitchesEveryOptionAndRestartsReplaysExactly) {
 TEST_F(Replays, AFightByTheBuiltInPlayerReplaysInTheSameProcess) {
     const std::string recording = path("fight.rec");
     std::vector<std::string> original;
-    ASSERT_EQ(tracedRun({"--headless", "--autoplay", "--scene", "1", "--seed", "5", "--frames", "480", "--summary",
-                         "--record", recording},
+    ASSERT_EQ(tracedRun({"--headless", "--autoplay", "--scene", "1", "--seed", "5", "--frames", "480", "--summary", "--record",
+                         recording},
                         original, false),
               0)
         << err_;
@@ -320,13 +320,16 @@ TEST_F(Replays, HarnessRecordingsReplayWithTheirKeysAndFrameTimes) {
 
 TEST_F(Replays, BrokenRecordingsAndClashingFlagsEndWithOneLine) {
     const std::string good = path("good.rec");
-    ASSERT_EQ(run({"--headless", "--scene", "1", "--seed", "3", "--frames", "30", "--record", good}, [](platform::Engine& engine) {
-        engine.setBeforeFrame([&engine] {
-            if (engine.time().frameCount() % 10 == 0) {
-                engine.service<platform::InputModule>()->inject(ScriptedInput{}.keyDown("d").keyUp("d"));
-            }
-        });
-    }), 0) << err_;
+    ASSERT_EQ(run({"--headless", "--scene", "1", "--seed", "3", "--frames", "30", "--record", good},
+                  [](platform::Engine& engine) {
+                      engine.setBeforeFrame([&engine] {
+                          if (engine.time().frameCount() % 10 == 0) {
+                              engine.service<platform::InputModule>()->inject(ScriptedInput{}.keyDown("d").keyUp("d"));
+                          }
+                      });
+                  }),
+              0)
+        << err_;
     std::vector<std::string> lines;
     {
         std::ifstream file(good);
@@ -430,8 +433,10 @@ TEST_F(Replays, NumbersOutsideWhatARunCanHoldAreRefusedInOneLine) {
          "line 2: \"screen\" is not [width, height] in pixels (0..65536 each)"},
         {"screen-negative.rec", headerLine, R"({"frame":0,"screen":[1280,-720]})",
          "line 2: \"screen\" is not [width, height] in pixels (0..65536 each)"},
-        {"axis-null.rec", headerLine, R"({"frame":2,"axes":{"Horizontal":null}})", "line 2: axis \"Horizontal\" is not a number in -1..1"},
-        {"axis-wide.rec", headerLine, R"({"frame":2,"axes":{"Horizontal":1e39}})", "line 2: axis \"Horizontal\" is not a number in -1..1"},
+        {"axis-null.rec", headerLine, R"({"frame":2,"axes":{"Horizontal":null}})",
+         "line 2: axis \"Horizontal\" is not a number in -1..1"},
+        {"axis-wide.rec", headerLine, R"({"frame":2,"axes":{"Horizontal":1e39}})",
+         "line 2: axis \"Horizontal\" is not a number in -1..1"},
         {"finger.rec", headerLine, R"({"frame":2,"events":[["touchDown",18446744073709551615,1.0,1.0]]})",
          "line 2: event \"touchDown\": the device is not a whole number of 64 bits"},
         {"key-code.rec", headerLine, R"({"frame":2,"events":[["keyDown",4294967393]]})",
@@ -440,7 +445,8 @@ TEST_F(Replays, NumbersOutsideWhatARunCanHoldAreRefusedInOneLine) {
          "line 2: event \"touchDown\": the position is not two numbers"},
         {"deep-header.rec", withHeader("settings", json::object()).insert(1, "\"deep\":" + deep + ","), "",
          "line 1: nested deeper than 64 levels of arrays and objects"},
-        {"deep-frame.rec", headerLine, "{\"frame\":2,\"axes\":" + deep + "}", "line 2: nested deeper than 64 levels of arrays and objects"},
+        {"deep-frame.rec", headerLine, "{\"frame\":2,\"axes\":" + deep + "}",
+         "line 2: nested deeper than 64 levels of arrays and objects"},
         {"deep-setting.rec", withHeader("settings", {{"level", {{"frequency", nested}}}}), "",
          "line 1: settings: level.frequency: expected a number in 0..5, got [[[[[...]]]]]"},
         {"long-line.rec", headerLine, "{\"frame\":2,\"buttons\":{\"" + std::string(2 << 20, 'B') + "\":true}}",
@@ -492,7 +498,8 @@ TEST_F(Replays, NonFiniteAxesAndStormsOfTouchesStillReplay) {
                           const uint64_t frame = engine.time().frameCount() - 1;
                           ScriptedInput in;
                           in.axis("Horizontal", frame % 2 == 0 ? std::nanf("") : std::numeric_limits<float>::infinity());
-                          for (int64_t finger = 0; finger < 40; ++finger) in.touchDown(100 + finger + int64_t(frame) * 40, {10, 10});
+                          for (int64_t finger = 0; finger < 40; ++finger)
+                              in.touchDown(100 + finger + int64_t(frame) * 40, {10, 10});
                           engine.service<platform::InputModule>()->inject(in);
                       });
                       engine.setAfterFrame([&engine, &original] { original.push_back(describeFrame(engine)); });
@@ -513,20 +520,22 @@ TEST_F(Replays, ARecordingOntoAFullDiskSaysSoOnceAndKeepsWholeLines) {
     if (child == 0) {
         // The disk is full once the file reaches 64 KB.
         std::signal(SIGXFSZ, SIG_IGN);
-        struct rlimit limit {64 * 1024, 64 * 1024};
+        struct rlimit limit {
+            64 * 1024, 64 * 1024
+        };
         ::setrlimit(RLIMIT_FSIZE, &limit);
         int told = 0;
         platform::setLogObserver([&told](std::string_view line) { told += line.rfind("replay: ", 0) == 0 ? 1 : 0; });
         std::string out;
         std::string err;
-        const int status = app::runGame({"--headless", "--frames", "400", "--record", recording}, out, err,
-                                        [](platform::Engine& engine) {
-                                            engine.setBeforeFrame([&engine] {
-                                                ScriptedInput in;
-                                                for (int i = 0; i < 20; ++i) in.keyDown("d").keyUp("d");
-                                                engine.service<platform::InputModule>()->inject(in);
-                                            });
-                                        });
+        const int status =
+            app::runGame({"--headless", "--frames", "400", "--record", recording}, out, err, [](platform::Engine& engine) {
+                engine.setBeforeFrame([&engine] {
+                    ScriptedInput in;
+                    for (int i = 0; i < 20; ++i) in.keyDown("d").keyUp("d");
+                    engine.service<platform::InputModule>()->inject(in);
+                });
+            });
         ::_exit(status == 0 && err.empty() ? told : 100);
     }
     int status = 0;

@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "enemy/EnemyControls.h"
-#include "platform/core/keep_newest.h"
 #include "match/MasterScript.h"
 #include "platform/core/engine.h"
 #include "platform/core/handle.h"
+#include "platform/core/keep_newest.h"
 #include "player/Player1Controls.h"
 
 class RunChecks {
@@ -111,8 +111,8 @@ private:
             baseObjects_ = objects;
         }
         if (sequences > baseSequences_ + kSequenceSlack) {
-            faults_.push_back("live sequences grew from " + std::to_string(baseSequences_) + " to " +
-                              std::to_string(sequences) + " by wave " + std::to_string(wave));
+            faults_.push_back("live sequences grew from " + std::to_string(baseSequences_) + " to " + std::to_string(sequences) +
+                              " by wave " + std::to_string(wave));
             baseSequences_ = sequences;
         }
     }

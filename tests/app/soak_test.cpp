@@ -47,9 +47,9 @@ TEST_P(Soak, ARecordedRunKeepsItsBoundsAndReplaysExactly) {
     const std::string seed = std::to_string(100 + index);
     SCOPED_TRACE("seed " + seed + (godMode ? " with GodMode" : ""));
 
-    std::vector<std::string> args = {"--headless", "--autoplay",  "--seed",   seed,     "--until", kUntil,
-                                     "--frames",   kFrameCap,     "--summary", "--record", path("run.rec"),
-                                     "--profile",  path("played.db")};
+    std::vector<std::string> args = {"--headless",    "--autoplay", "--seed",         seed,        "--until",
+                                     kUntil,          "--frames",   kFrameCap,        "--summary", "--record",
+                                     path("run.rec"), "--profile",  path("played.db")};
     if (godMode) {
         args.push_back("--settings");
         args.push_back(godModeSettings());

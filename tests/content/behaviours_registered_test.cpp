@@ -40,7 +40,8 @@ TEST(ShippedControllers, NameOnlyBehavioursTheLevelRegisters) {
             for (const AnimatorState& state : layer.states) {
                 for (const std::string& behaviour : state.behaviours) {
                     ++named;
-                    EXPECT_NE(makeStateBehaviour(behaviour), nullptr) << file << ": " << state.fullPath << " names \"" << behaviour << "\"";
+                    EXPECT_NE(makeStateBehaviour(behaviour), nullptr)
+                        << file << ": " << state.fullPath << " names \"" << behaviour << "\"";
                 }
             }
         }

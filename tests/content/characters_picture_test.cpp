@@ -53,43 +53,42 @@ TEST(CharactersPicture, BothFiguresStandWalkRunAimAndFire) {
     const std::string error = installRenderer(engine, options);
     if (!error.empty()) SKIP_WITHOUT_PICTURES() << "no offscreen drawing here: " << error;
 
-    const Pose hitmanPoses[] = {{0, 0, 1, 0, false}, {0.05f, 0, 1, 0, false}, {0.11f, 0, 1, 0, false},
+    const Pose hitmanPoses[] = {{0, 0, 1, 0, false},    {0.05f, 0, 1, 0, false},   {0.11f, 0, 1, 0, false},
                                 {0.2f, 0, 1, 0, false}, {0, 1, 0.8f, 0.5f, false}, {0, 1, 1, 0, true}};
-    const Pose gunmanPoses[] = {{0, 0, -1, 0, false}, {-0.05f, 0, -1, 0, false}, {0, 1, -6, 1, false},
-                                {0, 1, -6, 0, true}};
+    const Pose gunmanPoses[] = {{0, 0, -1, 0, false}, {-0.05f, 0, -1, 0, false}, {0, 1, -6, 1, false}, {0, 1, -6, 0, true}};
     std::vector<Animator*> hitmen;
     std::vector<Animator*> gunmen;
     engine.replaceSceneNow(1, "Picture", {[&](Scene& scene) {
-        Object& camera = scene.createObject("Main Camera");
-        camera.setPosition(Vec3(0.0f, 2.2f, -17.0f));
-        camera.addComponent<Camera>().backgroundColor = Vec4(0.55f, 0.62f, 0.7f, 1.0f);
-        Object& sun = scene.createObject("Sun");
-        sun.setEulerAngles(Vec3(40.0f, 30.0f, 0.0f));
-        auto& light = sun.addComponent<Light>();
-        light.type = LightType::Directional;
-        light.castShadows = true;
-        light.intensity = 1.1f;
-        Object& floor = scene.createObject("Floor");
-        floor.setPosition(Vec3(0.0f, -0.5f, 0.0f));
-        auto& ground = floor.addComponent<MeshRenderer>();
-        ground.mesh = makeBox(Vec3(60.0f, 1.0f, 8.0f));
-        ground.sharedMaterial = makeMaterial(Vec4(0.35f, 0.33f, 0.3f, 1.0f));
-        float x = -13.5f;
-        for (const Pose& p : hitmanPoses) {
-            content::Hitman h = content::buildHitman(scene, Vec3(x, 0.0f, 0.0f));
-            h.player->getComponent<Rigidbody>()->setKinematic(true);
-            hitmen.push_back(h.player->getComponent<Animator>());
-            (void)p;
-            x += 2.7f;
-        }
-        content::Gunman g = content::buildGunmanTemplate(scene);
-        for (size_t i = 0; i < std::size(gunmanPoses); ++i) {
-            Object& copy = scene.instantiate(*g.enemy, Vec3(x, 0.0f, 0.0f), kQuatIdentity);
-            copy.getComponent<Rigidbody>()->setKinematic(true);
-            gunmen.push_back(copy.getComponent<Animator>());
-            x += 2.7f;
-        }
-    }});
+                               Object& camera = scene.createObject("Main Camera");
+                               camera.setPosition(Vec3(0.0f, 2.2f, -17.0f));
+                               camera.addComponent<Camera>().backgroundColor = Vec4(0.55f, 0.62f, 0.7f, 1.0f);
+                               Object& sun = scene.createObject("Sun");
+                               sun.setEulerAngles(Vec3(40.0f, 30.0f, 0.0f));
+                               auto& light = sun.addComponent<Light>();
+                               light.type = LightType::Directional;
+                               light.castShadows = true;
+                               light.intensity = 1.1f;
+                               Object& floor = scene.createObject("Floor");
+                               floor.setPosition(Vec3(0.0f, -0.5f, 0.0f));
+                               auto& ground = floor.addComponent<MeshRenderer>();
+                               ground.mesh = makeBox(Vec3(60.0f, 1.0f, 8.0f));
+                               ground.sharedMaterial = makeMaterial(Vec4(0.35f, 0.33f, 0.3f, 1.0f));
+                               float x = -13.5f;
+                               for (const Pose& p : hitmanPoses) {
+                                   content::Hitman h = content::buildHitman(scene, Vec3(x, 0.0f, 0.0f));
+                                   h.player->getComponent<Rigidbody>()->setKinematic(true);
+                                   hitmen.push_back(h.player->getComponent<Animator>());
+                                   (void)p;
+                                   x += 2.7f;
+                               }
+                               content::Gunman g = content::buildGunmanTemplate(scene);
+                               for (size_t i = 0; i < std::size(gunmanPoses); ++i) {
+                                   Object& copy = scene.instantiate(*g.enemy, Vec3(x, 0.0f, 0.0f), kQuatIdentity);
+                                   copy.getComponent<Rigidbody>()->setKinematic(true);
+                                   gunmen.push_back(copy.getComponent<Animator>());
+                                   x += 2.7f;
+                               }
+                           }});
     for (int frame = 0; frame < 50; ++frame) {
         for (size_t i = 0; i < hitmen.size(); ++i) drive(*hitmen[i], hitmanPoses[i]);
         for (size_t i = 0; i < gunmen.size(); ++i) drive(*gunmen[i], gunmanPoses[i]);

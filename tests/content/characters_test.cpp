@@ -37,15 +37,15 @@ protected:
         content::configureCharacterCollisions(world);
         engine.time().setFixedDeltaTime(1.0f / 60.0f);
         engine.replaceSceneNow(1, "Characters", {[this](Scene& scene) {
-            Object& floor = scene.createObject("Floor");
-            floor.setTag("Floor");
-            floor.setLayer(match::kLayerLevel);
-            floor.setPosition(Vec3(0.0f, -0.5f, 0.0f));
-            floor.addComponent<BoxCollider>(Vec3(60.0f, 1.0f, 10.0f));
-            hitman = content::buildHitman(scene, Vec3(0.0f, 0.0f, 0.0f));
-            gunmanTemplate = content::buildGunmanTemplate(scene);
-            gunman = &scene.instantiate(*gunmanTemplate.enemy, Vec3(6.0f, 0.0f, 0.0f), kQuatIdentity);
-        }});
+                                   Object& floor = scene.createObject("Floor");
+                                   floor.setTag("Floor");
+                                   floor.setLayer(match::kLayerLevel);
+                                   floor.setPosition(Vec3(0.0f, -0.5f, 0.0f));
+                                   floor.addComponent<BoxCollider>(Vec3(60.0f, 1.0f, 10.0f));
+                                   hitman = content::buildHitman(scene, Vec3(0.0f, 0.0f, 0.0f));
+                                   gunmanTemplate = content::buildGunmanTemplate(scene);
+                                   gunman = &scene.instantiate(*gunmanTemplate.enemy, Vec3(6.0f, 0.0f, 0.0f), kQuatIdentity);
+                               }});
     }
     void TearDown() override { setLogToStderr(true); }
 
@@ -91,9 +91,8 @@ TEST_F(Characters, TheHitmanCarriesEveryNamedPartWithItsTagAndLayer) {
         EXPECT_EQ(o->layer(), z.layer);
         ASSERT_NE(o->getComponent<Collider>(), nullptr) << z.name;
     }
-    for (const char* name : {"ROOT", "RootHips", "player1chest", "GunAim", "cameraLookAtTarget", "RootCollision",
-                             "Suitjacket", "torso", "beard", "muzzle", "Cartridge", "SmokeEffectBarrel",
-                             "SmokeEffectCartridge"}) {
+    for (const char* name : {"ROOT", "RootHips", "player1chest", "GunAim", "cameraLookAtTarget", "RootCollision", "Suitjacket",
+                             "torso", "beard", "muzzle", "Cartridge", "SmokeEffectBarrel", "SmokeEffectCartridge"}) {
         EXPECT_NE(player.findDeep(name), nullptr) << name;
     }
     EXPECT_EQ(hitman.skeleton.hips->name(), "RootHips");
@@ -214,24 +213,30 @@ TEST_F(Characters, ControllersAcceptEveryParameterOfTheirKind) {
     };
     using K = ParameterKind;
     const Param player[] = {
-        {"Move", K::Float}, {"Aimh", K::Float}, {"Aimv", K::Float}, {"Are We Aiming?", K::Int}, {"Jump", K::Trigger},
-        {"Grounded", K::Bool}, {"Hitground", K::Bool}, {"HitAbove", K::Bool}, {"BodyHit", K::Bool}, {"Punch1", K::Bool},
-        {"Kick1", K::Bool}, {"FaceRight", K::Bool}, {"FaceLeft", K::Bool}, {"AimMagnitude", K::Float},
-        {"StandingStill", K::Bool}, {"AimRight", K::Bool}, {"AimBottomRight", K::Bool}, {"AimDown", K::Bool},
-        {"AimLeft", K::Bool}, {"AimBottomLeft", K::Bool}, {"Fire", K::Bool}, {"LeftHand", K::Bool},
-        {"ReturnR", K::Bool}, {"RightHand", K::Bool}, {"ReturnL", K::Bool}, {"Sprint", K::Bool},
-        {"SprintLeftEnd", K::Bool}, {"SprintRightEnd", K::Bool}, {"Shot", K::Float}, {"SpecialGrabRight", K::Bool},
-        {"SpecialGrabLeft", K::Bool}, {"Judo", K::Bool}, {"ShieldMelee", K::Int}, {"MeleeKill", K::Bool},
-        {"EnemyDead", K::Bool}, {"RunShotTimer", K::Float},
+        {"Move", K::Float},           {"Aimh", K::Float},          {"Aimv", K::Float},
+        {"Are We Aiming?", K::Int},   {"Jump", K::Trigger},        {"Grounded", K::Bool},
+        {"Hitground", K::Bool},       {"HitAbove", K::Bool},       {"BodyHit", K::Bool},
+        {"Punch1", K::Bool},          {"Kick1", K::Bool},          {"FaceRight", K::Bool},
+        {"FaceLeft", K::Bool},        {"AimMagnitude", K::Float},  {"StandingStill", K::Bool},
+        {"AimRight", K::Bool},        {"AimBottomRight", K::Bool}, {"AimDown", K::Bool},
+        {"AimLeft", K::Bool},         {"AimBottomLeft", K::Bool},  {"Fire", K::Bool},
+        {"LeftHand", K::Bool},        {"ReturnR", K::Bool},        {"RightHand", K::Bool},
+        {"ReturnL", K::Bool},         {"Sprint", K::Bool},         {"SprintLeftEnd", K::Bool},
+        {"SprintRightEnd", K::Bool},  {"Shot", K::Float},          {"SpecialGrabRight", K::Bool},
+        {"SpecialGrabLeft", K::Bool}, {"Judo", K::Bool},           {"ShieldMelee", K::Int},
+        {"MeleeKill", K::Bool},       {"EnemyDead", K::Bool},      {"RunShotTimer", K::Float},
     };
     const Param enemy[] = {
-        {"Move", K::Float}, {"Aimh", K::Float}, {"Aimv", K::Float}, {"Are We Aiming?", K::Int}, {"Jump", K::Trigger},
-        {"LimbHit", K::Bool}, {"BodyHit", K::Bool}, {"Grounded", K::Bool}, {"Hitground", K::Bool},
-        {"HitAbove", K::Bool}, {"FaceRight", K::Bool}, {"FaceLeft", K::Bool}, {"AimMagnitude", K::Float},
-        {"StandingStill", K::Bool}, {"AimRight", K::Bool}, {"AimBottomRight", K::Bool}, {"AimDown", K::Bool},
-        {"AimLeft", K::Bool}, {"AimBottomLeft", K::Bool}, {"Fire", K::Bool}, {"MeleedRight", K::Bool},
-        {"MeleedLeft", K::Bool}, {"Judo", K::Bool}, {"ShieldMelee", K::Int}, {"MeleeKill", K::Bool},
-        {"Distance", K::Float}, {"SpawnedTopRight", K::Bool}, {"SpawnedTopLeft", K::Bool},
+        {"Move", K::Float},          {"Aimh", K::Float},         {"Aimv", K::Float},
+        {"Are We Aiming?", K::Int},  {"Jump", K::Trigger},       {"LimbHit", K::Bool},
+        {"BodyHit", K::Bool},        {"Grounded", K::Bool},      {"Hitground", K::Bool},
+        {"HitAbove", K::Bool},       {"FaceRight", K::Bool},     {"FaceLeft", K::Bool},
+        {"AimMagnitude", K::Float},  {"StandingStill", K::Bool}, {"AimRight", K::Bool},
+        {"AimBottomRight", K::Bool}, {"AimDown", K::Bool},       {"AimLeft", K::Bool},
+        {"AimBottomLeft", K::Bool},  {"Fire", K::Bool},          {"MeleedRight", K::Bool},
+        {"MeleedLeft", K::Bool},     {"Judo", K::Bool},          {"ShieldMelee", K::Int},
+        {"MeleeKill", K::Bool},      {"Distance", K::Float},     {"SpawnedTopRight", K::Bool},
+        {"SpawnedTopLeft", K::Bool},
     };
     auto check = [](const Animator& a, const Param* params, size_t count) {
         const AnimatorController* c = a.controller();
@@ -246,12 +251,27 @@ TEST_F(Characters, ControllersAcceptEveryParameterOfTheirKind) {
     check(playerAnimator(), player, std::size(player));
     check(gunmanAnimator(), enemy, std::size(enemy));
     // Every behaviour a state names is one the game's characters define.
-    const std::vector<std::string> known = {
-        "ResetShotTimer", "ResetVariables", "LockMoveAimShoot", "unlockmoveaimshoot", "resetActualLocks", "Stuned",
-        "disableSlowmoBehaviour", "disableenemySlowmotion", "Animator_SlowMotion", "StepRightBotEnd",
-        "UseLaserAimFollow", "ColliderSize", "TransitionBody", "InverseTransitionRotationLeftHandAimWalk",
-        "MeleeAnimationScript", "GoToStage2", "EnemyMeleeAnimationScript", "enemystunned", "EnemyAnimator_SlowMotion",
-        "CameraBackToNormal", "CameraBackToNormal2"};
+    const std::vector<std::string> known = {"ResetShotTimer",
+                                            "ResetVariables",
+                                            "LockMoveAimShoot",
+                                            "unlockmoveaimshoot",
+                                            "resetActualLocks",
+                                            "Stuned",
+                                            "disableSlowmoBehaviour",
+                                            "disableenemySlowmotion",
+                                            "Animator_SlowMotion",
+                                            "StepRightBotEnd",
+                                            "UseLaserAimFollow",
+                                            "ColliderSize",
+                                            "TransitionBody",
+                                            "InverseTransitionRotationLeftHandAimWalk",
+                                            "MeleeAnimationScript",
+                                            "GoToStage2",
+                                            "EnemyMeleeAnimationScript",
+                                            "enemystunned",
+                                            "EnemyAnimator_SlowMotion",
+                                            "CameraBackToNormal",
+                                            "CameraBackToNormal2"};
     for (const Animator* a : {&playerAnimator(), &gunmanAnimator()}) {
         for (const AnimatorLayer& layer : a->controller()->layers) {
             for (const AnimatorState& state : layer.states) {
@@ -338,8 +358,7 @@ TEST(CharacterAssets, ABrokenClipFileIsNamedAndTheFigureStillStands) {
     const std::string folder = std::string(OSTREL_BINARY_DIR) + "/broken_animation";
     std::filesystem::create_directories(folder);
     for (const char* file : {"hitman.json", "pistol.json", "pistol_clips.json"}) {
-        std::filesystem::copy_file(shipped + "/" + file, folder + "/" + file,
-                                   std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::copy_file(shipped + "/" + file, folder + "/" + file, std::filesystem::copy_options::overwrite_existing);
     }
     std::ofstream(folder + "/hitman_clips.json")
         << R"({"clips": [{"name": "Walk", "length": 1, "tracks": {"spine": {"rotation": [[0, 0, 0]]}}}]})";

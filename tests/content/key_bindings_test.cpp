@@ -2,10 +2,10 @@
 // game's settings give them to the input service as its defaults.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <unistd.h>
 
 #include "content/game_settings.h"
 #include "content/key_bindings.h"

@@ -63,9 +63,9 @@ TEST(LevelScene, HoldsTheDirectorThePlayerAndTheTemplateWiredTogether) {
 
     player::Player1Controls& p = *level.player;
     EXPECT_EQ(p.MScript.get(), &director);
-    EXPECT_TRUE(p.joystickL && p.actionText && p.noAmmoSign && p.fireButton &&
-                p.actionButton && p.focusSlider && p.healthSlider && p.redHealthSlider && p.focusButtonImage &&
-                p.focusSliderImage && p.bloodOverlay && p.timeManager);
+    EXPECT_TRUE(p.joystickL && p.actionText && p.noAmmoSign && p.fireButton && p.actionButton && p.focusSlider &&
+                p.healthSlider && p.redHealthSlider && p.focusButtonImage && p.focusSliderImage && p.bloodOverlay &&
+                p.timeManager);
     EXPECT_TRUE(p.GunAim && p.player1chest && p.RootHips && p.cameraLookAtTarget && p.Suitjacket && p.torso);
     EXPECT_FALSE(p.GodMode) << "test switches are off when shipped";
     // The rounds show as the ammunition display's cartridges, not as text; the laser is fitted.

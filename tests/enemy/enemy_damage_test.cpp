@@ -51,9 +51,7 @@ struct Yard : test_support::GunmanRange {
         return n;
     }
 
-    std::vector<enemy::PistolItemScript*> looseGuns() {
-        return harness.scene().findObjectsOfType<enemy::PistolItemScript>();
-    }
+    std::vector<enemy::PistolItemScript*> looseGuns() { return harness.scene().findObjectsOfType<enemy::PistolItemScript>(); }
 };
 
 Object* liveObject(const Ref<Object>& o) { return o.get(); }
@@ -227,8 +225,8 @@ TEST(LooseGun, PickUpByMagazinesAndTheAmmunitionUpgrade) {
         bool taken;
     };
     const Case cases[] = {
-        {0, false, 1, 1, true},  {1, false, 1, 0, false}, {2, false, 2, 0, false},
-        {0, true, 2, 2, true},   {1, true, 2, 1, true},   {2, true, 2, 0, false},
+        {0, false, 1, 1, true}, {1, false, 1, 0, false}, {2, false, 2, 0, false},
+        {0, true, 2, 2, true},  {1, true, 2, 1, true},   {2, true, 2, 0, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.clipsBefore) + " magazines" + (c.ammoUp ? ", Ammo Up" : ""));
@@ -280,8 +278,9 @@ TEST(GunmanHitBoxes, ALivingGunmanIsMetOnItsBoxesADeadOrHeldOneOnItsParts) {
         {"dead", 5.0f, [](Yard& y, EnemyControls& g) { y.kill(g); }, false},
         {"held", 5.0f, [](Yard&, EnemyControls& g) { g.inMelee = true; }, false},
     };
-    const std::string zoneTags[] = {"Head", "Chest", "Crotch", "LeftUpperarm", "RightUpperarm", "LeftLowerarm",
-                                    "RightLowerarm", "LeftUpperleg", "RightUpperleg", "LeftLowerleg", "RightLowerleg"};
+    const std::string zoneTags[] = {"Head",          "Chest",        "Crotch",        "LeftUpperarm",
+                                    "RightUpperarm", "LeftLowerarm", "RightLowerarm", "LeftUpperleg",
+                                    "RightUpperleg", "LeftLowerleg", "RightLowerleg"};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.state);
         Yard yard;
@@ -289,8 +288,8 @@ TEST(GunmanHitBoxes, ALivingGunmanIsMetOnItsBoxesADeadOrHeldOneOnItsParts) {
         yard.harness.step(20);
         c.make(yard, g);
         yard.harness.step(2);
-        const Object* boxes[] = {liveObject(g.headC), liveObject(g.chestC), liveObject(g.crotchC),
-                                 liveObject(g.upperlegC), liveObject(g.lowerlegC)};
+        const Object* boxes[] = {liveObject(g.headC), liveObject(g.chestC), liveObject(g.crotchC), liveObject(g.upperlegC),
+                                 liveObject(g.lowerlegC)};
         auto& physics = *yard.harness.engine().service<PhysicsWorld>();
         const Vec3 from = yard.player->player1chest->position();
         const float at = g.object().position().x;

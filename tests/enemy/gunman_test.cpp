@@ -134,7 +134,8 @@ TEST(GunmanApproach, UpperFloorEntryWalksItsTimeThenStandsReady) {
     for (const Case& c : {Case{true, 12.0f, -1.0f}, Case{false, -12.0f, 1.0f}}) {
         SCOPED_TRACE(c.right ? "top right, 1.1 s" : "top left, 1.075 s");
         Range range;
-        EnemyControls& g = range.place(c.x, [&](EnemyControls& e) { (c.right ? e.isSpawnedtopright : e.isSpawnedtopleft) = true; });
+        EnemyControls& g =
+            range.place(c.x, [&](EnemyControls& e) { (c.right ? e.isSpawnedtopright : e.isSpawnedtopleft) = true; });
         range.harness.step(60);  // 1 s
         EXPECT_EQ(g.Verticality, 2);
         EXPECT_FLOAT_EQ(g.z, c.intent);
@@ -175,7 +176,7 @@ TEST(GunmanApproach, WalkingValueFollowsTheIntentByValue) {
 TEST(GunmanShotClock, FirstShotSoonAfterReadinessThenEachShotDrawsFromANarrowingWindow) {
     Range range;
     range.player->GodMode = true;
-    range.player->focusOn = true;  // the shots sound at the slow-motion pitch
+    range.player->focusOn = true;         // the shots sound at the slow-motion pitch
     range.player->UnlimitedFocus = true;  // the meter would run dry and end the focus
     EnemyControls& g = range.place(3.0f, [](EnemyControls& e) { e.shortDistanceFromPlayer = true; });
     ASSERT_GT(range.stepUntil([&] { return g.enemyready; }, 60), 0);
@@ -220,7 +221,7 @@ TEST(GunmanShotClock, FarGunmanChargesFasterWithoutItsPartnerAndAgainFromWaveEle
         float unitsPerSecond;
     };
     const Case cases[] = {
-        {true, 5, 1.0f / 3.0f}, {false, 5, 5.0f / 6.0f},  {false, 10, 5.0f / 6.0f},
+        {true, 5, 1.0f / 3.0f},  {false, 5, 5.0f / 6.0f},   {false, 10, 5.0f / 6.0f},
         {true, 11, 1.0f / 3.0f}, {false, 11, 11.0f / 6.0f}, {false, 30, 11.0f / 6.0f},
     };
     for (const Case& c : cases) {
@@ -375,11 +376,11 @@ TEST(GunmanLook, AnimationParametersFollowTheFields) {
     EXPECT_EQ(a.getInteger("Are We Aiming?"), 1);
     EXPECT_EQ(a.getInteger("ShieldMelee"), 2);
     const std::pair<const char*, bool> bools[] = {
-        {"LimbHit", true},       {"BodyHit", false},      {"Grounded", true},       {"Hitground", false},
-        {"HitAbove", false},     {"FaceRight", false},    {"FaceLeft", true},       {"StandingStill", true},
-        {"AimRight", true},      {"AimBottomRight", true}, {"AimDown", true},       {"AimLeft", true},
-        {"AimBottomLeft", true}, {"Fire", true},          {"MeleedRight", true},    {"MeleedLeft", false},
-        {"Judo", true},          {"MeleeKill", true},     {"SpawnedTopRight", false}, {"SpawnedTopLeft", true},
+        {"LimbHit", true},       {"BodyHit", false},       {"Grounded", true},         {"Hitground", false},
+        {"HitAbove", false},     {"FaceRight", false},     {"FaceLeft", true},         {"StandingStill", true},
+        {"AimRight", true},      {"AimBottomRight", true}, {"AimDown", true},          {"AimLeft", true},
+        {"AimBottomLeft", true}, {"Fire", true},           {"MeleedRight", true},      {"MeleedLeft", false},
+        {"Judo", true},          {"MeleeKill", true},      {"SpawnedTopRight", false}, {"SpawnedTopLeft", true},
     };
     for (auto [name, value] : bools) EXPECT_EQ(a.getBool(name), value) << name;
     EXPECT_TRUE(g.EnemysGun->getComponent<Animator>()->getBool("Fire")) << "the gun's slide follows the shot";

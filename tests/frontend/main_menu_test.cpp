@@ -72,8 +72,8 @@ TEST(MainMenu, AFreshInstallHasEveryOptionOnNoHighScoreAndStartsWithoutAsking) {
     ASSERT_NE(m.menu, nullptr);
     ASSERT_NE(m.pages, nullptr);
     EXPECT_TRUE(m.menu->idle());
-    for (const auto& toggle : {m.menu->scorePopUpsToggle, m.menu->VibrationToggle, m.menu->PostFxToggle,
-                               m.menu->WeatherFxToggle, m.menu->ShadowsToggle}) {
+    for (const auto& toggle : {m.menu->scorePopUpsToggle, m.menu->VibrationToggle, m.menu->PostFxToggle, m.menu->WeatherFxToggle,
+                               m.menu->ShadowsToggle}) {
         ASSERT_TRUE(toggle);
         EXPECT_TRUE(toggle->isOn());
     }
@@ -148,8 +148,7 @@ TEST(MainMenu, TheHighScoreTakesTheLastScoreOnlyWhenItIsHigher) {
         const char* text;  // nullptr: no high score text
     };
     for (const Case& c : {Case{500.0f, 200.0f, 500.0f, "H I G H S C O R E : 500"},
-                          Case{500.0f, 812.5f, 812.5f, "H I G H S C O R E : 812.5"},
-                          Case{0.0f, 0.0f, 0.0f, nullptr}}) {
+                          Case{500.0f, 812.5f, 812.5f, "H I G H S C O R E : 812.5"}, Case{0.0f, 0.0f, 0.0f, nullptr}}) {
         SCOPED_TRACE(c.last);
         Menu m([&](platform::Harness& h) {
             if (c.stored > 0.0f) h.profile().setFloat(keys::kHighScore, c.stored);

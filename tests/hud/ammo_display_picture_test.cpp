@@ -84,8 +84,8 @@ TEST(AmmoDisplayPicture, TheRowStandsInItsPanelOnEveryScreenShape) {
             EXPECT_FALSE(c.rbShell->isKinematic());
             harness.step(4);
         }
-        const std::string path = std::string(OSTREL_BINARY_DIR) + "/hud_" + std::to_string(shape.width) + "x" +
-                                 std::to_string(shape.height) + ".png";
+        const std::string path =
+            std::string(OSTREL_BINARY_DIR) + "/hud_" + std::to_string(shape.width) + "x" + std::to_string(shape.height) + ".png";
         EXPECT_FALSE(renderer->saveScreenshot(path).has_value()) << path;
         EXPECT_EQ(renderer->lastFrameStats().glError, 0u);
     }

@@ -128,8 +128,8 @@ TEST(AmmoDisplay, MagazineIconsFollowTheSpareMagazines) {
         bool first, second;
     };
     // 3 is out of range: the icons stay as the 1 before left them.
-    const Case cases[] = {{2, true, true}, {1, true, false}, {3, true, false}, {0, false, false}, {-1, false, false},
-                          {2, true, true}};
+    const Case cases[] = {{2, true, true},   {1, true, false},   {3, true, false},
+                          {0, false, false}, {-1, false, false}, {2, true, true}};
     for (const Case& c : cases) {
         d.p->clips = c.clips;
         d.harness.step(1);

@@ -21,7 +21,7 @@ using hud::LaserLineScript;
 namespace {
 
 const Vec3 kPistolUp{1.0f, 0.0f, 0.0f};  // the pistol points right, at the wall
-const Vec3 kAim{0.0f, 1.0f, 0.0f};        // the aim points up, at the ceiling
+const Vec3 kAim{0.0f, 1.0f, 0.0f};       // the aim points up, at the ceiling
 
 struct Sight {
     Harness harness{[] {

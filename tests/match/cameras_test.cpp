@@ -28,9 +28,7 @@ struct StillLevel : Level {
     }
 };
 
-bool sameRotation(const Quat& a, const Quat& b, float tolerance = 1e-4f) {
-    return std::abs(glm::dot(a, b)) > 1.0f - tolerance;
-}
+bool sameRotation(const Quat& a, const Quat& b, float tolerance = 1e-4f) { return std::abs(glm::dot(a, b)) > 1.0f - tolerance; }
 
 bool looksAt(const Object& camera, const Vec3& target) {
     return glm::dot(camera.forward(), glm::normalize(target - camera.position())) > 0.9999f;
@@ -153,12 +151,9 @@ TEST(ActionCameras, JudoAndExecutionPlacementsFollowTheFlags) {
         bool right;
     };
     const Case cases[] = {
-        {1, true, false, false, true, false, 1, false},
-        {1, true, false, false, false, true, 1, true},
-        {2, true, false, false, false, false, 2, true},
-        {2, false, false, false, false, false, 2, false},
-        {2, true, true, false, false, false, 3, true},
-        {2, false, false, true, false, false, 3, false},
+        {1, true, false, false, true, false, 1, false}, {1, true, false, false, false, true, 1, true},
+        {2, true, false, false, false, false, 2, true}, {2, false, false, false, false, false, 2, false},
+        {2, true, true, false, false, false, 3, true},  {2, false, false, true, false, false, 3, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "stage " << c.stage << " pair " << c.pair << (c.right ? " right" : " left"));

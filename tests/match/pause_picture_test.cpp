@@ -97,9 +97,9 @@ TEST(PausePicture, EachEffectSwitchesThePicturePlainly) {
         Ref<Toggle> match::MasterScript::*toggle;
         double least;  // the mean difference it must at least make
     };
-    for (const Case& c : {Case{"post_effects", &match::MasterScript::PostFxToggle, 4.0},
-                          Case{"rain", &match::MasterScript::WeatherFxToggle, 0.1},
-                          Case{"shadows", &match::MasterScript::ShadowsToggle, 1.0}}) {
+    for (const Case& c :
+         {Case{"post_effects", &match::MasterScript::PostFxToggle, 4.0}, Case{"rain", &match::MasterScript::WeatherFxToggle, 0.1},
+          Case{"shadows", &match::MasterScript::ShadowsToggle, 1.0}}) {
         SCOPED_TRACE(c.name);
         Toggle* toggle = (level.master->*c.toggle).get();
         ASSERT_NE(toggle, nullptr);

@@ -153,8 +153,8 @@ TEST(ScoreAwards, ShotsRaiseTheScoreWithAPopUpInFrontOfTheHitOnlyWithPopUpsOn) {
         bool popUps;
         int award;
     };
-    const Case cases[] = {{"Chest", true, 15}, {"Chest", false, 15}, {"LeftUpperarm", true, 5}, {"Head", true, 50},
-                          {"Head", false, 50}};
+    const Case cases[] = {
+        {"Chest", true, 15}, {"Chest", false, 15}, {"LeftUpperarm", true, 5}, {"Head", true, 50}, {"Head", false, 50}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.tag) + (c.popUps ? " with pop-ups" : " without"));
         Level level;

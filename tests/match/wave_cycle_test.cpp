@@ -62,10 +62,9 @@ struct Level {
 }  // namespace
 
 TEST(WaveCycle, RomanNumeralsForEveryWave) {
-    const char* expected[] = {"I",     "II",    "III",    "IV",    "V",     "VI",   "VII",   "VIII",
-                              "IX",    "X",     "XI",     "XII",   "XIII",  "XIV",  "XV",    "XVI",
-                              "XVII",  "XVIII", "XIX",    "XX",    "XXI",   "XXII", "XXIII", "XXIV",
-                              "XXV",   "XXVI",  "XXVII",  "XXVIII", "XXIX", "XXX"};
+    const char* expected[] = {"I",   "II",   "III",   "IV",   "V",   "VI",   "VII",   "VIII",   "IX",   "X",
+                              "XI",  "XII",  "XIII",  "XIV",  "XV",  "XVI",  "XVII",  "XVIII",  "XIX",  "XX",
+                              "XXI", "XXII", "XXIII", "XXIV", "XXV", "XXVI", "XXVII", "XXVIII", "XXIX", "XXX"};
     for (int n = 1; n <= 30; ++n) EXPECT_EQ(match::romanNumeral(n), expected[n - 1]) << n;
 
     Level level;

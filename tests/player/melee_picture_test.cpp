@@ -111,7 +111,9 @@ TEST(MeleePicture, InActionModeTheExecutionCamerasCutIn) {
         pics.harness.step(3);
         if (thrown) {
             pics.p->domelee();
-            pics.stepUntil([&] { return pics.p->object().getComponent<platform::Animator>()->currentStateInfo(0).isName("Melee.PinRight"); });
+            pics.stepUntil([&] {
+                return pics.p->object().getComponent<platform::Animator>()->currentStateInfo(0).isName("Melee.PinRight");
+            });
         }
         pics.p->doexecute();
         pics.harness.step(2);

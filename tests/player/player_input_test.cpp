@@ -55,8 +55,20 @@ TEST(PlayerInput, SwipesAreClassifiedByLengthDirectionTimeAndSide) {
         {"just below the shortest swipe", 0.6f, {0.039f, 0.0f}, 2, {}, 0.0f, false},
         {"just under the long limit walks", 0.6f, {0.149f, 0.0f}, 2, {true, false, false, false, false, false}, 0.7f, false},
         {"just over the long limit sprints", 0.6f, {0.151f, 0.0f}, 2, {false, false, true, false, false, false}, 1.0f, true},
-        {"just under the long limit to the left", 0.9f, {-0.149f, 0.0f}, 2, {false, true, false, false, false, false}, -0.7f, false},
-        {"just over the long limit to the left", 0.9f, {-0.151f, 0.0f}, 2, {false, false, false, true, false, false}, -1.0f, true},
+        {"just under the long limit to the left",
+         0.9f,
+         {-0.149f, 0.0f},
+         2,
+         {false, true, false, false, false, false},
+         -0.7f,
+         false},
+        {"just over the long limit to the left",
+         0.9f,
+         {-0.151f, 0.0f},
+         2,
+         {false, false, false, true, false, false},
+         -1.0f,
+         true},
         {"long right sprints", 0.6f, {0.2f, 0.0f}, 2, {false, false, true, false, false, false}, 1.0f, true},
         {"long left sprints", 0.8f, {-0.2f, 0.0f}, 2, {false, false, false, true, false, false}, -1.0f, true},
         {"up", 0.6f, {0.01f, 0.05f}, 2, {false, false, false, false, true, false}, 0.0f, false},
@@ -296,7 +308,8 @@ int killsInWaveOne(bool mouseAndKeys) {
             level.step(5);
             level.inject(ScriptedInput{}.keyUp("j"));
         } else {
-            level.inject(ScriptedInput{}.padAxis(5, PadAxis::LeftX, side).padAxis(5, PadAxis::RightTrigger, side != 0.0f ? 1.0f : 0.0f));
+            level.inject(
+                ScriptedInput{}.padAxis(5, PadAxis::LeftX, side).padAxis(5, PadAxis::RightTrigger, side != 0.0f ? 1.0f : 0.0f));
             level.step(6);
             level.inject(ScriptedInput{}.padAxis(5, PadAxis::RightTrigger, 0.0f));
         }

@@ -14,9 +14,7 @@ struct Level : test_support::Level {
 
     // Past the opening 0.1 s in which the hitman aims right by himself.
     explicit Level(const std::function<void(platform::Settings&)>& configure = {})
-        : test_support::Level({.quietLog = false,
-                               .openingFrames = 8,
-                               .beforeLoad = [&configure](platform::Harness& h) {
+        : test_support::Level({.quietLog = false, .openingFrames = 8, .beforeLoad = [&configure](platform::Harness& h) {
                                    if (configure) configure(h.settings());
                                }}) {}
 

@@ -8,8 +8,8 @@
 
 #include "content/gunman.h"
 #include "enemy/EnemyControls.h"
-#include "hud/LaserLineScript.h"
 #include "enemy/EnemyPhysicsScript.h"
+#include "hud/LaserLineScript.h"
 #include "platform/anim/animator.h"
 #include "platform/core/log.h"
 #include "platform/physics/collider.h"
@@ -206,7 +206,8 @@ TEST(PlayerMeleeExecution, AnActionModeExecutionRisesByItsOneAmountAndCutsToItsC
         {2, false, true, 200.0f, 3, &match::MasterScript::dexecutecam},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << "stage " << c.stage << (c.left ? " left" : " right") << (c.action ? " in action" : ""));
+        SCOPED_TRACE(testing::Message() << "stage " << c.stage << (c.left ? " left" : " right")
+                                        << (c.action ? " in action" : ""));
         Level level([](Settings& s) { s.set("development", "UnlimitedFocus", true); });
         Player1Controls& p = *level.p;
         level.master->scorePopUps = true;
@@ -257,7 +258,8 @@ TEST(PlayerMeleeExecution, TheGripPlaysToAKillCountedOnce) {
     EXPECT_EQ(p.ammo, 0);
     EXPECT_TRUE(gunman.isdead);
     EXPECT_FALSE(gunman.inMelee);
-    EXPECT_TRUE(gunman.object().getComponent<enemy::EnemyPhysicsScript>()->RDKinematic) << "an executed gunman keeps his animation";
+    EXPECT_TRUE(gunman.object().getComponent<enemy::EnemyPhysicsScript>()->RDKinematic)
+        << "an executed gunman keeps his animation";
     EXPECT_FALSE(p.inMelee);
     EXPECT_FALSE(p.lockdoll);
     EXPECT_EQ(p.aimH, 0.0f);

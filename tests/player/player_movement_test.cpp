@@ -22,10 +22,9 @@ TEST(PlayerMovement, GaitFollowsTheRequestedMovement) {
         bool running;
     };
     const Case cases[] = {
-        {0.7f, false, 0.05f, true, false},   {-0.7f, false, -0.05f, true, false},
-        {0.99f, false, 0.05f, true, false},  {1.0f, false, 0.11f, false, true},
-        {-1.0f, false, -0.11f, false, true}, {1.0f, true, 0.2f, false, false},
-        {-1.0f, true, -0.2f, false, false},  {0.0f, false, 0.0f, false, false},
+        {0.7f, false, 0.05f, true, false},  {-0.7f, false, -0.05f, true, false}, {0.99f, false, 0.05f, true, false},
+        {1.0f, false, 0.11f, false, true},  {-1.0f, false, -0.11f, false, true}, {1.0f, true, 0.2f, false, false},
+        {-1.0f, true, -0.2f, false, false}, {0.0f, false, 0.0f, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "movement " << c.movement << (c.sprint ? " sprinting" : ""));
@@ -113,7 +112,7 @@ TEST(PlayerMovement, LockOnHoldsTheTargetUntilItsBlendHasDecayed) {
     EXPECT_NEAR(glm::length(p.AimFollow - onTarget), 0.0f, 1e-3f) << "aimed at the target, not along the stick";
 
     p.aimH = 0.0f;
-    p.aimV = 1.0f;  // the stick points away: the ray misses
+    p.aimV = 1.0f;               // the stick points away: the ray misses
     const int decayFrames = 12;  // 0.2 s at 60 frames a second
     level.step(decayFrames - 1);
     EXPECT_GT(p.t, 0.0f);

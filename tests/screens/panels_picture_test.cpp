@@ -44,11 +44,13 @@ bool offscreenAvailable(PictureLevel& level) { return level.renderer() != nullpt
 }  // namespace
 
 TEST(PanelsPicture, TallyShopVerdictAndUnlock) {
-    PictureLevel level([](platform::Harness& h) {
-        h.profile().setInt(keys::kTotalHeadshots, 148);
-        h.profile().setInt(keys::kTotalBodyshots, 37);
-        h.profile().setInt(keys::kTotalLongShots, 12);
-    }, withPictures);
+    PictureLevel level(
+        [](platform::Harness& h) {
+            h.profile().setInt(keys::kTotalHeadshots, 148);
+            h.profile().setInt(keys::kTotalBodyshots, 37);
+            h.profile().setInt(keys::kTotalLongShots, 12);
+        },
+        withPictures);
     if (!offscreenAvailable(level)) SKIP_WITHOUT_PICTURES() << "no offscreen drawing here: " << level.harness.startError();
 
     level.harness.step(30);

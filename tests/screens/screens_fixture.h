@@ -16,9 +16,9 @@ struct LevelWithPanels : test_support::Level {
     // the tests bring the waves to an end themselves.
     explicit LevelWithPanels(const std::function<void(platform::Harness&)>& beforeLoad = {},
                              platform::HarnessOptions (*options)(platform::HarnessOptions) = nullptr)
-        : test_support::Level({.godMode = true, .openingFrames = 2, .beforeLoad = beforeLoad},
-                              options != nullptr ? options(test_support::gameHarnessOptions())
-                                                 : test_support::gameHarnessOptions()) {}
+        : test_support::Level(
+              {.godMode = true, .openingFrames = 2, .beforeLoad = beforeLoad},
+              options != nullptr ? options(test_support::gameHarnessOptions()) : test_support::gameHarnessOptions()) {}
 
     // Clears the current wave as the hitman's last kill would, with these wave counters.
     void clearWave(int kills, int headshots, int bodyShots, int limbShots, int executions) {

@@ -22,7 +22,8 @@ bool openShop(LevelWithPanels& level) {
     level.master->shopPanelEnabled = true;
     level.shop->startSequence(level.shop->AddItems());
     return level.runUntil([&] { return level.continueShown(level.shop->continueButton); }, 400) &&
-           level.runUntil([&] { return level.shop->ItemSlot->childCount() == std::min<size_t>(3, level.shop->Items.size()); }, 400);
+           level.runUntil([&] { return level.shop->ItemSlot->childCount() == std::min<size_t>(3, level.shop->Items.size()); },
+                          400);
 }
 
 std::set<std::string> offeredNames(const LevelWithPanels& level) {
@@ -150,8 +151,8 @@ TEST_P(Purchase, AppliesItsEffectAndCoinsAndLeavesTheListAsItSays) {
     p.focusMeter = 0.2f;
     level.shop->itemsInShop[0]->click();
     EXPECT_EQ(level.master->coins, c.coinsAfter);
-    const bool stillListed = std::any_of(level.shop->Items.begin(), level.shop->Items.end(),
-                                         [&](const auto& item) { return item->name() == c.item; });
+    const bool stillListed =
+        std::any_of(level.shop->Items.begin(), level.shop->Items.end(), [&](const auto& item) { return item->name() == c.item; });
     EXPECT_EQ(stillListed, !c.removed);
 
     const std::string item = c.item;
@@ -182,18 +183,19 @@ TEST_P(Purchase, AppliesItsEffectAndCoinsAndLeavesTheListAsItSays) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    EveryItem, Purchase,
-    ::testing::Values(PurchaseCase{"Syringe", 2, 1, false}, PurchaseCase{"Ammo", 1, 999, false},
-                      PurchaseCase{"Focus", 3, 2, false}, PurchaseCase{"Suit-Up", 1, 0, true},
-                      PurchaseCase{"Laser", 2, 1, true}, PurchaseCase{"Ammo Up", 5, 999, true},
-                      PurchaseCase{"Focus Up", 1, 0, true}, PurchaseCase{"Refocus Up", 1, 0, true},
-                      PurchaseCase{"Beard-Up", 1, 2, true}, PurchaseCase{"Beard-Up", 999, 999, true}),
-    [](const auto& test) {
-        std::string name = std::string(test.param.item) + "_" + std::to_string(test.param.coinsBefore);
-        std::replace_if(name.begin(), name.end(), [](char ch) { return !std::isalnum(static_cast<unsigned char>(ch)); }, '_');
-        return name;
-    });
+INSTANTIATE_TEST_SUITE_P(EveryItem, Purchase,
+                         ::testing::Values(PurchaseCase{"Syringe", 2, 1, false}, PurchaseCase{"Ammo", 1, 999, false},
+                                           PurchaseCase{"Focus", 3, 2, false}, PurchaseCase{"Suit-Up", 1, 0, true},
+                                           PurchaseCase{"Laser", 2, 1, true}, PurchaseCase{"Ammo Up", 5, 999, true},
+                                           PurchaseCase{"Focus Up", 1, 0, true}, PurchaseCase{"Refocus Up", 1, 0, true},
+                                           PurchaseCase{"Beard-Up", 1, 2, true}, PurchaseCase{"Beard-Up", 999, 999, true}),
+                         [](const auto& test) {
+                             std::string name = std::string(test.param.item) + "_" + std::to_string(test.param.coinsBefore);
+                             std::replace_if(
+                                 name.begin(), name.end(), [](char ch) { return !std::isalnum(static_cast<unsigned char>(ch)); },
+                                 '_');
+                             return name;
+                         });
 
 TEST(Shop, ABoughtUpgradeIsGoneFromTheNextDraw) {
     LevelWithPanels level;

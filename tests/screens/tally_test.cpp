@@ -15,9 +15,8 @@ using screens::CurrencyMenuScript;
 
 TEST(CoinTally, ThresholdRisesWithTheWavesAndFivesKeepThePreviousOne) {
     int threshold = 500;
-    const int expected[31] = {0,    500,  500,  500,  500,  500,  1000, 1000, 1000, 1000, 1000,
-                              1500, 1500, 1500, 1500, 1500, 2000, 2000, 2000, 2000, 2000,
-                              2500, 2500, 2500, 2500, 2500, 3000, 3000, 3000, 3000, 3000};
+    const int expected[31] = {0,    500,  500,  500,  500,  500,  1000, 1000, 1000, 1000, 1000, 1500, 1500, 1500, 1500, 1500,
+                              2000, 2000, 2000, 2000, 2000, 2500, 2500, 2500, 2500, 2500, 3000, 3000, 3000, 3000, 3000};
     for (int wave = 2; wave <= 30; ++wave) {
         threshold = CurrencyMenuScript::coinThreshold(wave, threshold);
         EXPECT_EQ(threshold, expected[wave]) << "coming wave " << wave;
@@ -55,20 +54,19 @@ TEST_P(CoinTallyRun, CountsPointsIntoCoinsAndScoreAndClearsTheWaveCounters) {
     EXPECT_EQ(level.tally->coinAmount->text, "x " + std::to_string(coinsBefore + c.coinsEarned));
     EXPECT_EQ(level.tally->addUp->text, c.points > 0 ? std::to_string(c.points) : "");
     EXPECT_FLOAT_EQ(level.master->score, scoreBefore + float(c.points));
-    EXPECT_EQ(level.master->killsMade + level.master->headshotsMade + level.master->bodyShotsMade +
-                  level.master->limbShotsMade + level.master->executionsMade,
+    EXPECT_EQ(level.master->killsMade + level.master->headshotsMade + level.master->bodyShotsMade + level.master->limbShotsMade +
+                  level.master->executionsMade,
               0);
     EXPECT_FALSE(level.tally->speedUpCountButton->object().activeSelf());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    WorkedExamples, CoinTallyRun,
-    ::testing::Values(TallyCase{1, 6, 2, 3, 4, 1, 415, 0},    // threshold 500
-                      TallyCase{12, 6, 2, 3, 4, 1, 415, 0},   // threshold 1500
-                      TallyCase{3, 20, 0, 0, 0, 5, 1000, 1},  // more than 500, not more than 1000
-                      TallyCase{3, 0, 0, 0, 1, 10, 1005, 2},  // more than twice 500
-                      TallyCase{1, 20, 0, 0, 0, 0, 500, 0},   // equal to the threshold: none
-                      TallyCase{1, 0, 0, 0, 0, 0, 0, 0}));    // an empty wave still shows continue
+INSTANTIATE_TEST_SUITE_P(WorkedExamples, CoinTallyRun,
+                         ::testing::Values(TallyCase{1, 6, 2, 3, 4, 1, 415, 0},    // threshold 500
+                                           TallyCase{12, 6, 2, 3, 4, 1, 415, 0},   // threshold 1500
+                                           TallyCase{3, 20, 0, 0, 0, 5, 1000, 1},  // more than 500, not more than 1000
+                                           TallyCase{3, 0, 0, 0, 1, 10, 1005, 2},  // more than twice 500
+                                           TallyCase{1, 20, 0, 0, 0, 0, 500, 0},   // equal to the threshold: none
+                                           TallyCase{1, 0, 0, 0, 0, 0, 0, 0}));    // an empty wave still shows continue
 
 TEST(CoinTally, FreezesTheLevelWhileOpen) {
     LevelWithPanels level;

@@ -27,8 +27,8 @@ namespace {
 // What one run adds to each total, in the order of the verdict's six keys: all different, so a
 // torn write shows as totals that are not the same multiple of these.
 constexpr std::pair<const char*, int> kRun[] = {
-    {keys::kTotalKills, 1},      {keys::kTotalHeadshots, 2},  {keys::kTotalBodyshots, 3},
-    {keys::kTotalLimbshots, 4},  {keys::kTotalExecutions, 5}, {keys::kTotalLongShots, 6},
+    {keys::kTotalKills, 1},     {keys::kTotalHeadshots, 2},  {keys::kTotalBodyshots, 3},
+    {keys::kTotalLimbshots, 4}, {keys::kTotalExecutions, 5}, {keys::kTotalLongShots, 6},
 };
 
 std::string campaignProfile;  // the profile every verdict of the campaign shares
@@ -112,8 +112,8 @@ TEST(VerdictKills, NoKillTearsTheCareerTotals) {
         EXPECT_GE(whole, runs) << "totals went back";
         runs = whole;
     }
-    std::printf("verdict kill campaign: %d kills, %lld verdicts counted, torn groups: %d\n", kills,
-                static_cast<long long>(runs), torn);
+    std::printf("verdict kill campaign: %d kills, %lld verdicts counted, torn groups: %d\n", kills, static_cast<long long>(runs),
+                torn);
     EXPECT_EQ(torn, 0);
     EXPECT_GT(runs, 0) << "no verdict ever stored its totals";
 }

@@ -51,7 +51,7 @@ TEST(Verdict, ChoosesItsLineByScoreOrWin) {
         int score;
         bool won;
         int line;
-    } cases[] = {{0, false, 0},     {9999, false, 0},  {10000, false, 1}, {19999, false, 1}, {20000, false, 2},
+    } cases[] = {{0, false, 0},     {9999, false, 0},  {10000, false, 1},  {19999, false, 1}, {20000, false, 2},
                  {89999, false, 8}, {90000, false, 9}, {250000, false, 9}, {5000, true, 10},  {0, true, 10}};
     for (const auto& c : cases) {
         EXPECT_EQ(VerdictSystemScript::verdictLineFor(c.score, c.won), c.line) << c.score << (c.won ? " won" : " lost");

@@ -49,8 +49,8 @@ struct GunmanRange {
 
     // A copy of the gunman at x, facing the hitman, with `flags` set before its first frame.
     enemy::EnemyControls& place(float x, const std::function<void(enemy::EnemyControls&)>& flags = {}) {
-        platform::Object& copy = harness.scene().instantiate(*gunman.enemy, platform::Vec3(x, 0.0f, 0.0f),
-                                                             platform::eulerToQuat({0.0f, 90.0f, 0.0f}));
+        platform::Object& copy =
+            harness.scene().instantiate(*gunman.enemy, platform::Vec3(x, 0.0f, 0.0f), platform::eulerToQuat({0.0f, 90.0f, 0.0f}));
         auto& controls = *copy.getComponent<enemy::EnemyControls>();
         if (flags) flags(controls);
         return controls;

@@ -12,8 +12,8 @@ struct HumanoidSkeleton {
     platform::HumanoidBones bones;
 };
 
-inline HumanoidSkeleton makeHumanoidSkeleton(platform::Scene& s, const char* name, const platform::Vec3& at,
-                                             int rootLayer, int boneLayer) {
+inline HumanoidSkeleton makeHumanoidSkeleton(platform::Scene& s, const char* name, const platform::Vec3& at, int rootLayer,
+                                             int boneLayer) {
     using platform::Object;
     using platform::Vec3;
     HumanoidSkeleton k;

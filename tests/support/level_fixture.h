@@ -15,10 +15,10 @@
 namespace test_support {
 
 struct LevelOptions {
-    bool godMode = false;    // the hitman takes no damage
-    bool quietLog = true;    // the engine's log lines stay off stderr
-    bool spawning = false;   // the director sends its waves (benchmarks that place gunmen switch it off later)
-    int openingFrames = 0;   // frames run once the level is built, before the test takes over
+    bool godMode = false;   // the hitman takes no damage
+    bool quietLog = true;   // the engine's log lines stay off stderr
+    bool spawning = false;  // the director sends its waves (benchmarks that place gunmen switch it off later)
+    int openingFrames = 0;  // frames run once the level is built, before the test takes over
     // Runs before the level is built, after the fixture's own settings (profile keys and settings
     // the level reads on creation).
     std::function<void(platform::Harness&)> beforeLoad = {};

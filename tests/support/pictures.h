@@ -34,7 +34,7 @@ inline float centreBrightness(const platform::ImageData& image) {
 
 }  // namespace test_support
 
-#define SKIP_WITHOUT_PICTURES()                                                                            \
-    return GTEST_MESSAGE_(test_support::picturesRequired() ? "no GL context under CI=true" : "Skipped",   \
-                          test_support::picturesRequired() ? ::testing::TestPartResult::kFatalFailure      \
-                                                           : ::testing::TestPartResult::kSkip)
+#define SKIP_WITHOUT_PICTURES()                                                       \
+    return GTEST_MESSAGE_(                                                            \
+        test_support::picturesRequired() ? "no GL context under CI=true" : "Skipped", \
+        test_support::picturesRequired() ? ::testing::TestPartResult::kFatalFailure : ::testing::TestPartResult::kSkip)

@@ -101,7 +101,8 @@ public:
     }
 };
 
-Object& box(Scene& scene, const char* name, const Vec3& centre, const Vec3& size, const MaterialPtr& material, Object* parent = nullptr) {
+Object& box(Scene& scene, const char* name, const Vec3& centre, const Vec3& size, const MaterialPtr& material,
+            Object* parent = nullptr) {
     Object& o = scene.createObject(name, parent);
     o.setPosition(centre);
     MeshRenderer& r = o.addComponent<MeshRenderer>();
@@ -164,7 +165,8 @@ void buildRoom(Scene& scene, Dice& dice) {
     // The building cut open below the floor: a dark slab with a warm edge line.
     box(scene, "FloorEdge", {0.0f, -0.12f, -3.03f}, {44.0f, 0.24f, 0.06f}, paint({0.75f, 0.5f, 0.22f, 1.0f}, 0.35f));
     box(scene, "Foundation", {0.0f, -2.4f, 1.0f}, {44.0f, 4.0f, 8.1f}, paint({0.17f, 0.13f, 0.13f, 1.0f}))
-        .getComponent<MeshRenderer>()->castShadows = false;
+        .getComponent<MeshRenderer>()
+        ->castShadows = false;
 
     // The back wall with four tall windows.
     MaterialPtr wall = paint({0.2f, 0.21f, 0.27f, 1.0f});
@@ -193,7 +195,8 @@ void buildRoom(Scene& scene, Dice& dice) {
     box(scene, "Wainscot", {0.0f, 0.55f, wallZ - 0.22f}, {44.0f, 1.1f, 0.06f}, paint({0.16f, 0.12f, 0.11f, 1.0f}));
     // The moon comes in through the windows well below the ceiling, so the ceiling casts nothing.
     box(scene, "Ceiling", {0.0f, 9.0f, 1.0f}, {44.0f, 0.4f, 8.0f}, paint({0.1f, 0.1f, 0.12f, 1.0f}))
-        .getComponent<MeshRenderer>()->castShadows = false;
+        .getComponent<MeshRenderer>()
+        ->castShadows = false;
     for (float bx = -18.0f; bx <= 18.0f; bx += 4.0f) box(scene, "Beam", {bx, 8.55f, 1.0f}, {0.35f, 0.5f, 8.0f}, trim);
 
     // Platforms left and right, with posts, rails and a glowing lip so their edge reads.
@@ -205,7 +208,8 @@ void buildRoom(Scene& scene, Dice& dice) {
         box(scene, "PlatformLip", {cx, 2.62f, -0.52f}, {5.0f, 0.06f, 0.04f}, paint({1.0f, 0.62f, 0.25f, 1.0f}, 1.2f, false));
         for (float px : {-2.2f, 2.2f}) box(scene, "Post", {cx + px, 1.33f, -0.3f}, {0.25f, 2.65f, 0.25f}, trim);
         box(scene, "Rail", {cx, 3.85f, -0.4f}, {5.0f, 0.07f, 0.07f}, rail);
-        for (float px = -2.4f; px <= 2.41f; px += 0.8f) box(scene, "Baluster", {cx + px, 3.4f, -0.4f}, {0.05f, 0.9f, 0.05f}, rail);
+        for (float px = -2.4f; px <= 2.41f; px += 0.8f)
+            box(scene, "Baluster", {cx + px, 3.4f, -0.4f}, {0.05f, 0.9f, 0.05f}, rail);
         // Stairs up to the platform.
         for (int i = 0; i < 6; ++i) {
             const float sx = cx - side * (2.9f + i * 0.45f);
@@ -247,7 +251,8 @@ void buildRoom(Scene& scene, Dice& dice) {
     sky.setPosition({0.0f, 18.0f, 60.0f});
     MeshRenderer& skyR = sky.addComponent<MeshRenderer>();
     skyR.mesh = skyQuad;
-    skyR.sharedMaterial = makeTexturedMaterial(makeGradientTexture({0.02f, 0.03f, 0.08f, 1.0f}, {0.16f, 0.12f, 0.26f, 1.0f}), Vec4(1.0f), false);
+    skyR.sharedMaterial =
+        makeTexturedMaterial(makeGradientTexture({0.02f, 0.03f, 0.08f, 1.0f}, {0.16f, 0.12f, 0.26f, 1.0f}), Vec4(1.0f), false);
     skyR.castShadows = false;
     MaterialPtr tower = paint({0.05f, 0.055f, 0.09f, 1.0f}, 0.0f, false);
     MaterialPtr litWindow = paint({1.0f, 0.78f, 0.4f, 1.0f}, 0.0f, false);
@@ -284,8 +289,8 @@ void buildRoom(Scene& scene, Dice& dice) {
 
 Object& buildFigure(Scene& scene, FigureLook look, int palette, Object* parent) {
     const FigureMeshes& m = figureMeshes();
-    static const Vec4 jackets[] = {{0.85f, 0.58f, 0.12f, 1.0f}, {0.1f, 0.55f, 0.52f, 1.0f}, {0.6f, 0.14f, 0.16f, 1.0f},
-                                   {0.35f, 0.42f, 0.2f, 1.0f}};
+    static const Vec4 jackets[] = {
+        {0.85f, 0.58f, 0.12f, 1.0f}, {0.1f, 0.55f, 0.52f, 1.0f}, {0.6f, 0.14f, 0.16f, 1.0f}, {0.35f, 0.42f, 0.2f, 1.0f}};
     const bool hitman = look == FigureLook::Hitman;
     const MaterialPtr skin = paint(hitman ? Vec4(0.92f, 0.72f, 0.58f, 1.0f) : Vec4(0.75f, 0.55f, 0.42f, 1.0f));
     const MaterialPtr jacket = hitman ? paint({0.07f, 0.07f, 0.09f, 1.0f}) : paint(jackets[(palette % 4 + 4) % 4]);
@@ -424,7 +429,8 @@ ShowcaseScene buildShowcase(Scene& scene, const ShowcaseOptions& options) {
         const int rank = i / 2;
         Object& g = buildFigure(scene, FigureLook::Gunman, i);
         const bool onPlatform = rank % 5 == 4;
-        const float x = (left ? -1.0f : 1.0f) * (onPlatform ? 6.5f + dice.range(0.0f, 3.0f) : 2.5f + std::fmod(rank * 0.83f, 8.0f));
+        const float x =
+            (left ? -1.0f : 1.0f) * (onPlatform ? 6.5f + dice.range(0.0f, 3.0f) : 2.5f + std::fmod(rank * 0.83f, 8.0f));
         const float z = onPlatform ? 0.3f + dice.range(0.0f, 1.5f) : dice.range(-0.6f, 2.2f);
         g.setPosition({x, onPlatform ? 2.95f : 0.0f, z});
         g.setEulerAngles({0.0f, left ? 70.0f : -70.0f, 0.0f});
@@ -437,8 +443,10 @@ ShowcaseScene buildShowcase(Scene& scene, const ShowcaseOptions& options) {
         const float x = (i % 2 == 0 ? -1.0f : 1.0f) * (1.5f + std::fmod(i * 1.37f, 9.0f));
         r.setPosition({x, 0.22f, dice.range(0.0f, 2.5f)});
         r.setEulerAngles({dice.range(-10.0f, 10.0f), dice.range(0.0f, 360.0f), 90.0f});
-        for (Object* limb : {r.findDeep("LeftUpperarm"), r.findDeep("RightUpperarm"), r.findDeep("LeftUpperleg"), r.findDeep("Head")}) {
-            if (limb != nullptr) limb->setLocalEulerAngles({dice.range(-70.0f, 40.0f), dice.range(-30.0f, 30.0f), dice.range(-40.0f, 40.0f)});
+        for (Object* limb :
+             {r.findDeep("LeftUpperarm"), r.findDeep("RightUpperarm"), r.findDeep("LeftUpperleg"), r.findDeep("Head")}) {
+            if (limb != nullptr)
+                limb->setLocalEulerAngles({dice.range(-70.0f, 40.0f), dice.range(-30.0f, 30.0f), dice.range(-40.0f, 40.0f)});
         }
         result.figures.push_back(&r);
         countParts(r);
@@ -517,8 +525,8 @@ void fillShowcaseHud(UiDrawList& list, int width, int height, float time) {
         return image;
     }();
     const float w = static_cast<float>(width), h = static_cast<float>(height);
-    auto rect = [](UiCanvasBatch& b, float x, float y, float rw, float rh, const Vec4& color, std::shared_ptr<const ImageData> image = nullptr,
-                   Vec2 uvMin = Vec2(0.0f), Vec2 uvMax = Vec2(1.0f)) {
+    auto rect = [](UiCanvasBatch& b, float x, float y, float rw, float rh, const Vec4& color,
+                   std::shared_ptr<const ImageData> image = nullptr, Vec2 uvMin = Vec2(0.0f), Vec2 uvMax = Vec2(1.0f)) {
         UiQuad q;
         q.corners[0] = {x, y, 0.0f};
         q.corners[1] = {x + rw, y, 0.0f};
@@ -541,7 +549,8 @@ void fillShowcaseHud(UiDrawList& list, int width, int height, float time) {
     rect(hud, 24 * u, 48 * u, 220 * u, 12 * u, {0.0f, 0.0f, 0.0f, 0.55f});
     rect(hud, 27 * u, 50 * u, 214 * u * 0.35f, 8 * u, {1.0f, flicker, flicker, 1.0f});
     // Ammunition: seven rounds and two clips.
-    for (int i = 0; i < 7; ++i) rect(hud, w - (40 + i * 22) * u, h - 90 * u, 12 * u, 34 * u, {0.95f, 0.72f, 0.28f, i < 5 ? 1.0f : 0.25f});
+    for (int i = 0; i < 7; ++i)
+        rect(hud, w - (40 + i * 22) * u, h - 90 * u, 12 * u, 34 * u, {0.95f, 0.72f, 0.28f, i < 5 ? 1.0f : 0.25f});
     for (int i = 0; i < 2; ++i) rect(hud, w - (40 + i * 30) * u, h - 130 * u, 22 * u, 28 * u, {0.85f, 0.85f, 0.85f, 0.9f});
     // Buttons: fire, action, focus, and the joystick.
     rect(hud, w - 230 * u, h - 240 * u, 110 * u, 110 * u, {1.0f, 1.0f, 1.0f, 0.28f}, round);
@@ -561,8 +570,8 @@ void fillShowcaseHud(UiDrawList& list, int width, int height, float time) {
         for (int i = 0; lines[l][i] != '\0'; ++i) {
             const int cell = lines[l][i] - '0';
             const Vec2 uv0((cell % 4) * 0.25f, (cell / 4) * 0.25f);
-            rect(text, origins[l].x + i * sizes[l] * u, origins[l].y, sizes[l] * u, sizes[l] * u, {1.0f, 0.97f, 0.9f, 1.0f}, glyphs, uv0,
-                 uv0 + Vec2(0.25f));
+            rect(text, origins[l].x + i * sizes[l] * u, origins[l].y, sizes[l] * u, sizes[l] * u, {1.0f, 0.97f, 0.9f, 1.0f},
+                 glyphs, uv0, uv0 + Vec2(0.25f));
         }
     }
 }

@@ -13,10 +13,10 @@
 namespace test_support {
 
 struct ShowcaseOptions {
-    int gunmen = 6;          // standing figures besides the hitman
-    int ragdolls = 2;        // fallen figures lying on the floor and platforms
+    int gunmen = 6;    // standing figures besides the hitman
+    int ragdolls = 2;  // fallen figures lying on the floor and platforms
     bool rain = true;
-    bool effects = true;     // muzzle flashes, smoke, blood, sparks and bullet holes in the air
+    bool effects = true;  // muzzle flashes, smoke, blood, sparks and bullet holes in the air
     bool screenEffects = true;
     bool sunShadows = true;  // the sun with shadows, else the additive fill light
     uint32_t seed = 1;

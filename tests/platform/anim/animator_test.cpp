@@ -78,9 +78,12 @@ struct EventCounter : ComponentOf<EventCounter> {
     int pings = 0;
     int pongs = 0;
     bool invokeMethod(std::string_view name) override {
-        if (name == "Ping") ++pings;
-        else if (name == "Pong") ++pongs;
-        else return false;
+        if (name == "Ping")
+            ++pings;
+        else if (name == "Pong")
+            ++pongs;
+        else
+            return false;
         return true;
     }
 };
@@ -102,13 +105,13 @@ protected:
         registerStateBehaviour<Recorder>("Recorder");
         installAnimation(engine);
         engine.replaceSceneNow(1, "Fixture", {[this](Scene& scene) {
-            Object& body = scene.createObject("body");
-            Object& arm = scene.createObject("arm", &body);
-            scene.createObject("leg", &body);
-            arm.setLocalPosition(Vec3(0.0f, 2.0f, 0.0f));
-            animator = Ref<Animator>(body.addComponent<Animator>(testController()));
-            counter = Ref<EventCounter>(body.addComponent<EventCounter>());
-        }});
+                                   Object& body = scene.createObject("body");
+                                   Object& arm = scene.createObject("arm", &body);
+                                   scene.createObject("leg", &body);
+                                   arm.setLocalPosition(Vec3(0.0f, 2.0f, 0.0f));
+                                   animator = Ref<Animator>(body.addComponent<Animator>(testController()));
+                                   counter = Ref<EventCounter>(body.addComponent<EventCounter>());
+                               }});
     }
     void TearDown() override { setLogToStderr(true); }
 
@@ -250,14 +253,14 @@ TEST_F(AnimatorTest, AnAnyStateTransitionInterruptsABlend) {
 TEST_F(AnimatorTest, UnscaledAnimatorsPlayThroughAFrozenWorld) {
     Ref<Animator> frozen;
     engine.replaceSceneNow(2, "Two", {[&](Scene& scene) {
-        Object& a = scene.createObject("unscaled");
-        scene.createObject("arm", &a);
-        animator = Ref<Animator>(a.addComponent<Animator>(testController()));
-        animator->setUpdateMode(AnimatorUpdateMode::Unscaled);
-        Object& b = scene.createObject("scaled");
-        scene.createObject("arm", &b);
-        frozen = Ref<Animator>(b.addComponent<Animator>(testController()));
-    }});
+                               Object& a = scene.createObject("unscaled");
+                               scene.createObject("arm", &a);
+                               animator = Ref<Animator>(a.addComponent<Animator>(testController()));
+                               animator->setUpdateMode(AnimatorUpdateMode::Unscaled);
+                               Object& b = scene.createObject("scaled");
+                               scene.createObject("arm", &b);
+                               frozen = Ref<Animator>(b.addComponent<Animator>(testController()));
+                           }});
     engine.time().setTimeScale(0.000001f);
     anim().setTrigger("Jump");
     frozen->setTrigger("Jump");
@@ -339,11 +342,8 @@ TEST_F(AnimatorTest, AimingBlendFollowsTwoParameters) {
         Vec3 expected;
     };
     const Case cases[] = {
-        {1.0f, 0.0f, {1.0f, 0.0f, 0.0f}},
-        {-1.0f, 0.0f, {-1.0f, 0.0f, 0.0f}},
-        {0.0f, 1.0f, {0.0f, 1.0f, 0.0f}},
-        {0.0f, 0.0f, {0.0f, 0.0f, 0.0f}},
-        {0.5f, 0.0f, {0.5f, 0.0f, 0.0f}},
+        {1.0f, 0.0f, {1.0f, 0.0f, 0.0f}}, {-1.0f, 0.0f, {-1.0f, 0.0f, 0.0f}}, {0.0f, 1.0f, {0.0f, 1.0f, 0.0f}},
+        {0.0f, 0.0f, {0.0f, 0.0f, 0.0f}}, {0.5f, 0.0f, {0.5f, 0.0f, 0.0f}},
     };
     for (const Case& c : cases) {
         anim().setFloat("Aimh", c.h);
@@ -363,11 +363,11 @@ TEST_F(AnimatorTest, DirectionalBlendUsesOnlyTheDirection) {
         Vec3 expected;
     };
     const Case cases[] = {
-        {7.0f, 0.0f, {1.0f, 0.0f, 0.0f}},   // far away: the length does not matter
-        {3.0f, 3.0f, {0.5f, 0.5f, 0.0f}},   // halfway between right and up
+        {7.0f, 0.0f, {1.0f, 0.0f, 0.0f}},  // far away: the length does not matter
+        {3.0f, 3.0f, {0.5f, 0.5f, 0.0f}},  // halfway between right and up
         {-0.2f, 0.0f, {-1.0f, 0.0f, 0.0f}},
         {-2.0f, -2.0f, {-0.5f, 0.0f, 0.0f}},  // across the empty lower half: left and right by angle
-        {0.0f, 0.0f, {0.0f, 0.0f, 0.0f}},   // no direction: the clip at the origin
+        {0.0f, 0.0f, {0.0f, 0.0f, 0.0f}},     // no direction: the clip at the origin
     };
     for (const Case& c : cases) {
         anim().setFloat("Aimh", c.h);
@@ -397,12 +397,12 @@ TEST_F(AnimatorTest, TemplateCopiesPlayOnTheirOwnBones) {
     Object* a = nullptr;
     Object* b = nullptr;
     engine.replaceSceneNow(3, "Copies", {[&](Scene& scene) {
-        Object& tmpl = scene.createTemplate("enemy");
-        scene.createObject("arm", &tmpl);
-        tmpl.addComponent<Animator>(testController());
-        a = &scene.instantiate(tmpl);
-        b = &scene.instantiate(tmpl);
-    }});
+                               Object& tmpl = scene.createTemplate("enemy");
+                               scene.createObject("arm", &tmpl);
+                               tmpl.addComponent<Animator>(testController());
+                               a = &scene.instantiate(tmpl);
+                               b = &scene.instantiate(tmpl);
+                           }});
     a->getComponent<Animator>()->setFloat("Move", 0.5f);
     engine.runFrames(30);
     EXPECT_NEAR(quatToEuler(a->find("arm")->localRotation()).z, 90.0f, 0.01f);

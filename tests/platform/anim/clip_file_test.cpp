@@ -4,8 +4,8 @@
 
 #include <cmath>
 #include <cstdio>
-#include <limits>
 #include <fstream>
+#include <limits>
 #include <string>
 
 #include "platform/anim/animation_clip.h"
@@ -55,8 +55,8 @@ TEST(ClipFile, BadFilesNameTheFileTheClipAndTheField) {
         {R"({"clips": [{"length": 1}]})", "clip 0", "name"},
         {R"({"clips": [{"name": "Run", "length": 1, "tracks": {"arm": {"rotation": [[0, 1, 2]]}}}]})", "\"Run\"",
          "tracks.arm.rotation[0]"},
-        {R"({"clips": [{"name": "Run", "length": 1, "tracks": {"arm": {"rotation": [[0, 0, 0, 0], [2, 0, 0, 0]]}}}]})",
-         "\"Run\"", "tracks.arm.rotation[1]"},
+        {R"({"clips": [{"name": "Run", "length": 1, "tracks": {"arm": {"rotation": [[0, 0, 0, 0], [2, 0, 0, 0]]}}}]})", "\"Run\"",
+         "tracks.arm.rotation[1]"},
         {R"({"clips": [{"name": "Run", "length": 1, "tracks": {"arm": {"position": [[0.5, 0, 0, 0], [0.2, 0, 0, 0]]}}}]})",
          "\"Run\"", "tracks.arm.position[1]"},
         {R"({"clips": [{"name": "Run", "length": 1, "tracks": {"arm": {"scale": [[0, 1, 1, 1]]}}}]})", "\"Run\"",
@@ -100,7 +100,8 @@ TEST(ControllerFile, BadControllersNameTheirField) {
          "does not fit parameter"},
         {R"("layers": [{"name": "Base", "states": [{"name": "Idle", "clip": "Idle", "transitions": [{"to": "Idle"}]}]}])",
          "needs conditions or an exit time"},
-        {R"("layers": [{"name": "Base", "mask": ["tail"], "states": [{"name": "Idle", "clip": "Idle"}]}])", "layer \"Base\".mask"},
+        {R"("layers": [{"name": "Base", "mask": ["tail"], "states": [{"name": "Idle", "clip": "Idle"}]}])",
+         "layer \"Base\".mask"},
     };
     for (const Case& c : cases) {
         const std::string text = "{\"name\": \"c\", " + clips + ", " + c.body + "}";
@@ -125,16 +126,16 @@ TEST(ControllerFile, ClipFilesAreReadBesideTheController) {
 }
 
 TEST(ClipSampling, AnyTimeGivesAKeyOrABlendOfTwo) {
-    const std::vector<RotationKey> rotations = {{0.0f, kQuatIdentity}, {0.5f, glm::angleAxis(1.0f, Vec3(0, 0, 1))},
-                                                {1.0f, glm::angleAxis(2.0f, Vec3(0, 0, 1))}};
+    const std::vector<RotationKey> rotations = {
+        {0.0f, kQuatIdentity}, {0.5f, glm::angleAxis(1.0f, Vec3(0, 0, 1))}, {1.0f, glm::angleAxis(2.0f, Vec3(0, 0, 1))}};
     const std::vector<PositionKey> positions = {{0.0f, Vec3(0)}, {0.5f, Vec3(1, 0, 0)}, {1.0f, Vec3(2, 0, 0)}};
     const float inf = std::numeric_limits<float>::infinity();
     const struct {
         float time;
         float x;  // where the position track stands
     } cases[] = {
-        {std::nanf(""), 0.0f}, {-inf, 0.0f}, {-1e30f, 0.0f}, {0.25f, 0.5f}, {0.75f, 1.5f}, {1e30f, 2.0f}, {inf, 2.0f},
-        {std::nextafter(1.0f, 0.0f), 2.0f},
+        {std::nanf(""), 0.0f}, {-inf, 0.0f},  {-1e30f, 0.0f}, {0.25f, 0.5f},
+        {0.75f, 1.5f},         {1e30f, 2.0f}, {inf, 2.0f},    {std::nextafter(1.0f, 0.0f), 2.0f},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.time);

@@ -54,8 +54,8 @@ int onsets(const AudioClip& clip) {
 TEST(GameClips, EachSoundsLikeWhatItIs) {
     std::map<std::string, std::shared_ptr<const AudioClip>> clips;
     for (auto& clip : synthesiseGameClips()) clips[clip->name] = clip;
-    const char* names[] = {"shot1", "shot2", "shot3", "shot4", "enemyShot1", "enemyShot2", "enemyShot3", "enemyShot4",
-                           "reload", "emptyClick", "pickup", "cling1", "cling2", "cling3", "cling4"};
+    const char* names[] = {"shot1",  "shot2",      "shot3",  "shot4",  "enemyShot1", "enemyShot2", "enemyShot3", "enemyShot4",
+                           "reload", "emptyClick", "pickup", "cling1", "cling2",     "cling3",     "cling4"};
     ASSERT_EQ(clips.size(), std::size(names));
     for (const char* name : names) {
         ASSERT_TRUE(clips.count(name)) << name;

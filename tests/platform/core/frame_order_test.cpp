@@ -63,11 +63,33 @@ TEST(FrameOrder, CallsFollowTheFixedOrder) {
     const std::vector<std::string> expected = {
         "create",
         // frame 1: a component's per-step calls begin after its before-first-frame call
-        "input", "simulate", "contacts", "start", "sequence-begins", "update", "animate", "late", "render",
+        "input",
+        "simulate",
+        "contacts",
+        "start",
+        "sequence-begins",
+        "update",
+        "animate",
+        "late",
+        "render",
         // frame 2: the sequence and the delayed call resume after the updates, in start order
-        "input", "physics-step", "simulate", "contacts", "update", "sequence-resumes", "delayed", "animate", "late", "render",
+        "input",
+        "physics-step",
+        "simulate",
+        "contacts",
+        "update",
+        "sequence-resumes",
+        "delayed",
+        "animate",
+        "late",
+        "render",
         // frame 3: destroyed before the frame, so it no longer runs, and is removed at its end
-        "input", "simulate", "contacts", "animate", "render", "destroy",
+        "input",
+        "simulate",
+        "contacts",
+        "animate",
+        "render",
+        "destroy",
     };
     EXPECT_EQ(calls, expected);
 }

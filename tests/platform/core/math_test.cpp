@@ -100,8 +100,8 @@ TEST(Math, VectorToleranceAndFloatText) {
 
 TEST(Math, CountsShowAsPlainWholeNumbers) {
     const std::pair<float, const char*> cases[] = {
-        {0.0f, "0"}, {415.0f, "415"}, {100000.0f, "100000"}, {100100.0f, "100100"}, {1.0e7f, "10000000"},
-        {12.5f, "13"}, {12.4f, "12"}, {-3.0f, "-3"}, {std::nanf(""), "0"},
+        {0.0f, "0"},   {415.0f, "415"}, {100000.0f, "100000"}, {100100.0f, "100100"}, {1.0e7f, "10000000"},
+        {12.5f, "13"}, {12.4f, "12"},   {-3.0f, "-3"},         {std::nanf(""), "0"},
     };
     for (const auto& [value, text] : cases) EXPECT_EQ(wholeNumberText(value), text) << value;
 }
@@ -139,9 +139,11 @@ TEST(PrintableText, ControlCharactersAndBrokenTextAreShownNotObeyed) {
         {"cut\0here"s, "cut\\x00here"},
         {"tab\tand\rreturn\x7f", "tab\\x09and\\x0dreturn\\x7f"},
         {"caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x8e\xaf", "caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x8e\xaf"},  // UTF-8 stays
-        {"\xc2\x9b" "2J", "\\xc2\\x9b2J"},                                                          // C1 CSI
-        {"\xff\xfe bad \xc3", "\\xff\\xfe bad \\xc3"},                                              // not UTF-8
-        {"\xed\xa0\x80", "\\xed\\xa0\\x80"},                                                        // a surrogate
+        {"\xc2\x9b"
+         "2J",
+         "\\xc2\\x9b2J"},                               // C1 CSI
+        {"\xff\xfe bad \xc3", "\\xff\\xfe bad \\xc3"},  // not UTF-8
+        {"\xed\xa0\x80", "\\xed\\xa0\\x80"},            // a surrogate
     };
     for (const auto& c : cases) EXPECT_EQ(platform::printable(c.given), c.shown);
 }

@@ -126,10 +126,10 @@ TEST(Scenes, ReplacementDestroysTheOldSceneAndUnknownIndicesChangeNothing) {
     setLogObserver([&](std::string_view line) { lines.emplace_back(line); });
 
     Engine engine;
-    engine.registerScene(0, "MainMenu", {[&](Scene& s) { s.createObject("menu").addComponent<Goodbye>().destroyed = &destroyed; },
-                                         [](Scene& s) { s.createObject("splash"); }});
-    engine.registerScene(1, "Level", {[](Scene& s) { s.createObject("level"); },
-                                      [](Scene& s) { s.createObject("hud"); }});
+    engine.registerScene(0, "MainMenu",
+                         {[&](Scene& s) { s.createObject("menu").addComponent<Goodbye>().destroyed = &destroyed; },
+                          [](Scene& s) { s.createObject("splash"); }});
+    engine.registerScene(1, "Level", {[](Scene& s) { s.createObject("level"); }, [](Scene& s) { s.createObject("hud"); }});
     engine.replaceSceneNow(0);
     EXPECT_EQ(engine.activeSceneName(), "MainMenu");
     EXPECT_NE(engine.scene().find("splash"), nullptr);

@@ -30,8 +30,10 @@ protected:
     }
     void TearDown() override {
         for (size_t i = 0; i < std::size(kVariables); ++i) {
-            if (saved[i]) ::setenv(kVariables[i], saved[i]->c_str(), 1);
-            else ::unsetenv(kVariables[i]);
+            if (saved[i])
+                ::setenv(kVariables[i], saved[i]->c_str(), 1);
+            else
+                ::unsetenv(kVariables[i]);
         }
         fs::remove_all(home);
     }
@@ -57,8 +59,8 @@ TEST_F(UserFolders, ScreenshotsGoToThePicturesFolderElseTheDataFolder) {
     // xdg-user-dirs' file, with its $HOME/ form, and a localised name.
     fs::create_directories(home / ".config");
     std::ofstream(home / ".config/user-dirs.dirs") << "# written by xdg-user-dirs-update\n"
-                                                     "XDG_DESKTOP_DIR=\"$HOME/Desktop\"\n"
-                                                     "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n";
+                                                      "XDG_DESKTOP_DIR=\"$HOME/Desktop\"\n"
+                                                      "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n";
     EXPECT_EQ(userPicturesDir(), home.string() + "/Bilder/Ostrel");
     // The variable wins over the file.
     ::setenv("XDG_PICTURES_DIR", (home / "Shots").c_str(), 1);

@@ -45,11 +45,9 @@ TEST(Sequences, WaitsEndInTheFirstFrameWhoseClockReachesThem) {
         double expectedRealSeconds;  // after the start frame
     };
     const Case cases[] = {
-        {1.0f, false, 0.5, 0.5},
-        {0.25f, false, 0.5, 2.0},   // scaled time runs at a quarter
-        {0.25f, true, 0.5, 0.5},    // real time ignores the scale
-        {0.000001f, true, 0.1, 0.1},
-        {1.0f, false, 0.0, 1.0 / 60.0},  // every wait lasts at least to the next frame
+        {1.0f, false, 0.5, 0.5},     {0.25f, false, 0.5, 2.0},        // scaled time runs at a quarter
+        {0.25f, true, 0.5, 0.5},                                      // real time ignores the scale
+        {0.000001f, true, 0.1, 0.1}, {1.0f, false, 0.0, 1.0 / 60.0},  // every wait lasts at least to the next frame
     };
     for (const Case& c : cases) {
         Fixture f;
@@ -112,8 +110,8 @@ TEST(Sequences, StopWithTheirObjectAndWithTheScene) {
     int ticks = 0;
     Engine engine;
     engine.replaceSceneNow(1, "Fixture", {[&](Scene& s) {
-        for (int i = 0; i < 3; ++i) s.createObject("f").addComponent<Forever>().ticks = &ticks;
-    }});
+                               for (int i = 0; i < 3; ++i) s.createObject("f").addComponent<Forever>().ticks = &ticks;
+                           }});
     for (Forever* f : engine.scene().findObjectsOfType<Forever>()) f->startSequence(f->tick());
     engine.runFrames(2);
     EXPECT_EQ(ticks, 9);
@@ -178,9 +176,9 @@ TEST(Sequences, StopWithTheComponentWhoseCodeTheyRun) {
         std::vector<std::string> log;
         Engine engine;
         engine.replaceSceneNow(1, "Fixture", {[&](Scene& s) {
-            s.createObject("a").addComponent<Starter>().log = &log;
-            s.createObject("b").addComponent<Worker>().log = &log;
-        }});
+                                   s.createObject("a").addComponent<Starter>().log = &log;
+                                   s.createObject("b").addComponent<Worker>().log = &log;
+                               }});
         Starter* starter = engine.scene().find("a")->getComponent<Starter>();
         Worker* worker = engine.scene().find("b")->getComponent<Worker>();
         starter->startSequence(c.awaited ? starter->around(worker) : worker->work(4));
@@ -234,9 +232,9 @@ TEST(DelayedCalls, RunByNameAfterScaledSecondsAndDropWithTheirObject) {
     };
     Engine engine;
     engine.replaceSceneNow(1, "Fixture", {[](Scene& s) {
-        s.createObject("a").addComponent<Caller>();
-        s.createObject("b").addComponent<Caller>();
-    }});
+                               s.createObject("a").addComponent<Caller>();
+                               s.createObject("b").addComponent<Caller>();
+                           }});
     Caller* a = engine.scene().find("a")->getComponent<Caller>();
     Caller* b = engine.scene().find("b")->getComponent<Caller>();
     a->invokeLater("fireshot", 0.5f);

@@ -56,12 +56,14 @@ TEST_F(DeviceTest, OnlyWebAddressesAreOpened) {
     }
     EXPECT_EQ(device.openedAddresses().size(), 3u);
     // A refused address cannot break the log into two lines.
-    EXPECT_EQ(std::string("device: refused to open \"https://example.org/\\x0a--fake log line\": only http and https addresses are opened"),
-              [&] {
-                  lines.clear();
-                  device.openUrl("https://example.org/\n--fake log line");
-                  return lines.at(0);
-              }());
+    EXPECT_EQ(
+        std::string(
+            "device: refused to open \"https://example.org/\\x0a--fake log line\": only http and https addresses are opened"),
+        [&] {
+            lines.clear();
+            device.openUrl("https://example.org/\n--fake log line");
+            return lines.at(0);
+        }());
 }
 
 TEST_F(DeviceTest, VibrationWithoutAGamepadIsALogLineAndQuitEndsTheRun) {

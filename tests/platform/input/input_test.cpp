@@ -3,9 +3,9 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <limits>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -150,8 +150,12 @@ TEST_F(InputTest, NamedButtonsAndAxesFollowTheDefaultBindings) {
     EXPECT_TRUE(input.getButtonDown("Horizontal"));
 
     // A pad: sticks read up as positive, inside the dead zone as 0; a full trigger reads 1.
-    frame(input, ScriptedInput{}.keyUp("left").padAdded(7).padAxis(7, PadAxis::LeftY, -1.0f)
-                     .padAxis(7, PadAxis::RightTrigger, 1.0f).padAxis(7, PadAxis::LeftX, 0.1f));
+    frame(input, ScriptedInput{}
+                     .keyUp("left")
+                     .padAdded(7)
+                     .padAxis(7, PadAxis::LeftY, -1.0f)
+                     .padAxis(7, PadAxis::RightTrigger, 1.0f)
+                     .padAxis(7, PadAxis::LeftX, 0.1f));
     EXPECT_FLOAT_EQ(input.getAxis("LASVP1"), 1.0f);
     EXPECT_FLOAT_EQ(input.getAxis("Vertical"), 1.0f);
     EXPECT_EQ(input.getAxis("RT"), 1.0f);

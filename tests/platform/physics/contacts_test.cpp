@@ -163,7 +163,7 @@ TEST_F(ContactsTest, AFeetTriggerOnASimulatedBodyStaysOnTheGroundWhileItRests) {
         feet.setLocalPosition(Vec3(0, -1.0f, 0));
         feet.addComponent<SphereCollider>(0.2f).setTrigger(true);
     });
-    steps(120);  // falls a hair, lands and sleeps
+    steps(120);                                   // falls a hair, lands and sleeps
     EXPECT_EQ(bodyLog->count("enter:Floor"), 1);  // the body's own object hears its part's trigger
     EXPECT_EQ(bodyLog->count("collide:Floor"), 1);
     const int stays = bodyLog->count("stay:Floor");

@@ -230,7 +230,8 @@ INSTANTIATE_TEST_SUITE_P(
     Pushes, RagdollSettlesTest,
     ::testing::Values(FallCase{"None", RagdollPart::Chest, Vec3(0), ImpulseMode::VelocityChange, 0.0f, 10.0f},
                       FallCase{"ChestForward", RagdollPart::Chest, Vec3(0, 0, 1.0f), ImpulseMode::VelocityChange, 0.0f, 10.0f},
-                      FallCase{"ChestForwardHard", RagdollPart::Chest, Vec3(0, 0, 1.5f), ImpulseMode::VelocityChange, 0.0f, 10.0f},
+                      FallCase{"ChestForwardHard", RagdollPart::Chest, Vec3(0, 0, 1.5f), ImpulseMode::VelocityChange, 0.0f,
+                               10.0f},
                       FallCase{"ChestBack", RagdollPart::Chest, Vec3(0, 0, -1.0f), ImpulseMode::VelocityChange, 0.0f, 10.0f},
                       FallCase{"ChestRight", RagdollPart::Chest, Vec3(1.0f, 0, 0), ImpulseMode::VelocityChange, 0.0f, 10.0f},
                       FallCase{"ChestLeft", RagdollPart::Chest, Vec3(-1.0f, 0, 0), ImpulseMode::VelocityChange, 0.0f, 10.0f},
@@ -253,9 +254,8 @@ TEST_F(RagdollTest, ARagdollAnimatedAgainAfterFallingHoldsTogetherWhenItFallsOnc
     std::vector<float> bindDistances;
     for (const auto& part : ragdoll->parts) {
         const Joint* joint = part->object().getComponent<Joint>();
-        bindDistances.push_back(joint != nullptr ? glm::distance(part->object().position(),
-                                                                 joint->connectedBody->object().position())
-                                                 : 0.0f);
+        bindDistances.push_back(
+            joint != nullptr ? glm::distance(part->object().position(), joint->connectedBody->object().position()) : 0.0f);
     }
     auto expectJoined = [&](const char* when) {
         for (size_t i = 0; i < ragdoll->parts.size(); ++i) {
@@ -274,9 +274,9 @@ TEST_F(RagdollTest, ARagdollAnimatedAgainAfterFallingHoldsTogetherWhenItFallsOnc
     // Picked up by the animation again: the bones are put back in the standing pose.
     ragdoll->setKinematic(true);
     k.root->setPosition(Vec3(0, 0.05f, 0));
-    for (Object* bone : {k.bones.hips, k.bones.chest, k.bones.head, k.bones.leftUpperArm, k.bones.leftLowerArm,
-                         k.bones.rightUpperArm, k.bones.rightLowerArm, k.bones.leftUpperLeg, k.bones.leftLowerLeg,
-                         k.bones.rightUpperLeg, k.bones.rightLowerLeg}) {
+    for (Object* bone :
+         {k.bones.hips, k.bones.chest, k.bones.head, k.bones.leftUpperArm, k.bones.leftLowerArm, k.bones.rightUpperArm,
+          k.bones.rightLowerArm, k.bones.leftUpperLeg, k.bones.leftLowerLeg, k.bones.rightUpperLeg, k.bones.rightLowerLeg}) {
         bone->setLocalRotation(kQuatIdentity);
     }
     k.bones.hips->setLocalPosition(Vec3(0, 1.0f, 0));

@@ -13,8 +13,8 @@ TEST_F(RaycastTest, EachGameLayerIsMetOnlyWhenInTheMask) {
     setLayerName(kLayerEnvironment, "Environment");
     const int environment = layerFromName("Environment");
     ASSERT_EQ(environment, kLayerEnvironment);
-    for (int layer : {kLayerPlayerBody, kLayerPlayerRagdoll, kLayerLevel, kLayerPlayerHitZones, kLayerEnemyParts,
-                      kLayerEnemyBody, kLayerLockOn, environment}) {
+    for (int layer : {kLayerPlayerBody, kLayerPlayerRagdoll, kLayerLevel, kLayerPlayerHitZones, kLayerEnemyParts, kLayerEnemyBody,
+                      kLayerLockOn, environment}) {
         SCOPED_TRACE(layer);
         build([&](Scene& s) { box(s, "Target", Vec3(5, 0, 0), Vec3(1), layer); });
         steps(1);
@@ -235,8 +235,8 @@ TEST_F(RaycastTest, MeetsCollidersAsTheyStandAtTheCastWithoutWaitingForAStep) {
     struct Case {
         const char* change;
         std::function<void(Object& box, Object& carrier)> make;
-        bool met;          // whether the ray along +x at y = 0 meets "Box"
-        float distance;    // where, when met
+        bool met;        // whether the ray along +x at y = 0 meets "Box"
+        float distance;  // where, when met
     };
     const Case cases[] = {
         {"deactivated", [](Object& b, Object&) { b.setActive(false); }, false, 0.0f},
@@ -246,11 +246,13 @@ TEST_F(RaycastTest, MeetsCollidersAsTheyStandAtTheCastWithoutWaitingForAStep) {
         {"carrier moved", [](Object&, Object& c) { c.setPosition(Vec3(-2, 0, 0)); }, true, 2.5f},
         {"off the mask's layer", [](Object& b, Object&) { b.setLayer(14); }, false, 0.0f},
         {"grown", [](Object& b, Object&) { b.getComponent<BoxCollider>()->setSize(Vec3(3)); }, true, 3.5f},
-        {"switched on", [](Object& b, Object&) {
+        {"switched on",
+         [](Object& b, Object&) {
              b.setActive(false);
              b.scene().engine().service<PhysicsWorld>()->raycast(Vec3(0), Vec3(1, 0, 0), 100.0f);  // meets nothing
              b.setActive(true);
-         }, true, 4.5f},
+         },
+         true, 4.5f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.change);

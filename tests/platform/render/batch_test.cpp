@@ -56,7 +56,8 @@ TEST(WorldBatch, KeepsOnlyFacesTurnedToTheEyeWoundAsFronts) {
         EXPECT_LT(v.size(), 36u) << c.name << ": a box never shows more than three faces";
         for (size_t i = 0; i < v.size(); i += 3) {
             const Vec3 front = glm::cross(v[i + 1].position - v[i].position, v[i + 2].position - v[i].position);
-            EXPECT_GT(glm::dot(front, eye - v[i].position), 0.0f) << c.name << " triangle " << i / 3 << " winds away from the eye";
+            EXPECT_GT(glm::dot(front, eye - v[i].position), 0.0f)
+                << c.name << " triangle " << i / 3 << " winds away from the eye";
             EXPECT_GT(glm::dot(v[i].normal, front), 0.0f) << c.name << " triangle " << i / 3 << " normal points inwards";
         }
     }
@@ -67,7 +68,8 @@ TEST(WorldBatch, KeepsOnlyFacesTurnedToTheEyeWoundAsFronts) {
 TEST(WorldBatch, FacesTurnedFromTheLightGoToTheirOwnList) {
     const Prepared box = prepared(makeBox(Vec3(1.0f)));
     const Vec3 eye(0.0f, 5.0f, -5.0f), towardLight = glm::normalize(Vec3(0.2f, 1.0f, 0.3f));
-    for (const Mat4& model : {Mat4(1.0f), glm::rotate(Mat4(1.0f), 0.7f, Vec3(0.0f, 0.0f, 1.0f)), glm::scale(Mat4(1.0f), Vec3(-1.0f, 2.0f, 1.0f))}) {
+    for (const Mat4& model :
+         {Mat4(1.0f), glm::rotate(Mat4(1.0f), 0.7f, Vec3(0.0f, 0.0f, 1.0f)), glm::scale(Mat4(1.0f), Vec3(-1.0f, 2.0f, 1.0f))}) {
         std::vector<BatchVertex> vertices;
         std::vector<uint32_t> lit, away;
         BatchPart part{box.mesh.get(), &box.shape, model, Vec4(1.0f), Vec4(1.0f, 1.0f, 0.0f, 0.0f)};
@@ -103,7 +105,8 @@ TEST(WorldBatch, ShadowCastersShareCornersAndDropFacesTurnedFromTheLight) {
     EXPECT_FALSE(prepared(makeSphere(0.5f, 12, 8, Shading::Smooth)).shape.flatShaded);
 
     const Vec3 towardLight = glm::normalize(Vec3(0.0f, 1.0f, 0.0f));
-    for (const Mat4& model : {Mat4(1.0f), glm::rotate(Mat4(1.0f), 1.2f, Vec3(1.0f, 0.0f, 0.0f)), glm::scale(Mat4(1.0f), Vec3(1.0f, -2.0f, 1.0f))}) {
+    for (const Mat4& model :
+         {Mat4(1.0f), glm::rotate(Mat4(1.0f), 1.2f, Vec3(1.0f, 0.0f, 0.0f)), glm::scale(Mat4(1.0f), Vec3(1.0f, -2.0f, 1.0f))}) {
         std::vector<Vec3> vertices;
         std::vector<uint32_t> indices;
         appendShadowCaster(box.shape, model, true, towardLight, vertices, indices);

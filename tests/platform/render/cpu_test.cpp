@@ -25,7 +25,8 @@ void expectOutward(const Mesh& mesh, const Vec3& inside, const std::string& name
     ASSERT_EQ(mesh.indices.size() % 3, 0u) << name;
     ASSERT_EQ(mesh.normals.size(), mesh.positions.size()) << name;
     for (size_t i = 0; i < mesh.indices.size(); i += 3) {
-        const Vec3 a = mesh.positions[mesh.indices[i]], b = mesh.positions[mesh.indices[i + 1]], c = mesh.positions[mesh.indices[i + 2]];
+        const Vec3 a = mesh.positions[mesh.indices[i]], b = mesh.positions[mesh.indices[i + 1]],
+                   c = mesh.positions[mesh.indices[i + 2]];
         const Vec3 face = glm::cross(b - a, c - a);
         const Vec3 outward = (a + b + c) / 3.0f - inside;
         ASSERT_GT(glm::dot(face, outward), 0.0f) << name << " triangle " << i / 3 << " winds inwards";
@@ -56,7 +57,8 @@ TEST(Meshes, ClosedShapesFaceOutwards) {
     const MeshPtr arrow = shapes[7].second;
     float signedVolume = 0.0f;
     for (size_t i = 0; i < arrow->indices.size(); i += 3) {
-        const Vec3 a = arrow->positions[arrow->indices[i]], b = arrow->positions[arrow->indices[i + 1]], c = arrow->positions[arrow->indices[i + 2]];
+        const Vec3 a = arrow->positions[arrow->indices[i]], b = arrow->positions[arrow->indices[i + 1]],
+                   c = arrow->positions[arrow->indices[i + 2]];
         signedVolume += glm::dot(a, glm::cross(b, c)) / 6.0f;
     }
     EXPECT_GT(signedVolume, 0.0f) << "a closed mesh with outward faces has positive volume";
@@ -69,7 +71,8 @@ TEST(Meshes, FlatShadingSplitsCornersSmoothSharesThem) {
     EXPECT_EQ(flat->vertexCount(), flat->indices.size()) << "one vertex per triangle corner";
     EXPECT_LT(smooth->vertexCount(), flat->vertexCount());
     for (size_t i = 0; i < smooth->vertexCount(); ++i) {
-        EXPECT_NEAR(glm::dot(smooth->normals[i], glm::normalize(smooth->positions[i])), 1.0f, 0.02f) << "a sphere's smooth normal is radial";
+        EXPECT_NEAR(glm::dot(smooth->normals[i], glm::normalize(smooth->positions[i])), 1.0f, 0.02f)
+            << "a sphere's smooth normal is radial";
     }
     const MeshPtr plane = makePlane(Vec2(4.0f), 2);
     EXPECT_EQ(plane->vertexCount(), 9u);

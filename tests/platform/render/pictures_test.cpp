@@ -163,7 +163,8 @@ TEST_F(RenderTest, ShadowsFallOnlyWithTheSun) {
     const Vec3 shaded = camera.worldToScreenPoint({0.6f, -1.9f, -0.6f}, size);
     const Vec3 open = camera.worldToScreenPoint({4.0f, -1.9f, -0.6f}, size);
     auto floorPixels = [&](const ImageData& image) {
-        return std::pair{brightness(pixelAt(image, int(shaded.x), int(shaded.y))), brightness(pixelAt(image, int(open.x), int(open.y)))};
+        return std::pair{brightness(pixelAt(image, int(shaded.x), int(shaded.y))),
+                         brightness(pixelAt(image, int(open.x), int(open.y)))};
     };
     const auto [inShadow, inLight] = floorPixels(frame());
     EXPECT_TRUE(renderer->lastFrameStats().shadowPass);

@@ -1,7 +1,7 @@
 // A real window (on SDL's offscreen driver, which has one screen of its own) opened from the
 // player's "window" settings: it fits the screen, and what the player changed is kept.
-#include <gtest/gtest.h>
 #include <SDL.h>
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cstdlib>

@@ -45,7 +45,7 @@ TEST(SettingsFiles, ShippedThenPlayerFileOverrideKeyByKey) {
     ASSERT_EQ(settings.loadFile(dir.file("settings.json")), std::nullopt);
     ASSERT_EQ(settings.loadOverrides(dir.file("player.json")), std::nullopt);
 
-    EXPECT_EQ(settings.getInt("window", "width"), 1024);           // the player's
+    EXPECT_EQ(settings.getInt("window", "width"), 1024);            // the player's
     EXPECT_EQ(settings.getString("window", "mode"), "borderless");  // shipped
     EXPECT_FALSE(settings.getBool("window", "fullscreen"));         // default
     EXPECT_EQ(settings.getFloat("match", "frequency"), 3.0f);       // an integer for a float
@@ -60,8 +60,7 @@ TEST(SettingsFiles, AMissingPlayerFileIsFineAMissingShippedFileIsNot) {
     TempDir dir;
     Settings settings(gameSchema());
     EXPECT_EQ(settings.loadOverrides(dir.file("none.json")), std::nullopt);
-    EXPECT_EQ(settings.loadFile(dir.file("none.json")),
-              dir.file("none.json") + ": cannot read: no such file");
+    EXPECT_EQ(settings.loadFile(dir.file("none.json")), dir.file("none.json") + ": cannot read: no such file");
     EXPECT_EQ(settings.getInt("window", "width"), 1280);
 }
 
@@ -93,41 +92,30 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"EmptyFile", "",
                   "malformed JSON at line 1, column 1: syntax error while parsing value - "
                   "unexpected end of input; expected '[', '{', or a literal"},
-        ErrorCase{"NumberTooLarge", "{\"match\": {\"frequency\": 1e400}}",
-                  "malformed JSON: number overflow parsing '1e400'"},
+        ErrorCase{"NumberTooLarge", "{\"match\": {\"frequency\": 1e400}}", "malformed JSON: number overflow parsing '1e400'"},
         ErrorCase{"NotAnObject", "[1, 2]", "expected an object of sections, got [1,2]"},
         ErrorCase{"UnknownSection", "{\"matc\": {}}",
                   "matc: unknown section (known: ads, development, input, links, match, window)"},
-        ErrorCase{"UnknownKey", "{\"match\": {\"freq\": 1}}",
-                  "match.freq: unknown key (known: frequency)"},
+        ErrorCase{"UnknownKey", "{\"match\": {\"freq\": 1}}", "match.freq: unknown key (known: frequency)"},
         ErrorCase{"KeyInEmptySection", "{\"development\": {\"GodMode\": true}}",
                   "development.GodMode: unknown key (development has no settings)"},
-        ErrorCase{"UnknownKeyBesideOpenSection", "{\"input\": {\"mouse\": 1}}",
-                  "input.mouse: unknown key (known: bindings)"},
-        ErrorCase{"SectionNotAnObject", "{\"match\": 5}",
-                  "match: expected an object of settings, got 5"},
-        ErrorCase{"BoolAsNumber", "{\"window\": {\"fullscreen\": 1}}",
-                  "window.fullscreen: expected true or false, got 1"},
+        ErrorCase{"UnknownKeyBesideOpenSection", "{\"input\": {\"mouse\": 1}}", "input.mouse: unknown key (known: bindings)"},
+        ErrorCase{"SectionNotAnObject", "{\"match\": 5}", "match: expected an object of settings, got 5"},
+        ErrorCase{"BoolAsNumber", "{\"window\": {\"fullscreen\": 1}}", "window.fullscreen: expected true or false, got 1"},
         ErrorCase{"IntAsFraction", "{\"window\": {\"width\": 800.5}}",
                   "window.width: expected an integer in 320..7680, got 800.5"},
-        ErrorCase{"IntBelowRange", "{\"window\": {\"width\": 100}}",
-                  "window.width: expected an integer in 320..7680, got 100"},
+        ErrorCase{"IntBelowRange", "{\"window\": {\"width\": 100}}", "window.width: expected an integer in 320..7680, got 100"},
         ErrorCase{"IntBeyond32Bits", "{\"window\": {\"width\": 99999999999}}",
                   "window.width: expected an integer in 320..7680, got 99999999999"},
-        ErrorCase{"FloatOutOfRange", "{\"match\": {\"frequency\": 9}}",
-                  "match.frequency: expected a number in 0..5, got 9"},
+        ErrorCase{"FloatOutOfRange", "{\"match\": {\"frequency\": 9}}", "match.frequency: expected a number in 0..5, got 9"},
         ErrorCase{"FloatAsText", "{\"match\": {\"frequency\": \"fast\"}}",
                   "match.frequency: expected a number in 0..5, got \"fast\""},
         ErrorCase{"DisallowedChoice", "{\"window\": {\"mode\": \"tiny\"}}",
                   "window.mode: expected one of \"windowed\", \"borderless\", got \"tiny\""},
-        ErrorCase{"RejectedByValidator", "{\"ads\": {\"gameId\": \"12ab\"}}",
-                  "ads.gameId: expected digits only, got \"12ab\""},
-        ErrorCase{"StringAsNull", "{\"ads\": {\"note\": null}}",
-                  "ads.note: expected a string, got null"},
-        ErrorCase{"ListAsText", "{\"links\": {\"pages\": \"a\"}}",
-                  "links.pages: expected a list of strings, got \"a\""},
-        ErrorCase{"ListOfNumbers", "{\"links\": {\"pages\": [1]}}",
-                  "links.pages: expected a list of strings, got [1]"},
+        ErrorCase{"RejectedByValidator", "{\"ads\": {\"gameId\": \"12ab\"}}", "ads.gameId: expected digits only, got \"12ab\""},
+        ErrorCase{"StringAsNull", "{\"ads\": {\"note\": null}}", "ads.note: expected a string, got null"},
+        ErrorCase{"ListAsText", "{\"links\": {\"pages\": \"a\"}}", "links.pages: expected a list of strings, got \"a\""},
+        ErrorCase{"ListOfNumbers", "{\"links\": {\"pages\": [1]}}", "links.pages: expected a list of strings, got [1]"},
         ErrorCase{"OpenEntryWrongType", "{\"input\": {\"bindings\": {\"AP1\": \"key:Space\"}}}",
                   "input.bindings.AP1: expected a list of strings, got \"key:Space\""},
         ErrorCase{"OpenEntryRejected", "{\"input\": {\"bindings\": {\"AP1\": [\"mouse:1\"]}}}",
@@ -166,11 +154,11 @@ TEST(SettingsGetters, UndeclaredOrMistypedKeysLogOnceAndReadAsZero) {
     EXPECT_EQ(settings.getString("window", "width"), "");
     EXPECT_TRUE(settings.getStringList("links", "missing").empty());
     EXPECT_EQ(log.lines, (Strings{
-        "settings: getInt(\"match\", \"frequency\"): it is declared as a float; using 0",
-        "settings: getBool(\"nowhere\", \"nothing\"): no such setting is declared; using false",
-        "settings: getString(\"window\", \"width\"): it is declared as an int; using \"\"",
-        "settings: getStringList(\"links\", \"missing\"): no such setting is declared; using []",
-    }));
+                             "settings: getInt(\"match\", \"frequency\"): it is declared as a float; using 0",
+                             "settings: getBool(\"nowhere\", \"nothing\"): no such setting is declared; using false",
+                             "settings: getString(\"window\", \"width\"): it is declared as an int; using \"\"",
+                             "settings: getStringList(\"links\", \"missing\"): no such setting is declared; using []",
+                         }));
 }
 
 TEST(SettingsGetters, AnAbsentKeyOfAnOpenSectionIsNoError) {
@@ -192,8 +180,7 @@ TEST(SettingsSet, ChecksLikeAFileAndKeepsTheOldValueOnAProblem) {
               "settings: cannot set match.frequency: expected a number in 0..5, got 9.5");
     EXPECT_EQ(settings.set("window", "fullscreen", std::string("yes")),
               "settings: cannot set window.fullscreen: expected true or false, got \"yes\"");
-    EXPECT_EQ(settings.set("window", "height", 5),
-              "settings: cannot set window.height: no such setting is declared");
+    EXPECT_EQ(settings.set("window", "height", 5), "settings: cannot set window.height: no such setting is declared");
     EXPECT_EQ(settings.getFloat("match", "frequency"), 3.0f);
     EXPECT_EQ(log.lines.size(), 3u);
 
@@ -206,8 +193,8 @@ TEST(SettingsSchema, BadDeclarationsAreLoggedAndDropped) {
     LogRecorder log;
     platform::SettingsSchema schema;
     schema.addInt("window", "width", 1280, 320, 7680);
-    schema.addInt("window", "width", 640, 320, 7680);      // twice
-    schema.addFloat("match", "speed", 10.0f, 0.0f, 5.0f);  // default out of its own range
+    schema.addInt("window", "width", 640, 320, 7680);             // twice
+    schema.addFloat("match", "speed", 10.0f, 0.0f, 5.0f);         // default out of its own range
     schema.addOpenSection("window", platform::SettingType::Int);  // already has keys
     const Settings settings(schema);
     EXPECT_EQ(settings.getInt("window", "width"), 1280);
@@ -229,8 +216,7 @@ TEST(SettingsErrors, DeeplyNestedFilesAreRefusedInOneLine) {
     } cases[] = {
         {"AtTheLimit", "{\"match\": {\"frequency\": " + std::string(62, '[') + std::string(62, ']') + "}}",
          "match.frequency: expected a number in 0..5, got [[[[[...]]]]]"},
-        {"OneBeyond", std::string(65, '[') + std::string(65, ']'),
-         "nested deeper than 64 levels of arrays and objects"},
+        {"OneBeyond", std::string(65, '[') + std::string(65, ']'), "nested deeper than 64 levels of arrays and objects"},
         {"BracketsInTextDoNotCount", "{\"ads\": {\"note\": \"" + std::string(100000, '[') + "\"}, \"x\": 1}",
          "x: unknown section (known: ads, development, input, links, match, window)"},
         {"HundredThousand", "{\"match\": {\"frequency\": " + std::string(100000, '[') + std::string(100000, ']') + "}}",

@@ -41,15 +41,13 @@ TEST_F(SettingsSave, RoundTripsThroughThePlayersFileOnly) {
         Settings settings = start();
         ASSERT_EQ(settings.set("window", "fullscreen", true), std::nullopt);
         ASSERT_EQ(settings.set("match", "frequency", 0.1f), std::nullopt);
-        ASSERT_EQ(settings.set("input.bindings", "AP1", std::vector<std::string>{"key:J"}),
-                  std::nullopt);
+        ASSERT_EQ(settings.set("input.bindings", "AP1", std::vector<std::string>{"key:J"}), std::nullopt);
         EXPECT_EQ(settings.saveOverride("window", "fullscreen"), std::nullopt);
         EXPECT_EQ(settings.saveOverride("input.bindings", "AP1"), std::nullopt);
         // frequency was changed in memory only: it stays out of the file
     }
     EXPECT_EQ(readText(shipped_), shippedBytes_);
-    EXPECT_EQ(json::parse(readText(player_)),
-              json::parse(R"({"window": {"fullscreen": true},
+    EXPECT_EQ(json::parse(readText(player_)), json::parse(R"({"window": {"fullscreen": true},
                               "input": {"bindings": {"AP1": ["key:J"]}}})"));
 
     const Settings again = start();
@@ -57,8 +55,7 @@ TEST_F(SettingsSave, RoundTripsThroughThePlayersFileOnly) {
     EXPECT_EQ(again.getInt("window", "width"), 1920);
     EXPECT_EQ(again.getFloat("match", "frequency"), 3.0f);
     EXPECT_EQ(again.getStringList("input.bindings", "AP1"), std::vector<std::string>{"key:J"});
-    EXPECT_EQ(again.getStringList("input.bindings", "BP1"),
-              std::vector<std::string>{"key:Escape"});
+    EXPECT_EQ(again.getStringList("input.bindings", "BP1"), std::vector<std::string>{"key:Escape"});
 }
 
 TEST_F(SettingsSave, KeepsWhatElseThePlayersFileHolds) {

@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "platform/core/log.h"
-#include "tests/support/log_recorder.h"
-#include "tests/support/temp_dir.h"
 #include "platform/settings/development_settings.h"
 #include "platform/settings/settings.h"
+#include "tests/support/log_recorder.h"
+#include "tests/support/temp_dir.h"
 
 namespace settings_test {
 
@@ -39,15 +39,13 @@ inline std::optional<std::string> digitsOnly(const std::string& text) {
 
 inline std::optional<std::string> actionName(const std::string& text) {
     if (text.empty() || text.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ"
-                                               "abcdefghijklmnopqrstuvwxyz0123456789") !=
-                            std::string::npos) {
+                                               "abcdefghijklmnopqrstuvwxyz0123456789") != std::string::npos) {
         return platform::expectedGot("an action name of letters and digits", text);
     }
     return std::nullopt;
 }
 
-inline std::optional<std::string> bindingList(const std::string&,
-                                              const platform::SettingValue& value) {
+inline std::optional<std::string> bindingList(const std::string&, const platform::SettingValue& value) {
     for (const std::string& binding : std::get<std::vector<std::string>>(value)) {
         if (binding.rfind("key:", 0) != 0 && binding.rfind("pad:", 0) != 0) {
             return platform::expectedGot("a binding such as \"key:Space\" or \"pad:a\"", binding);
@@ -67,10 +65,10 @@ inline platform::SettingsSchema gameSchema() {
     schema.addString("ads", "gameId", "1234567", digitsOnly);
     schema.addString("ads", "note", "");
     schema.addStringList("links", "pages", {"https://example.org/"});
-    schema.addOpenSection("input.bindings", SettingType::StringList,
-                          {{"AP1", std::vector<std::string>{"key:Space", "pad:a"}},
-                           {"BP1", std::vector<std::string>{"key:Escape"}}},
-                          actionName, bindingList);
+    schema.addOpenSection(
+        "input.bindings", SettingType::StringList,
+        {{"AP1", std::vector<std::string>{"key:Space", "pad:a"}}, {"BP1", std::vector<std::string>{"key:Escape"}}}, actionName,
+        bindingList);
     return schema;
 }
 

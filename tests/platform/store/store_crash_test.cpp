@@ -26,14 +26,11 @@ constexpr int kKeyCount = 37;
 // change type while the writer is killed.
 std::string keyOf(int64_t i) { return "key" + std::to_string(i % kKeyCount); }
 ProfileValue valueOf(int64_t i) {
-    return i % 2 == 0 ? ProfileValue::ofInt(static_cast<int32_t>(i))
-                      : ProfileValue::ofFloat(static_cast<float>(i) + 0.5f);
+    return i % 2 == 0 ? ProfileValue::ofInt(static_cast<int32_t>(i)) : ProfileValue::ofFloat(static_cast<float>(i) + 0.5f);
 }
 
 bool sameValue(const ProfileValue& a, const ProfileValue& b) {
-    return a.type == b.type &&
-           (a.type == ProfileValueType::Int ? a.intValue == b.intValue
-                                            : a.floatValue == b.floatValue);
+    return a.type == b.type && (a.type == ProfileValueType::Int ? a.intValue == b.intValue : a.floatValue == b.floatValue);
 }
 
 // Runs in the child: writes forever, acknowledging each write once it has returned.
@@ -155,8 +152,7 @@ TEST(StoreCrash, KilledWriterLosesNoAcknowledgedWrite) {
         for (const auto& entry : store->entries()) {
             const auto it = expected.find(entry.key);
             const bool asAcknowledged = it != expected.end() && sameValue(it->second, entry.value);
-            const bool landedInFlight =
-                entry.key == keyOf(inFlight) && sameValue(valueOf(inFlight), entry.value);
+            const bool landedInFlight = entry.key == keyOf(inFlight) && sameValue(valueOf(inFlight), entry.value);
             EXPECT_TRUE(asAcknowledged || landedInFlight) << entry.key;
         }
         for (const auto& [key, value] : expected) {

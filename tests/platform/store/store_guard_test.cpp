@@ -3,8 +3,8 @@
 // they are accepted, groups of keys written together, and a nearly full disk.
 #include <gtest/gtest.h>
 #include <sched.h>
-#include <sqlite3.h>
 #include <signal.h>
+#include <sqlite3.h>
 #include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -154,14 +154,13 @@ TEST_P(StoreUnusedKeys, AreSkippedWithOneLineAndKeptInTheFile) {
     EXPECT_EQ(keysInFile(path), (std::map<std::string, long long>{{GetParam().key, 9}, {"TotalKills", 6}}));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Kinds, StoreUnusedKeys,
-    ::testing::Values(UnusedKeyCase{"NotValidText", std::string("Total\xff\xfe", 7), "\"Total\\xff\\xfe\""},
-                      UnusedKeyCase{"Overlong", std::string("Total\xc0\xaf", 7), "\\xc0\\xaf"},
-                      UnusedKeyCase{"Surrogate", std::string("Total\xed\xa0\x80", 8), "\\xed\\xa0\\x80"},
-                      UnusedKeyCase{"NotTheGames", "SomeOtherGamesKey", "\"SomeOtherGamesKey\""},
-                      UnusedKeyCase{"LineBreak", "Other\nprofile: forged", "\"Other\\x0aprofile: forged\""}),
-    [](const auto& test) { return std::string(test.param.name); });
+INSTANTIATE_TEST_SUITE_P(Kinds, StoreUnusedKeys,
+                         ::testing::Values(UnusedKeyCase{"NotValidText", std::string("Total\xff\xfe", 7), "\"Total\\xff\\xfe\""},
+                                           UnusedKeyCase{"Overlong", std::string("Total\xc0\xaf", 7), "\\xc0\\xaf"},
+                                           UnusedKeyCase{"Surrogate", std::string("Total\xed\xa0\x80", 8), "\\xed\\xa0\\x80"},
+                                           UnusedKeyCase{"NotTheGames", "SomeOtherGamesKey", "\"SomeOtherGamesKey\""},
+                                           UnusedKeyCase{"LineBreak", "Other\nprofile: forged", "\"Other\\x0aprofile: forged\""}),
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST(StoreUnusedKeys, ManyAreToldInOneLineAndAWipeRemovesThem) {
     TempDir dir;
@@ -268,7 +267,7 @@ int smallDiskScenario(const std::string& folder) {
     }
     LogRecorder log;
     const std::string path = folder + "/profile.db";
-    const char* keys[] = {"ScorePopUps", "Vibration", "PostFx", "WeatherFx", "Shadows",
+    const char* keys[] = {"ScorePopUps", "Vibration",  "PostFx",         "WeatherFx",      "Shadows",
                           "OstrelCoins", "TotalKills", "TotalHeadshots", "TotalBodyshots", "GoldGun"};
     {
         auto store = ProfileStore::open(path);

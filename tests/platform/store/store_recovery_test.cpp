@@ -79,12 +79,10 @@ TEST_P(CorruptFile, IsMovedAsideAndAFreshStoreStarts) {
     ASSERT_EQ(aside.size(), 1u);
     EXPECT_TRUE(store_test::readBytes(aside[0]) == original) << "the set-aside file changed";
     if (hadLog) {
-        EXPECT_TRUE(store_test::readBytes(aside[0] + "-wal") == originalLog)
-            << "the set-aside file's write-ahead log changed";
+        EXPECT_TRUE(store_test::readBytes(aside[0] + "-wal") == originalLog) << "the set-aside file's write-ahead log changed";
     }
     ASSERT_EQ(log.lines.size(), 1u);
-    EXPECT_NE(log.lines[0].find(path + " is not a valid profile store"), std::string::npos)
-        << log.lines[0];
+    EXPECT_NE(log.lines[0].find(path + " is not a valid profile store"), std::string::npos) << log.lines[0];
     EXPECT_NE(log.lines[0].find("moved it to " + aside[0]), std::string::npos) << log.lines[0];
     EXPECT_EQ(log.lines[0].find('\n'), std::string::npos) << "one line: " << log.lines[0];
 
@@ -97,16 +95,11 @@ TEST_P(CorruptFile, IsMovedAsideAndAFreshStoreStarts) {
 INSTANTIATE_TEST_SUITE_P(
     Kinds, CorruptFile,
     ::testing::Values(
-        CorruptCase{"Text",
-                    [](const std::string& p) { store_test::writeBytes(p, "not a profile\n"); }},
-        CorruptCase{"TruncatedHeader",
-                    [](const std::string& p) { store_test::writeBytes(p, "SQLite format 3"); }},
-        CorruptCase{"OtherProgramsDatabase",
-                    [](const std::string& p) { runSql(p, "CREATE TABLE songs (title TEXT)"); }},
+        CorruptCase{"Text", [](const std::string& p) { store_test::writeBytes(p, "not a profile\n"); }},
+        CorruptCase{"TruncatedHeader", [](const std::string& p) { store_test::writeBytes(p, "SQLite format 3"); }},
+        CorruptCase{"OtherProgramsDatabase", [](const std::string& p) { runSql(p, "CREATE TABLE songs (title TEXT)"); }},
         CorruptCase{"WrongLayout",
-                    [](const std::string& p) {
-                        runSql(p, "CREATE TABLE profile (name TEXT); PRAGMA user_version = 1");
-                    }},
+                    [](const std::string& p) { runSql(p, "CREATE TABLE profile (name TEXT); PRAGMA user_version = 1"); }},
         CorruptCase{"ImpossibleRow",
                     [](const std::string& p) {
                         ProfileStore::open(p)->setInt("a", 1);
@@ -114,12 +107,12 @@ INSTANTIATE_TEST_SUITE_P(
                     }},
         CorruptCase{"DamagedPage", writeDamagedStore},
         CorruptCase{"OneByte", [](const std::string& p) { store_test::writeBytes(p, "x"); }},
-        CorruptCase{"ShorterThanAHeader",
-                    [](const std::string& p) { store_test::writeBytes(p, std::string(99, '\0')); }},
+        CorruptCase{"ShorterThanAHeader", [](const std::string& p) { store_test::writeBytes(p, std::string(99, '\0')); }},
         CorruptCase{"OtherProgramsDatabaseWithItsLog",
                     [](const std::string& p) {
-                        writeWithLiveLog(p, "CREATE TABLE songs (title TEXT);"
-                                            "INSERT INTO songs VALUES ('one'), ('two')");
+                        writeWithLiveLog(p,
+                                         "CREATE TABLE songs (title TEXT);"
+                                         "INSERT INTO songs VALUES ('one'), ('two')");
                     }},
         CorruptCase{"ImpossibleRowInTheLog",
                     [](const std::string& p) {
@@ -153,8 +146,7 @@ TEST(CorruptFile, EarlierSetAsideFilesAreNeverOverwritten) {
         contents.push_back(store_test::readBytes(file));
     }
     std::sort(contents.begin(), contents.end());
-    EXPECT_EQ(contents, (std::vector<std::string>{"first bad file", "second bad file",
-                                                  "third bad file"}));
+    EXPECT_EQ(contents, (std::vector<std::string>{"first bad file", "second bad file", "third bad file"}));
 }
 
 struct UnwritableCase {
@@ -189,24 +181,22 @@ TEST_P(UnwritablePlace, KeepsValuesInMemoryAndSaysSoOnce) {
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, UnwritablePlace,
-    ::testing::Values(
-        UnwritableCase{"ParentIsAFile",
-                       [](const TempDir& d) {
-                           store_test::writeBytes(d.file("blocker"), "a file, not a folder");
-                           return d.file("blocker/ostrel/profile.db");
-                       }},
-        UnwritableCase{"PathIsAFolder",
-                       [](const TempDir& d) {
-                           std::filesystem::create_directory(d.file("profile.db"));
-                           return d.file("profile.db");
-                       }},
-        UnwritableCase{"PathIsAPipe",
-                       [](const TempDir& d) {
-                           mkfifo(d.file("profile.db").c_str(), 0600);
-                           return d.file("profile.db");
-                       }},
-        UnwritableCase{"InsideProc",
-                       [](const TempDir&) { return std::string("/proc/ostrel-test/profile.db"); }}),
+    ::testing::Values(UnwritableCase{"ParentIsAFile",
+                                     [](const TempDir& d) {
+                                         store_test::writeBytes(d.file("blocker"), "a file, not a folder");
+                                         return d.file("blocker/ostrel/profile.db");
+                                     }},
+                      UnwritableCase{"PathIsAFolder",
+                                     [](const TempDir& d) {
+                                         std::filesystem::create_directory(d.file("profile.db"));
+                                         return d.file("profile.db");
+                                     }},
+                      UnwritableCase{"PathIsAPipe",
+                                     [](const TempDir& d) {
+                                         mkfifo(d.file("profile.db").c_str(), 0600);
+                                         return d.file("profile.db");
+                                     }},
+                      UnwritableCase{"InsideProc", [](const TempDir&) { return std::string("/proc/ostrel-test/profile.db"); }}),
     [](const auto& test) { return std::string(test.param.name); });
 
 // Long keys, so that a hundred of them are more than the file may hold.
@@ -233,8 +223,7 @@ int diskFullScenario(const std::string& path) {
     if (store->isPersistent()) {
         return 11;  // the limit never bit
     }
-    if (log.lines.size() != 1 ||
-        log.lines[0].find("profile: cannot write " + path + ": ") != 0 ||
+    if (log.lines.size() != 1 || log.lines[0].find("profile: cannot write " + path + ": ") != 0 ||
         log.lines[0].find("progress is not being saved") == std::string::npos) {
         return 12;
     }

@@ -28,8 +28,7 @@ inline void writeBytes(const std::string& path, const std::string& bytes) {
 }
 
 // Every file in `folder` whose name starts with `prefix`.
-inline std::vector<std::string> filesStartingWith(const std::string& folder,
-                                                  const std::string& prefix) {
+inline std::vector<std::string> filesStartingWith(const std::string& folder, const std::string& prefix) {
     std::vector<std::string> found;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
         const std::string name = entry.path().filename().string();
@@ -41,12 +40,10 @@ inline std::vector<std::string> filesStartingWith(const std::string& folder,
 }
 
 // The same, without SQLite's companion files (-wal, -shm, -journal).
-inline std::vector<std::string> mainFilesStartingWith(const std::string& folder,
-                                                      const std::string& prefix) {
+inline std::vector<std::string> mainFilesStartingWith(const std::string& folder, const std::string& prefix) {
     std::vector<std::string> found;
     for (const std::string& file : filesStartingWith(folder, prefix)) {
-        const bool companion = std::string_view(file).ends_with("-wal") ||
-                               std::string_view(file).ends_with("-shm") ||
+        const bool companion = std::string_view(file).ends_with("-wal") || std::string_view(file).ends_with("-shm") ||
                                std::string_view(file).ends_with("-journal");
         if (!companion) {
             found.push_back(file);

@@ -23,8 +23,7 @@ struct StoreKind {
 class StoreSemantics : public ::testing::TestWithParam<StoreKind> {
 protected:
     std::unique_ptr<ProfileStore> makeStore() {
-        return GetParam().onDisk ? ProfileStore::open(dir_.file("profile.db"))
-                                 : ProfileStore::inMemory();
+        return GetParam().onDisk ? ProfileStore::open(dir_.file("profile.db")) : ProfileStore::inMemory();
     }
     TempDir dir_;
 };
@@ -38,8 +37,7 @@ TEST_P(StoreSemantics, AbsentKeysReadAsZero) {
 
 TEST_P(StoreSemantics, ValuesReadBackExactly) {
     auto store = makeStore();
-    const int32_t ints[] = {0, 1, -1, std::numeric_limits<int32_t>::max(),
-                            std::numeric_limits<int32_t>::min()};
+    const int32_t ints[] = {0, 1, -1, std::numeric_limits<int32_t>::max(), std::numeric_limits<int32_t>::min()};
     const float floats[] = {0.1f, -2.5f, 1e-40f /* subnormal */, std::numeric_limits<float>::max(),
                             std::numeric_limits<float>::lowest()};
     for (int i = 0; i < 5; ++i) {
@@ -86,8 +84,8 @@ TEST_P(StoreSemantics, DeleteAllRemovesEveryKey) {
 
 TEST_P(StoreSemantics, KeysAreStoredLiterally) {
     auto store = makeStore();
-    const std::string keys[] = {"it's", "say \"hi\"", "'); DROP TABLE profile; --", "a\\b",
-                                "?1", "", std::string("nul\0inside", 10), "Münze"};
+    const std::string keys[] = {"it's", "say \"hi\"", "'); DROP TABLE profile; --",   "a\\b",
+                                "?1",   "",           std::string("nul\0inside", 10), "Münze"};
     int32_t n = 1;
     for (const std::string& key : keys) {
         store->setInt(key, n++);
@@ -99,8 +97,7 @@ TEST_P(StoreSemantics, KeysAreStoredLiterally) {
     EXPECT_EQ(store->entries().size(), std::size(keys));
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, StoreSemantics,
-                         ::testing::Values(StoreKind{"InMemory", false}, StoreKind{"OnDisk", true}),
+INSTANTIATE_TEST_SUITE_P(Kinds, StoreSemantics, ::testing::Values(StoreKind{"InMemory", false}, StoreKind{"OnDisk", true}),
                          [](const auto& test) { return std::string(test.param.name); });
 
 TEST(StoreFile, EverythingSurvivesReopen) {

@@ -2,7 +2,6 @@
 // a good one builds its canvas and named nodes with every part set as written.
 #include <gtest/gtest.h>
 
-
 #include "../../support/log_recorder.h"
 #include "platform/ui/joystick.h"
 #include "platform/ui/layout_file.h"
@@ -28,7 +27,9 @@ struct BadLayout {
 
 TEST(LayoutFile, RefusesABrokenFileWithOneLineNamingTheNodeAndField) {
     const BadLayout cases[] = {
-        {R"({"nodes": [{"name": "A",)", "bad.json: not valid JSON: parse error at line 1, column 25: syntax error while parsing object key - unexpected end of input; expected string literal"},
+        {R"({"nodes": [{"name": "A",)",
+         "bad.json: not valid JSON: parse error at line 1, column 25: syntax error while parsing object key - unexpected end of "
+         "input; expected string literal"},
         {R"([1, 2])", "bad.json: expected an object, got [1,2]"},
         {R"({"canvas": {"name": "C"}})", "bad.json: missing required field \"nodes\""},
         {R"({"nodes": [], "colors": {}})",
@@ -64,31 +65,40 @@ TEST(LayoutFile, RefusesABrokenFileWithOneLineNamingTheNodeAndField) {
          "name from \"colours\""},
         {R"({"nodes": [{"name": "A", "image": {"picture": "star"}}]})",
          "bad.json: node \"A\": image.picture: unknown picture \"star\" (known: dot)"},
-        {R"({"nodes": [{"name": "A", "text": {"size": "big"}}]})", "bad.json: node \"A\": text.size: expected a number, got \"big\""},
+        {R"({"nodes": [{"name": "A", "text": {"size": "big"}}]})",
+         "bad.json: node \"A\": text.size: expected a number, got \"big\""},
         {R"({"nodes": [{"name": "A", "text": {"size": 0}}]})", "bad.json: node \"A\": text.size: expected a size above 0, got 0"},
         {R"({"nodes": [{"name": "A", "text": {"font": "italic"}}]})",
          "bad.json: node \"A\": text.font: expected one of regular, bold, got \"italic\""},
         {R"({"nodes": [{"name": "A", "text": {"align": "middle"}}]})",
          "bad.json: node \"A\": text.align: expected one of left, center, right, got \"middle\""},
-        {R"({"nodes": [{"name": "A", "text": {"style": "title"}}]})", "bad.json: node \"A\": text.style: unknown text style \"title\""},
-        {R"({"nodes": [{"name": "A", "text": {"string": "greeting"}}]})", "bad.json: node \"A\": text.string: no \"greeting\" in \"strings\""},
+        {R"({"nodes": [{"name": "A", "text": {"style": "title"}}]})",
+         "bad.json: node \"A\": text.style: unknown text style \"title\""},
+        {R"({"nodes": [{"name": "A", "text": {"string": "greeting"}}]})",
+         "bad.json: node \"A\": text.string: no \"greeting\" in \"strings\""},
         {R"({"nodes": [{"name": "A", "text": {"txt": "hi"}}]})",
          "bad.json: node \"A\": text: unknown field \"txt\" (known: text, string, font, size, colour, align, vertical, "
          "wrap, lineSpacing, touches)"},
         {R"({"nodes": [{"name": "A", "image": {}, "text": {}}]})",
          "bad.json: node \"A\": a node holds an image or a text, not both (put the text in a child)"},
-        {R"({"nodes": [{"name": "A", "button": {}, "toggle": {}}]})", "bad.json: node \"A\": a node holds one of button, toggle and slider"},
+        {R"({"nodes": [{"name": "A", "button": {}, "toggle": {}}]})",
+         "bad.json: node \"A\": a node holds one of button, toggle and slider"},
         {R"({"nodes": [{"name": "A", "button": {"colours": {"hover": "#ffffff"}}}]})",
-         "bad.json: node \"A\": button.colours: unknown field \"hover\" (known: normal, highlighted, pressed, selected, disabled)"},
-        {R"({"nodes": [{"name": "A", "toggle": {"style": "menu"}}]})", "bad.json: node \"A\": toggle.style: unknown button style \"menu\""},
+         "bad.json: node \"A\": button.colours: unknown field \"hover\" (known: normal, highlighted, pressed, selected, "
+         "disabled)"},
+        {R"({"nodes": [{"name": "A", "toggle": {"style": "menu"}}]})",
+         "bad.json: node \"A\": toggle.style: unknown button style \"menu\""},
         {R"({"buttonStyles": {"menu": {"on": true}}, "nodes": []})",
          "bad.json: buttonStyles.menu: unknown field \"on\" (known: interactable, navigable, colours)"},
         {R"({"buttonStyles": {"menu": {"colours": {"selected": "red"}}}, "nodes": []})",
-         "bad.json: buttonStyles.menu.colours.selected: bad colour \"red\": expected \"#RRGGBB\", \"#RRGGBBAA\", [r, g, b(, a)] in "
+         "bad.json: buttonStyles.menu.colours.selected: bad colour \"red\": expected \"#RRGGBB\", \"#RRGGBBAA\", [r, g, b(, a)] "
+         "in "
          "0..1 or a name from \"colours\""},
         {R"({"nodes": [{"name": "A", "slider": {"min": 2, "max": 1}}]})", "bad.json: node \"A\": slider.max: below slider.min"},
-        {R"({"nodes": [{"name": "A", "slider": {"fill": "Fill"}}]})", "bad.json: node \"A\": slider.fill: no node \"Fill\" under this one"},
-        {R"({"nodes": [{"name": "A", "joystick": {"range": 5}}]})", "bad.json: node \"A\": joystick: missing required field \"knob\""},
+        {R"({"nodes": [{"name": "A", "slider": {"fill": "Fill"}}]})",
+         "bad.json: node \"A\": slider.fill: no node \"Fill\" under this one"},
+        {R"({"nodes": [{"name": "A", "joystick": {"range": 5}}]})",
+         "bad.json: node \"A\": joystick: missing required field \"knob\""},
         {R"({"nodes": [{"name": "A", "toggle": {"checkmark": "B/C"}, "children": [{"name": "B"}]}]})",
          "bad.json: node \"A\": toggle.checkmark: no node \"B/C\" under this one"},
         {R"({"nodes": [{"name": "A", "group": {"direction": "diagonal"}}]})",
@@ -105,8 +115,7 @@ TEST(LayoutFile, RefusesABrokenFileWithOneLineNamingTheNodeAndField) {
     // Nesting is refused before the file is parsed, so neither the parser nor the reader recurses
     // without bound.
     const std::string deep = "{\"nodes\": " + std::string(100, '[') + std::string(100, ']') + "}";
-    EXPECT_EQ(parseUiLayout(deep, "bad.json", pictures()).error,
-              "bad.json: nested deeper than 64 levels of arrays and objects");
+    EXPECT_EQ(parseUiLayout(deep, "bad.json", pictures()).error, "bad.json: nested deeper than 64 levels of arrays and objects");
     for (const BadLayout& c : cases) {
         const UiLayoutLoad load = parseUiLayout(c.json, "bad.json", pictures());
         EXPECT_EQ(load.layout, nullptr) << c.json;
@@ -129,7 +138,8 @@ TEST(LayoutFile, AButtonStyleGivesItsFieldsAndTheWidgetsOwnFieldsWin) {
         {"name": "Start", "image": {}, "button": {"style": "menu"}},
         {"name": "Exit", "image": {}, "button": {"style": "menu", "navigable": true, "colours": {"normal": "#FFFFFF"}}},
         {"name": "Sound", "image": {}, "toggle": {"style": "menu"}}
-      ]})", "menu.json", pictures());
+      ]})",
+                                            "menu.json", pictures());
     ASSERT_NE(load.layout, nullptr) << load.error;
     const auto& nodes = load.layout->nodes;
     ASSERT_EQ(nodes.size(), 3u);
@@ -255,8 +265,8 @@ TEST_F(LayoutBuild, AGoodFileBuildsItsCanvasAndNamedNodesAsWritten) {
 }
 
 TEST_F(LayoutBuild, ANodeOrPartTheGameNeedsAndTheFileLacksIsLoggedOnceAndComesBackNull) {
-    const UiLayoutLoad load = parseUiLayout(R"({"nodes": [{"name": "Card", "children": [{"name": "Title"}]}]})",
-                                            "panel.json", pictures());
+    const UiLayoutLoad load =
+        parseUiLayout(R"({"nodes": [{"name": "Card", "children": [{"name": "Title"}]}]})", "panel.json", pictures());
     ASSERT_NE(load.layout, nullptr) << load.error;
     test_support::LogRecorder log;
     const UiNodes nodes = buildUiLayout(scene(), *load.layout, canvas);

@@ -4,8 +4,8 @@
 #include <cstdlib>
 
 #include "platform/render/renderer.h"
-#include "ui_fixture.h"
 #include "tests/support/pictures.h"
+#include "ui_fixture.h"
 
 namespace ui_test {
 namespace {
@@ -66,7 +66,9 @@ TEST_F(TextTest, AMultiLineTextWithBulletsAndCyrillicIsMeasured) {
     EXPECT_GT(fonts.layout("Business is good.", bold, {}).size.x, fonts.layout("Business is good.", style, {}).size.x);
     style.wrap = true;
     EXPECT_EQ(fonts.layout("What privilege do I have to see you in my shop?", style, {300, 0}).lineWidths.size(), 3u);
-    EXPECT_EQ(decodeUtf8("a\xff" "b"), (std::vector<char32_t>{U'a', U'\uFFFD', U'b'}));
+    EXPECT_EQ(decodeUtf8("a\xff"
+                         "b"),
+              (std::vector<char32_t>{U'a', U'\uFFFD', U'b'}));
     // A line that ends just after a space: the next word starts the next line whole.
     TextStyle plain = style;
     plain.wrap = false;
@@ -137,8 +139,9 @@ TEST_F(TextTest, TheDrawListHoldsQuadsInCanvasOrderWithTheirColours) {
 TEST_F(TextTest, TextsAtManySizesDoNotGrowTheAtlasWithoutBound) {
     Object& label = box("banner", {0.5f, 0.5f}, {0, 0}, {1900, 1000});
     Text& text = label.addComponent<Text>();
-    text.text = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789"
-                "АБВГДЕЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯабвгдежзийклмнопрстуфхцчшщъыьэюя";
+    text.text =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789"
+        "АБВГДЕЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯабвгдежзийклмнопрстуфхцчшщъыьэюя";
     text.wrap = true;
     size_t glyphs = 0;
     for (char32_t c : decodeUtf8(text.text)) glyphs += c != U' ' ? 1 : 0;
