@@ -36,6 +36,8 @@ Harness::Harness(HarnessOptions options) : tempDir_(makeTempDir()) {
     ServiceOptions services;
     services.window = false;
     services.offscreenPictures = options.offscreenPictures;
+    // Picture tests draw (and so play) on a 1280 x 720 screen; the others on the usual 1920 x 1080.
+    if (options.offscreenPictures) services.headlessScreenSize = Vec2(1280.0f, 720.0f);
     startError_ = installEngineServices(*engine_, *settings_, *profile_, services);
     if (!startError_.empty()) log("harness: ", startError_);
 }

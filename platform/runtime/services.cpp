@@ -22,6 +22,7 @@ std::string installEngineServices(Engine& engine, Settings& settings, ProfileSto
     InputOptions input;
     input.useSdl = options.window;
     input.settings = &settings;
+    input.headlessScreenSize = options.headlessScreenSize;
     installInput(engine, input);
     installDevice(engine, options.window);
     installPhysics(engine);
@@ -31,6 +32,10 @@ std::string installEngineServices(Engine& engine, Settings& settings, ProfileSto
     if (options.window || options.offscreenPictures) {
         RendererOptions renderer;
         renderer.offscreen = !options.window;
+        if (renderer.offscreen) {
+            renderer.width = int(options.headlessScreenSize.x);
+            renderer.height = int(options.headlessScreenSize.y);
+        }
         renderer.settings = &settings;
         if (std::string error = installRenderer(engine, renderer); !error.empty()) return error;
     }

@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/core/math.h"
+
 namespace platform {
 
 class Engine;
@@ -13,6 +15,9 @@ class ProfileStore;
 struct ServiceOptions {
     bool window = false;             // open a window and a sound device; false runs headless
     bool offscreenPictures = false;  // headless, but draw offscreen (screenshots)
+    // A headless run's screen, in pixels: what input, the interface and the game see, and the
+    // size offscreen pictures are drawn at, so a seeded run plays the same drawn or not.
+    Vec2 headlessScreenSize{1920.0f, 1080.0f};
 };
 
 // The settings and the store must outlive the engine. Returns an error text when a service
