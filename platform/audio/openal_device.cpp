@@ -2,18 +2,54 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
 
 #include "platform/core/log.h"
 
 namespace platform {
+namespace {
+
+// While the device opens, the sound libraries' own complaints (ALSA's "cannot find card",
+// OpenAL's "(EE) Could not open playback device") go nowhere: the player gets one line of ours.
+class QuietStderr {
+public:
+    QuietStderr() {
+        std::fflush(stderr);
+        saved_ = ::dup(STDERR_FILENO);
+        const int sink = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (saved_ >= 0 && sink >= 0) ::dup2(sink, STDERR_FILENO);
+        if (sink >= 0) ::close(sink);
+    }
+    ~QuietStderr() {
+        std::fflush(stderr);
+        if (saved_ < 0) return;
+        ::dup2(saved_, STDERR_FILENO);
+        ::close(saved_);
+    }
+    QuietStderr(const QuietStderr&) = delete;
+    QuietStderr& operator=(const QuietStderr&) = delete;
+
+private:
+    int saved_ = -1;
+};
+
+}  // namespace
 
 std::unique_ptr<OpenAlDevice> OpenAlDevice::open(int voices) {
-    ALCdevice* device = alcOpenDevice(nullptr);
+    ALCdevice* device = nullptr;
+    ALCcontext* context = nullptr;
+    {
+        const QuietStderr quiet;
+        device = alcOpenDevice(nullptr);
+        if (device != nullptr) context = alcCreateContext(device, nullptr);
+    }
     if (device == nullptr) {
-        log("audio: no sound device; sounds are silent");
+        log("audio: no sound device found; sound is off");
         return nullptr;
     }
-    ALCcontext* context = alcCreateContext(device, nullptr);
     if (context == nullptr || alcMakeContextCurrent(context) == ALC_FALSE) {
         log("audio: cannot start OpenAL on the sound device; sounds are silent");
         if (context != nullptr) alcDestroyContext(context);

@@ -1,7 +1,14 @@
 // The synthesised clips and the silent sound service: what was played, where, at which pitch.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -207,4 +214,30 @@ TEST_F(VolumeTest, SettingsReachTheListenerAndTheVoices) {
     EXPECT_FLOAT_EQ(audio.device()->listenerGain(), 0.0f);
     audio.setMasterVolume(7.0f);
     EXPECT_FLOAT_EQ(audio.device()->listenerGain(), 1.0f);
+}
+
+// Without a sound card the sound libraries have much to say on stderr; the player sees one line.
+// In a child process, whose stderr goes to a file: OpenAL reads its settings once per process.
+TEST(SoundDevice, NoneFoundIsOneLineOnStderr) {
+    const std::string file = (std::filesystem::temp_directory_path() / ("ostrel-nosound-" + std::to_string(::getpid()))).string();
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const int out = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ::dup2(out, STDERR_FILENO);
+        // ALSA and OSS only: on a machine without a sound card neither opens.
+        ::setenv("ALSOFT_DRIVERS", "alsa,oss", 1);
+        setLogToStderr(true);
+        const bool opened = OpenAlDevice::open(4) != nullptr;
+        std::fflush(stderr);
+        ::_exit(opened ? 3 : 0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    std::ifstream in(file);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::filesystem::remove(file);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 3) GTEST_SKIP() << "this machine has a sound card";
+    EXPECT_EQ(text, "audio: no sound device found; sound is off\n");
 }
