@@ -23,6 +23,7 @@
 #include "platform/render/renderer.h"
 #include "platform/runtime/services.h"
 #include "platform/settings/settings.h"
+#include "platform/settings/settings_reader.h"
 #include "platform/store/profile_store.h"
 
 namespace app {
@@ -108,6 +109,16 @@ struct RunStart {
 // Each step of a run's start: nothing to go on, or the status the run ends with at once.
 using Outcome = std::optional<int>;
 
+// A window size the --settings file gives belongs to this run: it wins over the size kept in the
+// player's settings (where the last resize left it). The file has been read once already.
+void applyGivenWindowSize(const std::string& path, platform::Settings& settings) {
+    std::vector<platform::SettingAssignment> given;
+    if (platform::readSettingsFile(settings.schema(), path, false, given)) return;
+    for (const platform::SettingAssignment& a : given) {
+        if (a.section == "window" && (a.key == "width" || a.key == "height")) settings.set(a.section, a.key, a.value);
+    }
+}
+
 // Reads the recording to replay and the settings: the recording's own, or the shipped file with
 // the player's overrides.
 Outcome readSettings(RunStart& start, platform::Settings& settings, std::string& err) {
@@ -133,6 +144,7 @@ Outcome readSettings(RunStart& start, platform::Settings& settings, std::string&
             complain(err, *error);
             return kBadInput;
         }
+        if (!line.settingsPath.empty()) applyGivenWindowSize(line.settingsPath, settings);
     }
     return std::nullopt;
 }
