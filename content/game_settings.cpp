@@ -21,6 +21,10 @@ platform::SettingsSchema gameSettingsSchema() {
     // the minus key wipes the whole profile; a player's stray key must do neither.
     schema.addBool("development", "DevelopmentKeys", false);
 
+    // The controls card a first run opens with; putting it away turns this off, and turning it
+    // on again brings the card back at the next level start.
+    schema.addBool("help", "controlsCard", true);
+
     // The menu's outward links, opened in the system browser (only http and https addresses
     // are ever handed over).
     schema.addString("links", "paypal", "https://www.paypal.com/donate/?hosted_button_id=OSTRELGAME");

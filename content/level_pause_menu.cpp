@@ -32,40 +32,34 @@ void select(Engine& engine, Object* object) {
 void fillControlsRows(const UiLayout& layout, match::ControlsPanelScript& page) {
     auto s = [&layout](const char* key) { return layout.string(key); };
     page.touchHeading = s("heading.touch");
-    page.keyboardHeading = s("heading.keyboard");
-    page.padHeading = s("heading.pad");
-    page.touchRows = {
-        {s("row.aim"), {}, s("touch.aim")},        {s("row.fire"), {}, s("touch.fire")},
-        {s("row.walkRight"), {}, s("touch.walk")}, {s("row.sprint"), {}, s("touch.sprint")},
-        {s("row.stop"), {}, s("touch.stop")},      {s("row.swipeUp"), {}, s("touch.swipeUp")},
-        {s("row.focus"), {}, s("touch.buttons")},  {s("row.pause"), {}, s("touch.pause")},
-        {s("row.select"), {}, s("touch.menus")},
+    page.bindingsHeading = s("heading.bindings");
+    page.keysColumn = s("column.keys");
+    page.padColumn = s("column.pad");
+    page.notBound = s("notBound");
+    using Names = std::vector<std::string>;
+    // Label, key inputs, pad inputs, what follows the keys, what follows the pad, the touch row.
+    page.rows = {
+        {s("row.aim"), {"AimVertical", "AimHorizontal"}, {}, s("keys.aim"), s("pad.aim"), s("touch.aim")},
+        {s("row.fire"), {"Fire"}, {"Fire"}, s("keys.fire"), {}, s("touch.fire")},
+        {s("row.walkRight"), {"GestureWalkRight"}, {"GestureWalkRight"}, {}, {}, s("touch.walk")},
+        {s("row.walkLeft"), {"GestureWalkLeft"}, {"GestureWalkLeft"}, {}, {}, {}},
+        {s("row.sprintRight"), {"GestureSprintRight"}, {"GestureSprintRight", "GestureSprint"}, {}, {}, s("touch.sprint")},
+        {s("row.sprintLeft"), {"GestureSprintLeft"}, {"GestureSprintLeft", "GestureSprint"}, {}, {}, {}},
+        {s("row.stop"), {"GestureStop"}, {"GestureStop"}, {}, {}, s("touch.stop")},
+        {s("row.swipeUp"), {"GestureFocus"}, {"GestureFocus"}, {}, {}, s("touch.swipeUp")},
+        {s("row.focus"), {"Focus"}, {"Focus"}, {}, {}, s("touch.buttons")},
+        {s("row.action"), {"ActionMode"}, {"ActionMode"}, {}, {}, {}},
+        {s("row.grab"), {"Grab"}, {"Grab"}, {}, {}, {}},
+        {s("row.execute"), {"Execute"}, {"Execute"}, {}, {}, {}},
+        {s("row.slow"), {"Ctrl"}, {"Ctrl"}, {}, {}, {}},
+        {s("row.sprintToggle"), {"RSCP1"}, {"RSCP1"}, {}, {}, {}},
+        {s("row.pause"), {"Submit", "Escape"}, {"Submit", "Escape"}, {}, {}, s("touch.pause")},
+        {s("row.select"), {"AP1"}, {"AP1"}, {}, {}, s("touch.menus")},
+        {s("row.back"), {"BP1"}, {"BP1"}, {}, {}, {}},
+        {s("row.frameRate"), {"FrameRate"}, {"FrameRate"}, {}, {}, {}},
+        {s("row.screenshot"), {"Screenshot"}, {"Screenshot"}, {}, {}, {}},
+        {s("row.fullscreen"), Names{}, Names{}, s("keys.fullscreen"), {}, {}},
     };
-    // Keys and pad share the rows; each shows only its own device's bindings.
-    std::vector<match::ControlsRow> rows = {
-        {s("row.fire"), {"Fire"}, {}},
-        {s("row.walkRight"), {"GestureWalkRight"}, {}},
-        {s("row.walkLeft"), {"GestureWalkLeft"}, {}},
-        {s("row.sprintRight"), {"GestureSprintRight"}, {}},
-        {s("row.sprintLeft"), {"GestureSprintLeft"}, {}},
-        {s("row.sprint"), {"GestureSprint"}, {}},
-        {s("row.stop"), {"GestureStop"}, {}},
-        {s("row.swipeUp"), {"GestureFocus"}, {}},
-        {s("row.focus"), {"Focus"}, {}},
-        {s("row.action"), {"ActionMode"}, {}},
-        {s("row.grab"), {"Grab"}, {}},
-        {s("row.execute"), {"Execute"}, {}},
-        {s("row.pause"), {"Submit", "Escape"}, {}},
-        {s("row.select"), {"AP1"}, {}},
-        {s("row.back"), {"BP1"}, {}},
-    };
-    page.keyboardRows.push_back({s("row.aim"), {}, s("keyboard.aim")});
-    page.padRows.push_back({s("row.aim"), {}, "Pad left stick"});
-    for (const match::ControlsRow& row : rows) {
-        // The sprint row of the pad is its stick click; the keyboard has a key for each side.
-        if (row.inputs[0] != "GestureSprint") page.keyboardRows.push_back(row);
-        if (row.inputs[0] != "GestureSprintRight" && row.inputs[0] != "GestureSprintLeft") page.padRows.push_back(row);
-    }
 }
 
 }  // namespace
@@ -138,6 +132,7 @@ void buildPauseMenu(Scene& scene, match::MasterScript& master) {
         script.heading = controls.get<Text>("Device");
         script.labels = controls.get<Text>("Labels");
         script.controls = controls.get<Text>("Inputs");
+        script.padControls = controls.get<Text>("PadInputs");
         fillControlsRows(*layout, script);
     }
 }

@@ -9,6 +9,7 @@
 #include "content/gunman_behaviour.h"
 #include "content/hitman.h"
 #include "content/level_geometry.h"
+#include "content/level_help.h"
 #include "content/level_hud.h"
 #include "content/level_panels.h"
 #include "content/level_pause_menu.h"
@@ -347,6 +348,7 @@ void buildDirector(Scene& scene, LevelParts& parts) {
     }
 
     wireLevelPanels(parts.panels, master, *controls, hud);
+    buildLevelHelp(scene, hud, parts.panels);
 }
 
 }  // namespace

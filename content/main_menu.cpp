@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "content/level_help.h"
 #include "content/ui_layouts.h"
 #include "frontend/MainMenuScript.h"
 #include "frontend/MenuPages.h"
@@ -142,6 +143,7 @@ void buildMainMenu(Scene& scene) {
     menu.loadingScreen = nodeRef(nodes, "LoadingScreen");
     menu.loadSlider = refTo(nodes.get<Slider>("LoadingScreen/LoadSlider"));
     menu.progressText = refTo(nodes.get<Text>("LoadingScreen/ProgressText"));
+    buildFrameRateCounter(scene);
 }
 
 }  // namespace content

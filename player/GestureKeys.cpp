@@ -10,6 +10,7 @@
 #include "platform/render/camera.h"
 #include "platform/settings/settings.h"
 #include "platform/ui/button.h"
+#include "platform/ui/ui_module.h"
 #include "player/Player1Controls.h"
 
 namespace player {
@@ -32,6 +33,7 @@ void GestureKeys::onUpdate() {
     if (input == nullptr) return;
     pressButtons();
     deliverGestures();
+    aimWithKeys();
     if (mouseAim) aimWithMouse();
 }
 
@@ -47,16 +49,19 @@ void GestureKeys::pressButtons() {
     }
 }
 
+bool GestureKeys::panelOpen() const {
+    const Player1Controls* p = player.get();
+    const auto* master = p != nullptr && p->MScript ? p->MScript->getComponent<match::MasterScript>() : nullptr;
+    return master != nullptr &&
+           (master->gameMenuEnabled || master->currencyPanelEnabled || master->shopPanelEnabled || master->verdictPanelEnabled);
+}
+
 void GestureKeys::deliverGestures() {
     const auto* input = engine().service<platform::InputModule>();
     // While a panel is up the same keys and d-pad move through its buttons; a swipe then would
     // land on the panel as a press on nothing and drop the selection.
+    if (panelOpen()) return;
     const Player1Controls* p = player.get();
-    const auto* master = p != nullptr && p->MScript ? p->MScript->getComponent<match::MasterScript>() : nullptr;
-    if (master != nullptr &&
-        (master->gameMenuEnabled || master->currencyPanelEnabled || master->shopPanelEnabled || master->verdictPanelEnabled)) {
-        return;
-    }
     if (input->getButtonDown("GestureWalkRight")) swipe(kShortSwipe, 0.0f);
     if (input->getButtonDown("GestureWalkLeft")) swipe(-kShortSwipe, 0.0f);
     if (input->getButtonDown("GestureSprintRight")) swipe(kLongSwipe, 0.0f);
@@ -81,12 +86,32 @@ void GestureKeys::swipe(float dx, float dy) {
     input->injectSynthetic(gesture);
 }
 
+void GestureKeys::aimWithKeys() {
+    const auto* input = engine().service<platform::InputModule>();
+    Player1Controls* p = player.get();
+    if (p == nullptr) return;
+    platform::Vec2 stick(input->getAxis("AimHorizontal"), input->getAxis("AimVertical"));
+    const float length = glm::length(stick);
+    // Let go, the keys leave the last aim, as a released stick does.
+    if (length < 0.5f) return;
+    stick /= length;
+    p->aimH = stick.x * 4.0f;
+    p->aimV = stick.y;
+}
+
 void GestureKeys::aimWithMouse() {
     const auto* input = engine().service<platform::InputModule>();
+    auto* ui = engine().service<platform::UiModule>();
     Player1Controls* p = player.get();
     const platform::Camera* lens = camera.get();
     if (p == nullptr || lens == nullptr || !input->mousePresent()) return;
-    // Only a mouse that moved, with no button held, aims: clicks on the HUD leave the aim be.
+    // Over the HUD's buttons and stick the mouse is a finger: it leaves the aim be.
+    if (ui != nullptr && ui->pointerOverUi(platform::UiModule::kMousePointer)) return;
+    // Over the scene a left click fires (click() does nothing while the button is dead).
+    if (input->getMouseButtonDown(int(platform::MouseButton::Left)) && !panelOpen()) {
+        if (platform::Button* fire = fireButton.get()) fire->click();
+    }
+    // Only a mouse that moved, with no button held, aims.
     const platform::Vec2 mouse = input->mousePosition();
     const bool moved = mouse != lastMouse_;
     lastMouse_ = mouse;

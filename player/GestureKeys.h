@@ -1,8 +1,11 @@
 #pragma once
 // Keyboard and gamepad controls for players without a touch screen. Bound buttons press the
 // HUD's buttons (so a disabled button stays dead), and the gestures arrive as the very swipes a
-// finger would make on the right half of the screen, so the touch rules hold unchanged. With the
-// "input.mouseAim" setting the mouse's position relative to the hitman aims.
+// finger would make on the right half of the screen, so the touch rules hold unchanged. The aim
+// keys ("AimHorizontal", "AimVertical") push the aim as a stick held that way would. With the
+// "input.mouseAim" setting (on as shipped) a mouse that moves over the scene aims from the
+// hitman, and a left click there fires; over the HUD's buttons and stick the mouse leaves the aim
+// be, so the joystick and the buttons keep working.
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
 #include "platform/core/math.h"
@@ -48,7 +51,9 @@ public:
 private:
     void pressButtons();
     void deliverGestures();
+    void aimWithKeys();
     void aimWithMouse();
+    bool panelOpen() const;
     platform::Vec2 lastMouse_{-1.0f};
 };
 

@@ -112,4 +112,33 @@ std::string bindingLabel(const InputBinding& binding) {
     return "?";
 }
 
+std::string bindingSign(const InputBinding& binding) {
+    static const char* const padButtons[kPadButtonCount] = {"A",     "B",    "X",  "Y",  "Back", "Guide", "Start",
+                                                            "LS",    "RS",   "LB", "RB", "Up",   "Down",  "Left",
+                                                            "Right", "Misc", "P1", "P2", "P3",   "P4",    "Pad"};
+    static const char* const padAxes[kPadAxisCount] = {"L stick", "L stick", "R stick", "R stick", "LT", "RT"};
+    static const char* const mouseButtons[kMouseButtonCount] = {"LMB", "RMB", "MMB"};
+    switch (binding.source) {
+        case BindingSource::Keyboard: {
+            std::string name = keyName(binding.code);
+            // The side of a modifier matters little on a sign the size of a key cap.
+            for (const char* side : {"left ", "right "}) {
+                if (name.rfind(side, 0) == 0) name = name.substr(std::string(side).size());
+            }
+            if (name == "page up") return "PgUp";
+            if (name == "page down") return "PgDn";
+            if (name == "escape") return "Esc";
+            if (name == "backspace") return "Bksp";
+            if (name == "return") return "Enter";
+            return capitalised(name);
+        }
+        case BindingSource::Mouse:
+            return binding.code >= 0 && binding.code < kMouseButtonCount ? mouseButtons[binding.code] : "Mouse";
+        case BindingSource::PadButton:
+            return binding.code >= 0 && binding.code < kPadButtonCount ? padButtons[binding.code] : "Pad";
+        case BindingSource::PadAxis: return binding.code >= 0 && binding.code < kPadAxisCount ? padAxes[binding.code] : "Stick";
+    }
+    return "?";
+}
+
 }  // namespace platform

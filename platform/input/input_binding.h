@@ -25,6 +25,10 @@ std::optional<InputBinding> parseBinding(std::string_view text, std::string* com
 // "Pad Start", "Pad right trigger", "Pad left stick up". For the controls page.
 std::string bindingLabel(const InputBinding& binding);
 
+// The same in a few letters, for a small key sign beside an on-screen button: "J", "Space",
+// "Shift", "F3", "LMB", "A", "Start", "LB", "RT", "D-pad up" stays "Up", "L stick".
+std::string bindingSign(const InputBinding& binding);
+
 // The form every binding must take, for settings messages.
 inline constexpr const char* kBindingForm =
     "a binding \"key:<key>\", \"mouse:left|right|middle\", \"pad:<button or axis>\", optionally with a leading \"-\"";

@@ -46,6 +46,8 @@ InputModule::InputModule(Engine& engine, const InputOptions& options)
     if (options.useSdl) {
         sdl_ = std::make_unique<SdlInput>();
         if (!sdl_->started()) sdl_.reset();
+        // A desktop without a touch screen is played with keys and the mouse from the start.
+        if (sdl_ != nullptr && !sdl_->hasTouchScreen()) state_.setLastDevice(InputDevice::Keyboard);
     }
 }
 
@@ -70,7 +72,7 @@ void InputModule::pollInput() {
         screenSize_ = headlessScreenSize_;
     }
     // The game's own input first: it was made during the last frame, before anything of this one.
-    for (const InputEvent& event : synthetic.events) state_.apply(event);
+    for (const InputEvent& event : synthetic.events) state_.applySynthetic(event);
     if (sdl_ != nullptr) {
         sdl_->poll(engine_, screenSize_, [this](const InputEvent& event) { applyEvent(event); });
         if (Window* window = engine_.service<Window>()) screenSize_ = Vec2{float(window->width()), float(window->height())};

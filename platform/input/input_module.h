@@ -90,8 +90,9 @@ public:
 
     // The window lost its focus (or the app went to the background) in this frame.
     bool focusLost() const { return state_.focusLost(); }
-    // The device the player last used (touch and mouse count as touch).
+    // The device the player last used, and whether anything was pressed in this frame.
     InputDevice lastDevice() const { return state_.lastDevice(); }
+    bool anyPress() const { return state_.anyPress(); }
 
     int screenWidth() const { return int(screenSize_.x); }
     int screenHeight() const { return int(screenSize_.y); }

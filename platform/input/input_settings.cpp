@@ -7,8 +7,8 @@ namespace platform {
 void declareInputSettings(SettingsSchema& schema) {
     schema.addFloat(kInputSection, "padDeadZone", 0.2f, 0.0f, 0.9f);
     schema.addBool(kInputSection, "mouseActsAsTouch", true);
-    // The mouse's position aims from the player's figure instead of dragging the stick.
-    schema.addBool(kInputSection, "mouseAim", false);
+    // A mouse moved over the scene aims from the player's figure; the stick still takes touches.
+    schema.addBool(kInputSection, "mouseAim", true);
     EntryCheck check = [](const std::string& /*name*/, const SettingValue& value) -> std::optional<std::string> {
         const auto* list = std::get_if<std::vector<std::string>>(&value);
         if (list == nullptr) return std::nullopt;  // the type check has already spoken

@@ -33,6 +33,7 @@ void InputState::beginFrame() {
     mouseDown_.fill(false);
     mouseUp_.fill(false);
     focusLost_ = false;
+    pressed_ = false;
     touchesChanged_ = true;
 }
 
@@ -41,6 +42,7 @@ void InputState::apply(const InputEvent& event) {
     switch (event.kind) {
         case Kind::TouchDown:
             lastDevice_ = InputDevice::Touch;
+            pressed_ = true;
             touchDown(event.device, event.position, false);
             break;
         case Kind::TouchMove: touchMove(event.device, event.position); break;
@@ -49,11 +51,13 @@ void InputState::apply(const InputEvent& event) {
         case Kind::KeyDown:
             lastDevice_ = InputDevice::Keyboard;
             if (keysHeld_.insert(event.code).second) keysDown_.insert(event.code);
+            pressed_ = true;
             break;
         case Kind::KeyUp:
             if (keysHeld_.erase(event.code) != 0) keysUp_.insert(event.code);
             break;
         case Kind::MouseMove:
+            if (!mousePresent_ || event.position != mousePosition_) lastDevice_ = InputDevice::Mouse;
             mousePresent_ = true;
             mousePosition_ = event.position;
             if (mouseActsAsTouch_ && mouseHeld_[int(MouseButton::Left)]) touchMove(kMouseFinger, event.position);
@@ -62,7 +66,8 @@ void InputState::apply(const InputEvent& event) {
             if (!validButton(event.code)) break;
             mousePresent_ = true;
             mousePosition_ = event.position;
-            lastDevice_ = InputDevice::Touch;
+            lastDevice_ = InputDevice::Mouse;
+            pressed_ = true;
             if (!mouseHeld_[event.code]) mouseDown_[event.code] = true;
             mouseHeld_[event.code] = true;
             if (mouseActsAsTouch_ && event.code == int(MouseButton::Left)) touchDown(kMouseFinger, event.position, true);
@@ -86,6 +91,7 @@ void InputState::apply(const InputEvent& event) {
             if (PadState* pad = findPad(event.device); pad != nullptr && event.code >= 0 && event.code < kPadButtonCount) {
                 pad->buttons[event.code] = event.kind == Kind::PadButtonDown;
                 if (event.kind == Kind::PadButtonDown) lastDevice_ = InputDevice::Pad;
+                if (event.kind == Kind::PadButtonDown) pressed_ = true;
             }
             break;
         case Kind::PadAxis:
@@ -93,7 +99,10 @@ void InputState::apply(const InputEvent& event) {
                 float low = event.code >= int(PadAxis::LeftTrigger) ? 0.0f : -1.0f;
                 // A value that is not a number rests the axis.
                 pad->axes[event.code] = std::isnan(event.value) ? 0.0f : std::clamp(event.value, low, 1.0f);
-                if (std::abs(pad->axes[event.code]) >= 0.5f) lastDevice_ = InputDevice::Pad;
+                if (std::abs(pad->axes[event.code]) >= 0.5f) {
+                    lastDevice_ = InputDevice::Pad;
+                    pressed_ = true;
+                }
             }
             break;
         case Kind::FocusLost: focusLost_ = true; break;

@@ -11,8 +11,9 @@
 
 namespace platform {
 
-// The kind of device the player last used: the controls page shows its controls.
-enum class InputDevice { Touch, Keyboard, Pad };
+// The kind of device the player last used: the controls page and the HUD's key signs show its
+// controls. A mouse player has a keyboard at hand too.
+enum class InputDevice { Touch, Keyboard, Mouse, Pad };
 
 enum class TouchPhase { Began, Moved, Stationary, Ended, Cancelled };
 
@@ -63,9 +64,22 @@ public:
 
     // The window lost its focus (or the app went to the background) in this frame.
     bool focusLost() const { return focusLost_; }
-    // The device of the last deliberate input: a touch or mouse press, a key, a pad button or
-    // a stick pushed past half way.
+    // The device of the last deliberate input: a touch, a mouse move or press, a key, a pad
+    // button or a stick pushed past half way.
     InputDevice lastDevice() const { return lastDevice_; }
+    void setLastDevice(InputDevice device) { lastDevice_ = device; }
+    // Input the game makes for itself (the keys' swipes) is applied without changing the device
+    // the player last used.
+    void applySynthetic(const InputEvent& event) {
+        const InputDevice player = lastDevice_;
+        const bool pressed = pressed_;
+        apply(event);
+        lastDevice_ = player;
+        pressed_ = pressed;
+    }
+    // Something was pressed in this frame: a touch began, a key, a mouse or a pad button went
+    // down, or a stick was pushed past half way.
+    bool anyPress() const { return pressed_; }
 
 private:
     struct TouchEntry {
@@ -96,6 +110,7 @@ private:
     bool mouseActsAsTouch_ = true;
     bool focusLost_ = false;
     InputDevice lastDevice_ = InputDevice::Touch;
+    bool pressed_ = false;
     std::vector<PadState> pads_;
 };
 

@@ -29,6 +29,8 @@ SdlInput::SdlInput() {
     started_ = true;
 }
 
+bool SdlInput::hasTouchScreen() const { return started_ && SDL_GetNumTouchDevices() > 0; }
+
 SdlInput::~SdlInput() {
     for (auto& [id, controller] : controllers_) SDL_GameControllerClose(controller);
     if (started_) SDL_QuitSubSystem(kSubsystems);

@@ -22,6 +22,7 @@ public:
     SdlInput& operator=(const SdlInput&) = delete;
 
     bool started() const { return started_; }
+    bool hasTouchScreen() const;
     // screenSize (pixels) places normalised finger positions on the screen.
     void poll(Engine& engine, Vec2 screenSize, const std::function<void(const InputEvent&)>& emit);
 

@@ -23,6 +23,8 @@ void declareUiSettings(SettingsSchema& schema) {
     schema.addString(kSection, "cancelButton", "BP1");
     schema.addString(kSection, "horizontalAxis", "Horizontal");
     schema.addString(kSection, "verticalAxis", "Vertical");
+    // The frame-rate counter in a corner of the screen (FrameRateCounter), off as shipped.
+    schema.addBool(kSection, "showFrameRate", false);
 }
 
 UiModule::UiModule(Engine& engine) : engine_(engine) {

@@ -20,6 +20,7 @@
 #include "platform/core/log.h"
 #include "platform/input/input_module.h"
 #include "platform/input/scripted_input.h"
+#include "platform/settings/settings.h"
 #include "platform/store/profile_store.h"
 #include "tests/app/app_run_fixture.h"
 
@@ -256,5 +257,77 @@ TEST_F(GameApp, TheScreenshotKeySavesEachPressIntoThePicturesFolder) {
         EXPECT_EQ(file.filename().string().rfind("ostrel-", 0), 0u) << file;
         EXPECT_GT(fs::file_size(file), 1000u) << file;
         EXPECT_NE(std::find(lines.begin(), lines.end(), "screenshot: saved " + file.string()), lines.end()) << file;
+    }
+}
+
+TEST_F(GameApp, ASeededRunPlaysTheSameDrawnOrNot) {
+    // Drawn offscreen for a screenshot, a headless run keeps the screen the game plays on, so the
+    // built-in player's touches land where they would undrawn, and the run comes out the same.
+    nlohmann::json summaries[2];
+    for (const bool drawn : {false, true}) {
+        SCOPED_TRACE(drawn ? "drawn" : "not drawn");
+        std::vector<platform::Vec2> screens;
+        std::vector<std::string> args = {"--headless",
+                                         "--autoplay",
+                                         "--seed",
+                                         "7",
+                                         "--scene",
+                                         "1",
+                                         "--frames",
+                                         "420",
+                                         "--summary",
+                                         "--profile",
+                                         path(drawn ? "drawn.db" : "plain.db")};
+        if (drawn) args.insert(args.end(), {"--screenshot", path("shot.png")});
+        const int status = run(args, [&screens](platform::Engine& engine) {
+            engine.setAfterFrame(
+                [&engine, &screens] { screens.push_back(engine.service<platform::InputModule>()->screenSize()); });
+        });
+        ASSERT_EQ(status, 0) << err_;
+        ASSERT_FALSE(screens.empty());
+        for (const platform::Vec2& screen : screens) ASSERT_EQ(screen, platform::Vec2(1920.0f, 1080.0f));
+        summaries[drawn] = summaryWithoutTimings(out_);
+    }
+    EXPECT_EQ(summaries[0], summaries[1]);
+    EXPECT_GT(summaries[0]["kills"].get<int>(), 0) << "a run long enough to shoot";
+    // The picture is the screen played on.
+    std::ifstream png(path("shot.png"), std::ios::binary);
+    unsigned char header[24] = {};
+    png.read(reinterpret_cast<char*>(header), sizeof header);
+    const auto be32 = [&header](int at) {
+        return (uint32_t(header[at]) << 24) | (uint32_t(header[at + 1]) << 16) | (uint32_t(header[at + 2]) << 8) | header[at + 3];
+    };
+    EXPECT_EQ(be32(16), 1920u);
+    EXPECT_EQ(be32(20), 1080u);
+}
+
+TEST_F(GameApp, AWindowSizeGivenWithSettingsWinsOverThePlayersSavedOne) {
+    fs::create_directories(path("config/ostrel"));
+    std::ofstream(path("config/ostrel/settings.json")) << R"({"window": {"width": 800, "height": 500}})";
+    std::ofstream(path("given.json")) << R"({"window": {"width": 1000, "height": 640}})";
+    std::ofstream(path("silent.json")) << R"({"audio": {"volume": 0.5}})";
+    struct Case {
+        std::vector<std::string> extra;
+        int width, height;
+    };
+    const Case cases[] = {
+        {{}, 800, 500},                                   // the shipped file, then the player's size
+        {{"--settings", path("given.json")}, 1000, 640},  // the given size wins
+        {{"--settings", path("silent.json")}, 800, 500},  // a file that gives no size leaves the player's
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = {"--headless", "--frames", "1", "--profile", path("p.db")};
+        args.insert(args.end(), c.extra.begin(), c.extra.end());
+        int width = 0, height = 0;
+        ASSERT_EQ(run(args,
+                      [&](platform::Engine& engine) {
+                          const auto* settings = engine.service<platform::Settings>();
+                          width = settings->getInt("window", "width");
+                          height = settings->getInt("window", "height");
+                      }),
+                  0)
+            << err_;
+        EXPECT_EQ(width, c.width);
+        EXPECT_EQ(height, c.height);
     }
 }

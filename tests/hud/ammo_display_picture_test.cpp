@@ -40,6 +40,7 @@ TEST(AmmoDisplayPicture, TheRowStandsInItsPanelOnEveryScreenShape) {
     Renderer* renderer = harness.engine().service<Renderer>();
     if (renderer == nullptr || !harness.startError().empty()) SKIP_WITHOUT_PICTURES() << harness.startError();
     harness.settings().set("level", "spawnEnabled", false);
+    harness.settings().set("help", "controlsCard", false);  // pictures of the level itself
     content::registerGameScenes(harness.engine());
     harness.loadScene(content::kLevelScene);
     harness.step(10);

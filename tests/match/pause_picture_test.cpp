@@ -33,6 +33,7 @@ struct PictureLevel {
         renderer = harness.engine().service<Renderer>();
         if (renderer == nullptr) return;
         harness.settings().set("level", "spawnEnabled", false);
+        harness.settings().set("help", "controlsCard", false);  // pictures of the level itself
         for (const char* key : {"ScorePopUps", "PostFx", "WeatherFx", "Shadows", "Vibration"}) harness.profile().setInt(key, 1);
         content::registerGameScenes(harness.engine());
         harness.loadScene(content::kLevelScene);

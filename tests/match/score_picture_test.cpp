@@ -34,6 +34,7 @@ TEST(ScorePicture, PopUpsReadLeftToRightInWhiteInFrontOfTheFight) {
     Renderer* renderer = harness.engine().service<Renderer>();
     if (renderer == nullptr) SKIP_WITHOUT_PICTURES() << "no offscreen drawing here: " << harness.startError();
     harness.settings().set("level", "spawnEnabled", false);
+    harness.settings().set("help", "controlsCard", false);  // pictures of the level itself
     content::registerGameScenes(harness.engine());
     harness.loadScene(content::kLevelScene);
     auto* master = harness.find<match::MasterScript>();
@@ -91,6 +92,7 @@ TEST(ScorePicture, ActionModeFramesTheHitmanAndTheGunmenBeforeHimOnEitherSide) {
         Renderer* renderer = harness.engine().service<Renderer>();
         if (renderer == nullptr) SKIP_WITHOUT_PICTURES() << "no offscreen drawing here: " << harness.startError();
         harness.settings().set("level", "spawnEnabled", false);
+        harness.settings().set("help", "controlsCard", false);  // pictures of the level itself
         content::registerGameScenes(harness.engine());
         harness.loadScene(content::kLevelScene);
         auto* master = harness.find<match::MasterScript>();

@@ -37,6 +37,7 @@ struct Pictures {
         renderer = harness.engine().service<Renderer>();
         if (renderer == nullptr) return false;
         harness.settings().set("level", "spawnEnabled", false);
+        harness.settings().set("help", "controlsCard", false);  // pictures of the level itself
         content::registerGameScenes(harness.engine());
         harness.loadScene(content::kLevelScene);
         master = harness.find<match::MasterScript>();

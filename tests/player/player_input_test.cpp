@@ -8,6 +8,8 @@
 #include "platform/render/camera.h"
 #include "platform/ui/button.h"
 #include "platform/ui/joystick.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/ui_module.h"
 #include "player/GestureKeys.h"
 #include "player_level_fixture.h"
 
@@ -285,33 +287,54 @@ float nearestGunmanSide(const Level& level) {
     return side;
 }
 
-// Plays wave 1 with one control scheme: each round aims at the nearest gunman and fires once.
-int killsInWaveOne(bool mouseAndKeys) {
-    Level level([mouseAndKeys](Settings& s) {
+enum class Scheme { Pad, Keyboard, MouseAndKeyboard };
+
+// Plays wave 1 with one control scheme and the shipped settings: each round aims at the nearest
+// gunman and fires once.
+int killsInWaveOne(Scheme scheme) {
+    Level level([](Settings& s) {
         s.set("level", "spawnEnabled", true);
         s.set("development", "GodMode", true);
-        s.set("input", "mouseAim", mouseAndKeys);
     });
     const Vec2 size = level.input->screenSize();
     const auto* lens = level.master->Mcamera->getComponent<Camera>();
-    level.inject(ScriptedInput{}.padAdded(5));
-    level.step();
+    if (scheme == Scheme::Pad) {
+        level.inject(ScriptedInput{}.padAdded(5));
+        level.step();
+    }
     for (int round = 0; round < 300 && level.master->TotalKillsMade < 3; ++round) {
         const float side = nearestGunmanSide(level);
-        if (mouseAndKeys) {
-            // The mouse level with the aim origin, off to that side; it must move to aim.
-            const Vec3 origin = lens->worldToScreenPoint(level.p->AimOrigin, size);
-            const Vec2 mouse(0.5f * size.x + side * 0.4f * size.x + float(round % 2), size.y - origin.y);
-            level.inject(ScriptedInput{}.mouseMove(mouse));
-            level.step();
-            if (side != 0.0f) level.inject(ScriptedInput{}.keyDown("j"));
-            level.step(5);
-            level.inject(ScriptedInput{}.keyUp("j"));
-        } else {
-            level.inject(
-                ScriptedInput{}.padAxis(5, PadAxis::LeftX, side).padAxis(5, PadAxis::RightTrigger, side != 0.0f ? 1.0f : 0.0f));
-            level.step(6);
-            level.inject(ScriptedInput{}.padAxis(5, PadAxis::RightTrigger, 0.0f));
+        switch (scheme) {
+            case Scheme::MouseAndKeyboard: {
+                // The mouse level with the aim origin, off to that side; it must move to aim.
+                const Vec3 origin = lens->worldToScreenPoint(level.p->AimOrigin, size);
+                const Vec2 mouse(0.5f * size.x + side * 0.4f * size.x + float(round % 2), size.y - origin.y);
+                level.inject(ScriptedInput{}.mouseMove(mouse));
+                level.step();
+                // Clicks on the scene and the fire key take turns.
+                if (side != 0.0f && round % 2 == 0) level.inject(ScriptedInput{}.mouseDown(MouseButton::Left, mouse));
+                if (side != 0.0f && round % 2 == 1) level.inject(ScriptedInput{}.keyDown("space"));
+                level.step(5);
+                level.inject(ScriptedInput{}.mouseUp(MouseButton::Left, mouse).keyUp("space"));
+                break;
+            }
+            case Scheme::Keyboard: {
+                // The aim key of that side held, the fire key pressed and let go.
+                const char* aimKey = side > 0.0f ? "l" : "j";
+                if (side != 0.0f) level.inject(ScriptedInput{}.keyDown(aimKey));
+                level.step();
+                if (side != 0.0f) level.inject(ScriptedInput{}.keyDown("space"));
+                level.step(5);
+                level.inject(ScriptedInput{}.keyUp("space").keyUp("l").keyUp("j"));
+                break;
+            }
+            case Scheme::Pad:
+                level.inject(ScriptedInput{}
+                                 .padAxis(5, PadAxis::LeftX, side)
+                                 .padAxis(5, PadAxis::RightTrigger, side != 0.0f ? 1.0f : 0.0f));
+                level.step(6);
+                level.inject(ScriptedInput{}.padAxis(5, PadAxis::RightTrigger, 0.0f));
+                break;
         }
         level.step(6);
     }
@@ -320,7 +343,94 @@ int killsInWaveOne(bool mouseAndKeys) {
 
 }  // namespace
 
-TEST(PlayerInput, AGamepadAloneOrTheMouseAndKeysClearTheFirstWave) {
-    EXPECT_EQ(killsInWaveOne(false), 3) << "with a gamepad";
-    EXPECT_EQ(killsInWaveOne(true), 3) << "with the mouse aiming and the fire key";
+TEST(PlayerInput, AGamepadTheKeyboardOrTheMouseAndKeysClearTheFirstWave) {
+    EXPECT_EQ(killsInWaveOne(Scheme::Pad), 3) << "with a gamepad";
+    EXPECT_EQ(killsInWaveOne(Scheme::Keyboard), 3) << "with the keyboard alone";
+    EXPECT_EQ(killsInWaveOne(Scheme::MouseAndKeyboard), 3) << "with the mouse aiming and clicking, and the fire key";
+}
+
+TEST(PlayerInput, TheAimKeysPushTheAimAsAStickWould) {
+    struct Case {
+        const char* keys;
+        float aimH;
+        float aimV;
+    };
+    const float d = 1.0f / std::sqrt(2.0f);
+    const Case cases[] = {
+        {"j", -4.0f, 0.0f},     // left
+        {"l", 4.0f, 0.0f},      // right
+        {"i", 0.0f, 1.0f},      // straight up
+        {"k", 0.0f, -1.0f},     // straight down
+        {"il", 4.0f * d, d},    // up and right together: a diagonal of full length
+        {"jk", -4.0f * d, -d},  // down and left
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        Level level;
+        ScriptedInput down;
+        for (const char* k = c.keys; *k != 0; ++k) down.keyDown(std::string(1, *k));
+        level.inject(down);
+        level.step(2);
+        EXPECT_NEAR(level.p->aimH, c.aimH, 1e-5f);
+        EXPECT_NEAR(level.p->aimV, c.aimV, 1e-5f);
+        EXPECT_EQ(level.p->rweaim, 1);
+        ScriptedInput up;
+        for (const char* k = c.keys; *k != 0; ++k) up.keyUp(std::string(1, *k));
+        level.inject(up);
+        level.step(3);
+        EXPECT_NEAR(level.p->aimH, c.aimH, 1e-5f) << "letting go keeps the aim, as a stick does";
+    }
+
+    Level rebound;
+    ASSERT_FALSE(rebound.input->setBindings("AimHorizontal", {"key:m", "-key:n"}));
+    rebound.inject(ScriptedInput{}.keyDown("n"));
+    rebound.step(2);
+    EXPECT_FLOAT_EQ(rebound.p->aimH, -4.0f) << "the aim keys are bindings of the settings";
+}
+
+TEST(PlayerInput, TheMouseOverTheHudLeavesTheAimAndTheStickWorking) {
+    Level level;  // the shipped settings: the mouse aims
+    const Vec2 size = level.input->screenSize();
+    level.inject(ScriptedInput{}.mouseMove(Vec2(0.05f * size.x, 0.95f * size.y)));
+    level.step(2);
+    ASSERT_LT(level.p->aimH, -1.0f) << "over the scene the mouse aims";
+    const float aimed = level.p->aimH;
+
+    // Onto the fire button at the lower right, and a click on it: a shot, and the aim stays.
+    auto* ui = level.harness.engine().service<UiModule>();
+    const Vec3 fire = level.p->fireButton->object().getComponent<RectTransform>()->centre();
+    const Vec2 onFire(fire.x, size.y - fire.y);  // the interface counts from the top
+    level.inject(ScriptedInput{}.mouseMove(onFire));
+    level.step();
+    ASSERT_TRUE(ui->pointerOverUi(UiModule::kMousePointer));
+    level.inject(ScriptedInput{}.mouseDown(MouseButton::Left, onFire));
+    level.step();
+    level.inject(ScriptedInput{}.mouseUp(MouseButton::Left, onFire));
+    level.step(10);
+    EXPECT_FLOAT_EQ(level.p->aimH, aimed);
+    EXPECT_EQ(level.p->ammo, 6) << "the button's click fired once, not the click on the scene as well";
+
+    // A finger on the stick still aims, the mouse lying still.
+    const Vec3 stick = level.p->joystickL->object().getComponent<RectTransform>()->centre();
+    const Vec2 onStick(stick.x, size.y - stick.y);
+    level.inject(ScriptedInput{}.touchDown(kFinger, onStick));
+    level.step();
+    level.inject(ScriptedInput{}.touchMove(kFinger, onStick + Vec2(200.0f, 0.0f)));
+    level.step(2);
+    EXPECT_GT(level.p->aimH, 1.0f);
+}
+
+TEST(PlayerInput, AClickOnTheSceneFiresOnlyWhileTheMouseAims) {
+    for (bool mouseAim : {true, false}) {
+        SCOPED_TRACE(mouseAim ? "mouse aim on" : "mouse aim off");
+        Level level([mouseAim](Settings& s) { s.set("input", "mouseAim", mouseAim); });
+        const Vec2 at = level.input->screenSize() * Vec2(0.7f, 0.6f);
+        level.inject(ScriptedInput{}.mouseMove(at));
+        level.step();
+        level.inject(ScriptedInput{}.mouseDown(MouseButton::Left, at));
+        level.step();
+        level.inject(ScriptedInput{}.mouseUp(MouseButton::Left, at));
+        level.step(10);
+        EXPECT_EQ(level.p->ammo, mouseAim ? 6 : 7);
+    }
 }

@@ -104,6 +104,7 @@ TEST(PanelsPicture, OnAPhoneShapedScreen) {
     platform::Settings settings(content::gameSettingsSchema());
     settings.set("development", "GodMode", true);
     settings.set("level", "spawnEnabled", false);
+    settings.set("help", "controlsCard", false);  // pictures of the level itself
     std::unique_ptr<platform::ProfileStore> profile = platform::ProfileStore::inMemory();
     profile->setInt(keys::kTotalHeadshots, 120);
     platform::Engine engine(platform::EngineOptions{});

@@ -15,10 +15,11 @@
 namespace test_support {
 
 struct LevelOptions {
-    bool godMode = false;   // the hitman takes no damage
-    bool quietLog = true;   // the engine's log lines stay off stderr
-    bool spawning = false;  // the director sends its waves (benchmarks that place gunmen switch it off later)
-    int openingFrames = 0;  // frames run once the level is built, before the test takes over
+    bool godMode = false;       // the hitman takes no damage
+    bool quietLog = true;       // the engine's log lines stay off stderr
+    bool spawning = false;      // the director sends its waves (benchmarks that place gunmen switch it off later)
+    int openingFrames = 0;      // frames run once the level is built, before the test takes over
+    bool controlsCard = false;  // the first run's controls card (off: pictures show the level itself)
     // Runs before the level is built, after the fixture's own settings (profile keys and settings
     // the level reads on creation).
     std::function<void(platform::Harness&)> beforeLoad = {};
@@ -40,6 +41,7 @@ struct Level {
         : harness(harnessOptions) {
         if (options.quietLog) platform::setLogToStderr(false);
         if (options.godMode) harness.settings().set("development", "GodMode", true);
+        harness.settings().set("help", "controlsCard", options.controlsCard);
         if (!options.spawning) harness.settings().set("level", "spawnEnabled", false);
         if (options.beforeLoad) options.beforeLoad(harness);
         content::registerGameScenes(harness.engine());

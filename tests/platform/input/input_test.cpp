@@ -9,6 +9,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/input/input_binding.h"
 #include "platform/input/input_module.h"
 #include "platform/input/input_settings.h"
 #include "platform/settings/settings.h"
@@ -309,4 +310,61 @@ TEST_F(InputTest, AxesThatAreNotNumbersRest) {
     EXPECT_EQ(input.recordedFrame().axes.at("Horizontal"), 0.0f) << "a recording never holds a NaN axis";
     frame(input, ScriptedInput{}.axis("Horizontal", -std::numeric_limits<float>::infinity()));
     EXPECT_EQ(input.getAxis("Horizontal"), -1.0f);
+}
+
+TEST_F(InputTest, TheDeviceLastUsedAndThePressesOfAFrame) {
+    InputModule& input = start();
+    struct Step {
+        const char* what;
+        ScriptedInput input;
+        InputDevice device;
+        bool pressed;
+    };
+    std::vector<Step> steps;
+    steps.push_back({"nothing yet", ScriptedInput{}, InputDevice::Touch, false});
+    steps.push_back({"a key", ScriptedInput{}.keyDown("a"), InputDevice::Keyboard, true});
+    steps.push_back({"the key let go", ScriptedInput{}.keyUp("a"), InputDevice::Keyboard, false});
+    steps.push_back({"the mouse moved", ScriptedInput{}.mouseMove({10, 10}), InputDevice::Mouse, false});
+    steps.push_back({"the mouse where it was", ScriptedInput{}.keyDown("b").mouseMove({10, 10}), InputDevice::Keyboard, true});
+    steps.push_back({"a mouse button", ScriptedInput{}.mouseDown(MouseButton::Right, {10, 10}), InputDevice::Mouse, true});
+    steps.push_back({"a pad joins", ScriptedInput{}.padAdded(1), InputDevice::Mouse, false});
+    steps.push_back({"a stick nudged", ScriptedInput{}.padAxis(1, PadAxis::LeftX, 0.3f), InputDevice::Mouse, false});
+    steps.push_back({"a stick pushed", ScriptedInput{}.padAxis(1, PadAxis::LeftX, 0.9f), InputDevice::Pad, true});
+    steps.push_back({"a touch", ScriptedInput{}.touchDown(3, {50, 50}), InputDevice::Touch, true});
+    steps.push_back({"a pad button", ScriptedInput{}.padButton(1, PadButton::A, true), InputDevice::Pad, true});
+    for (const Step& step : steps) {
+        frame(input, step.input);
+        EXPECT_EQ(input.lastDevice(), step.device) << step.what;
+        EXPECT_EQ(input.anyPress(), step.pressed) << step.what;
+    }
+    // The game's own touches (the keys' swipes) change neither.
+    input.injectSynthetic(ScriptedInput{}.touchDown(77, {600, 600}).touchUp(77, {700, 600}));
+    frame(input);
+    EXPECT_EQ(input.lastDevice(), InputDevice::Pad);
+    EXPECT_FALSE(input.anyPress());
+}
+
+TEST(BindingSigns, AreAFewLettersForAKeyCap) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"key:j", "J"},
+        {"key:space", "Space"},
+        {"key:left shift", "Shift"},
+        {"key:right ctrl", "Ctrl"},
+        {"key:return", "Enter"},
+        {"key:escape", "Esc"},
+        {"key:page up", "PgUp"},
+        {"key:f3", "F3"},
+        {"mouse:left", "LMB"},
+        {"pad:a", "A"},
+        {"pad:start", "Start"},
+        {"pad:leftshoulder", "LB"},
+        {"pad:dpup", "Up"},
+        {"pad:righttrigger", "RT"},
+        {"-pad:lefty", "L stick"},
+    };
+    for (const auto& [text, sign] : cases) {
+        auto binding = parseBinding(text);
+        ASSERT_TRUE(binding) << text;
+        EXPECT_EQ(bindingSign(*binding), sign) << text;
+    }
 }
