@@ -5,6 +5,8 @@ find_package(SQLite3 REQUIRED)
 find_package(nlohmann_json 3 REQUIRED)
 find_package(glm REQUIRED)
 find_package(SDL2 REQUIRED)
+# X11: whether a window manager runs, for fullscreen without one (optional elsewhere).
+find_package(X11)
 find_package(GTest REQUIRED)
 find_package(benchmark REQUIRED)
 find_package(Bullet REQUIRED)

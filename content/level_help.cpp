@@ -52,7 +52,12 @@ void fillCard(const UiLayout& layout, const UiNodes& nodes, hud::ControlsCardScr
     card.rows = {
         {s("row.aim"), {"AimVertical", "AimHorizontal"}, Names{}, s("keys.aim"), s("pad.aim"), s("touch.aim")},
         {s("row.fire"), {"Fire"}, {"Fire"}, s("keys.fire"), {}, s("touch.fire")},
-        {s("row.walk"), {"GestureWalkRight", "GestureWalkLeft"}, {"GestureWalkRight", "GestureWalkLeft"}, {}, {}, s("touch.walk")},
+        {s("row.walk"),
+         {"GestureWalkRight", "GestureWalkLeft"},
+         {"GestureWalkRight", "GestureWalkLeft"},
+         {},
+         {},
+         s("touch.walk")},
         {s("row.sprint"), {"GestureSprintRight", "GestureSprintLeft"}, {"GestureSprint"}, {}, {}, s("touch.sprint")},
         {s("row.stop"), {"GestureStop"}, {"GestureStop"}, {}, {}, s("touch.stop")},
         {s("row.focus"), {"Focus"}, {"Focus"}, {}, {}, s("touch.focus")},

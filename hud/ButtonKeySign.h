@@ -22,8 +22,8 @@ public:
     static constexpr float kPlateMargin = 0.9f;
     static constexpr float kLetterWidth = 0.62f;
 
-    std::string input;                        // the named input that presses the button
-    platform::Ref<platform::Object> sign;     // the plate, hidden when there is nothing to show
+    std::string input;                     // the named input that presses the button
+    platform::Ref<platform::Object> sign;  // the plate, hidden when there is nothing to show
     platform::Ref<platform::RectTransform> plate;
     platform::Ref<platform::Text> text;
 

@@ -18,8 +18,8 @@ void setText(const platform::Ref<platform::Text>& ref, const std::string& value)
 
 void ControlsCardScript::onStart() {
     const auto* settings = engine().service<platform::Settings>();
-    const bool wanted = settings != nullptr && settings->schema().find(kSection, kSetting) != nullptr &&
-                        settings->getBool(kSection, kSetting);
+    const bool wanted =
+        settings != nullptr && settings->schema().find(kSection, kSetting) != nullptr && settings->getBool(kSection, kSetting);
     if (platform::Object* c = card.get()) c->setActive(wanted);
     if (wanted) fill();
 }
@@ -61,9 +61,7 @@ void ControlsCardScript::fill() {
     }
     setText(labels, left);
     setText(controls, right);
-    setText(hint, device == platform::InputDevice::Touch ? touchHint
-                  : device == platform::InputDevice::Pad ? padHint
-                                                         : keysHint);
+    setText(hint, device == platform::InputDevice::Touch ? touchHint : device == platform::InputDevice::Pad ? padHint : keysHint);
 }
 
 }  // namespace hud

@@ -18,9 +18,9 @@ namespace hud {
 class DevicePrompt : public platform::ComponentOf<DevicePrompt> {
 public:
     platform::Ref<platform::Text> text;
-    platform::Ref<platform::Button> button;  // optional: what the prompt's key presses
-    std::string input = "AP1";               // the named input the prompt names
-    std::string touchText;                   // empty: the text's own, taken at the start
+    platform::Ref<platform::Button> button;         // optional: what the prompt's key presses
+    std::string input = "AP1";                      // the named input the prompt names
+    std::string touchText;                          // empty: the text's own, taken at the start
     std::string keysText = "Press {} to carry on";  // "{}" stands for the binding
 
     void onStart() override;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/log.h"
+#include "platform/render/window_manager.h"
 #include "platform/settings/settings.h"
 
 namespace platform {
@@ -106,9 +107,10 @@ std::unique_ptr<Window> Window::open(const WindowOptions& givenOptions, std::str
     // The scene draws into its own buffers; the window only receives the finished picture.
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
 
+    // A window asked for fullscreen opens windowed and then covers the screen, the way F11 does:
+    // so it does without a window manager too.
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     if (!options.offscreen) flags |= SDL_WINDOW_RESIZABLE;
-    if (options.fullscreen && !options.offscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     int windowX = SDL_WINDOWPOS_CENTERED, windowY = SDL_WINDOWPOS_CENTERED;
     // What the player's settings asked for stays what is kept, until the player resizes: a
     // window fitted to a small screen today opens larger again on a larger one.
@@ -139,15 +141,16 @@ std::unique_ptr<Window> Window::open(const WindowOptions& givenOptions, std::str
         return result;  // the destructor closes the window
     }
     SDL_GL_MakeCurrent(window->window_, window->context_);
-    window->fullscreen_ = options.fullscreen && !options.offscreen;
     window->windowedWidth_ = askedWidth;
     window->windowedHeight_ = askedHeight;
-    if (!window->fullscreen_ && !options.offscreen) {
+    window->placed_ = placed;
+    if (!options.offscreen) {
         SDL_GetWindowPosition(window->window_, &window->windowedX_, &window->windowedY_);
         window->moved_ = placed;  // a placed window keeps its (possibly refitted) place
     }
     window->setVsync(options.vsync);
     window->refreshSize();
+    if (options.fullscreen && !options.offscreen) window->applyFullscreen(true);
     return window;
 }
 
@@ -201,14 +204,39 @@ bool Window::handleEvent(const SDL_Event& event) {
     return false;
 }
 
-void Window::setFullscreen(bool fullscreen) {
-    if (offscreen_) return;
-    if (SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+bool Window::applyFullscreen(bool fullscreen) {
+    if (fullscreen == fullscreen_) return true;
+    if (fullscreen && !windowManagerPresent(window_)) {
+        // Nobody would answer SDL's request: the window covers its screen itself, borderless.
+        SDL_Rect screen{};
+        const int display = SDL_GetWindowDisplayIndex(window_);
+        if (display < 0 || SDL_GetDisplayBounds(display, &screen) != 0) {
+            log("window: cannot switch fullscreen: ", SDL_GetError());
+            return false;
+        }
+        SDL_GetWindowPosition(window_, &windowedX_, &windowedY_);  // where it goes back to
+        SDL_SetWindowBordered(window_, SDL_FALSE);
+        SDL_SetWindowPosition(window_, screen.x, screen.y);
+        SDL_SetWindowSize(window_, screen.w, screen.h);
+        SDL_RaiseWindow(window_);
+        coveredByHand_ = true;
+    } else if (!fullscreen && coveredByHand_) {
+        SDL_SetWindowBordered(window_, SDL_TRUE);
+        SDL_SetWindowSize(window_, windowedWidth_, windowedHeight_);
+        SDL_SetWindowPosition(window_, windowedX_, windowedY_);
+        coveredByHand_ = false;
+    } else if (SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
         log("window: cannot switch fullscreen: ", SDL_GetError());
-        return;
+        return false;
     }
     fullscreen_ = fullscreen;
     refreshSize();
+    return true;
+}
+
+void Window::setFullscreen(bool fullscreen) {
+    if (offscreen_) return;
+    if (!applyFullscreen(fullscreen)) return;
     if (hasWindowSection(settings_)) {
         settings_->set(kSection, "fullscreen", fullscreen_);
         settings_->saveOverride(kSection, "fullscreen");

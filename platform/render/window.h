@@ -93,6 +93,8 @@ private:
     Window() = default;
     void refreshSize();
     void saveSize();
+    // Fullscreen on or off without touching the settings; false when it could not switch.
+    bool applyFullscreen(bool fullscreen);
 
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
@@ -110,6 +112,8 @@ private:
     int windowedX_ = 0;
     int windowedY_ = 0;
     bool moved_ = false;  // the position is worth keeping (moved, or placed before)
+    bool placed_ = false;
+    bool coveredByHand_ = false;  // fullscreen without a window manager: borderless over the screen
 };
 
 // Forwards one event to the window when there is one (input calls this; a null window is

@@ -17,7 +17,8 @@ constexpr const char* kKey = "showFrameRate";
 
 void FrameRateCounter::onStart() {
     const Settings* settings = engine().service<Settings>();
-    const bool on = settings != nullptr && settings->schema().find(kSection, kKey) != nullptr && settings->getBool(kSection, kKey);
+    const bool on =
+        settings != nullptr && settings->schema().find(kSection, kKey) != nullptr && settings->getBool(kSection, kKey);
     shown_ = !on;  // so setShown changes the text either way
     setShown(on);
 }

@@ -174,9 +174,26 @@ TEST(ControlsHelp, TheControlsPageListsEveryKeyAndPadBinding) {
     ASSERT_NE(page, nullptr);
     const std::string& keys = page->controls->text;
     const std::string& pad = page->padControls->text;
-    for (const char* binding : {"I / K / L / J / Mouse", "Space / Left click on the scene", "D", "A", "E", "Q", "X", "Z", "F",
-                                "G", "H", "O", "Left Ctrl / Right Ctrl", "Left Shift", "P / Escape", "Return", "Backspace",
-                                "F3", "F12", "F11 / Alt+Enter"}) {
+    for (const char* binding : {"I / K / L / J / Mouse",
+                                "Space / Left click on the scene",
+                                "D",
+                                "A",
+                                "E",
+                                "Q",
+                                "X",
+                                "Z",
+                                "F",
+                                "G",
+                                "H",
+                                "O",
+                                "Left Ctrl / Right Ctrl",
+                                "Left Shift",
+                                "P / Escape",
+                                "Return",
+                                "Backspace",
+                                "F3",
+                                "F12",
+                                "F11 / Alt+Enter"}) {
         EXPECT_NE(keys.find(std::string(binding) + "\n"), std::string::npos) << binding << " in\n" << keys;
     }
     for (const char* binding : {"Pad left stick", "Pad right trigger", "Pad d-pad right", "Pad left stick click", "Pad Y",
