@@ -6,6 +6,7 @@
 #include "hud/ButtonKeySign.h"
 #include "hud/ControlsCardScript.h"
 #include "hud/DevicePrompt.h"
+#include "platform/core/engine.h"
 #include "platform/core/object.h"
 #include "platform/core/scene.h"
 #include "platform/ui/button.h"
@@ -48,20 +49,23 @@ void fillCard(const UiLayout& layout, const UiNodes& nodes, hud::ControlsCardScr
     card.keysHint = s("hint.keys");
     card.padHint = s("hint.pad");
     card.notBound = s("notBound");
+    // A window's player reads the card while the level waits; a headless run plays on.
+    card.holdsTheLevel = !card.engine().options().headless;
     using Names = std::vector<std::string>;
     card.rows = {
-        {s("row.aim"), {"AimVertical", "AimHorizontal"}, Names{}, s("keys.aim"), s("pad.aim"), s("touch.aim")},
-        {s("row.fire"), {"Fire"}, {"Fire"}, s("keys.fire"), {}, s("touch.fire")},
+        {s("row.aim"), {"AimVertical", "AimHorizontal"}, Names{}, s("keys.aim"), s("pad.aim"), s("touch.aim"), {}},
+        {s("row.fire"), {"Fire"}, {"Fire"}, s("keys.fire"), {}, s("touch.fire"), {}},
         {s("row.walk"),
          {"GestureWalkRight", "GestureWalkLeft"},
          {"GestureWalkRight", "GestureWalkLeft"},
          {},
          {},
-         s("touch.walk")},
-        {s("row.sprint"), {"GestureSprintRight", "GestureSprintLeft"}, {"GestureSprint"}, {}, {}, s("touch.sprint")},
-        {s("row.stop"), {"GestureStop"}, {"GestureStop"}, {}, {}, s("touch.stop")},
-        {s("row.focus"), {"Focus"}, {"Focus"}, {}, {}, s("touch.focus")},
-        {s("row.pause"), {"Escape", "Submit"}, {"Submit", "Escape"}, {}, {}, s("touch.pause")},
+         s("touch.walk"),
+         {}},
+        {s("row.sprint"), {"GestureSprintRight", "GestureSprintLeft"}, {"GestureSprint"}, {}, {}, s("touch.sprint"), {}},
+        {s("row.stop"), {"GestureStop"}, {"GestureStop"}, {}, {}, s("touch.stop"), {}},
+        {s("row.focus"), {"Focus"}, {"Focus"}, {}, {}, s("touch.focus"), {}},
+        {s("row.pause"), {"Escape", "Submit"}, {"Submit", "Escape"}, {}, {}, s("touch.pause"), {}},
     };
 }
 

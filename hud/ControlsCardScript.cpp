@@ -49,6 +49,11 @@ void ControlsCardScript::onUpdate() {
     fill();
 }
 
+void ControlsCardScript::onLateUpdate() {
+    // After every update, the director's time step included: the next frame's clocks stand still.
+    if (holdsTheLevel && showing()) engine().time().setTimeScale(kHeldTimeScale);
+}
+
 void ControlsCardScript::fill() {
     const auto* input = engine().service<platform::InputModule>();
     if (input == nullptr) return;

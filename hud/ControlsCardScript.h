@@ -2,8 +2,10 @@
 // The controls card a first run opens with: the few controls a new player needs, for the device
 // in hand (touch, keys and mouse, or pad), from the live bindings. Any press puts it away, and
 // the setting "help.controlsCard" is turned off (kept in the player's settings by windowed
-// runs), so it is not shown again until the player turns the setting back on. It takes no
-// touches: the press that puts it away also plays.
+// runs), so it is not shown again until the player turns the setting back on. While it is up in
+// a window the level holds still (the time scale the pause menu uses, set after every update), so
+// nobody is shot while reading; a headless run, with nobody reading, plays on under it. It takes
+// no touches: the press that puts it away also plays.
 #include <string>
 #include <vector>
 
@@ -24,6 +26,7 @@ public:
     static constexpr const char* kSetting = "controlsCard";
     // A press this soon after the card appears is one left over from the menu.
     static constexpr double kIgnorePressesSeconds = 0.25;
+    static constexpr float kHeldTimeScale = 0.000001f;
 
     platform::Ref<platform::Object> card;
     platform::Ref<platform::Text> labels;
@@ -34,9 +37,11 @@ public:
     std::string keysHint = "Press any key to play";
     std::string padHint = "Press any button to play";
     std::string notBound = "-";
+    bool holdsTheLevel = true;  // the builder leaves it off in headless runs
 
     void onStart() override;
     void onUpdate() override;
+    void onLateUpdate() override;
 
     bool showing() const;
     void dismiss();

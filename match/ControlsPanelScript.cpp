@@ -34,7 +34,7 @@ void ControlsPanelScript::onUpdate() {
     if (input->lastDevice() == platform::InputDevice::Touch) {
         for (const ControlsRow& row : rows) {
             if (row.touch.empty()) continue;
-            left += row.label + "\n";
+            left += (row.touchLabel.empty() ? row.label : row.touchLabel) + "\n";
             middle += row.touch + "\n";
         }
         setText(heading, touchHeading);

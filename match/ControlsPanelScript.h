@@ -24,6 +24,7 @@ struct ControlsRow {
     std::string keysExtra;          // listed after the keys' bindings ("Mouse", a window key)
     std::string padExtra;           // listed after the pad's ("Pad left stick")
     std::string touch;              // the row on the touch page; empty: not a touch control
+    std::string touchLabel;         // the label there, when it differs ("Walk" for both sides)
 };
 
 // A row's controls on a device: the touch description, or its bindings there with its extra

@@ -6,8 +6,11 @@
 #include "app/autoplay/autoplay_hand.h"
 #include "app/autoplay/autoplay_view.h"
 #include "content/game_scenes.h"
+#include "hud/ControlsCardScript.h"
 #include "match/MasterScript.h"
+#include "platform/core/engine.h"
 #include "platform/core/object.h"
+#include "platform/core/scene.h"
 #include "platform/ui/button.h"
 #include "player/Player1Controls.h"
 #include "screens/CurrencyMenuScript.h"
@@ -35,6 +38,7 @@ bool AutoplayPanels::play(const AutoplayView& view, AutoplayHand& hand, uint64_t
     if (view.sceneIndex() == content::kMainMenuScene) return playMenu(view, hand, frame);
     const match::MasterScript* master = view.master();
     if (master == nullptr) return true;
+    if (playControlsCard(view, hand, frame)) return true;
     if (!master->currencyPanelEnabled) spedUp_ = false;
     if (!master->shopPanelEnabled) purchases_ = 0;
     if (hand.busy()) {
@@ -53,6 +57,19 @@ bool AutoplayPanels::play(const AutoplayView& view, AutoplayHand& hand, uint64_t
         return true;
     }
     return master->gameMenuEnabled;
+}
+
+bool AutoplayPanels::playControlsCard(const AutoplayView& view, AutoplayHand& hand, uint64_t frame) {
+    match::MasterScript* master = view.master();
+    if (cardLevel_.get() != master) {
+        cardLevel_ = platform::Ref<match::MasterScript>(master);
+        card_ = platform::Ref<hud::ControlsCardScript>(view.engine().scene().findObjectOfType<hud::ControlsCardScript>(true));
+    }
+    const hud::ControlsCardScript* card = card_.get();
+    if (card == nullptr || !card->showing()) return false;
+    // A tap on the right half is no swipe: it only puts the card away.
+    if (!hand.busy() && frame % 30 == 0) hand.tap(view.screenSize() * platform::Vec2(0.75f, 0.5f));
+    return true;
 }
 
 bool AutoplayPanels::tapWhenSettled(const AutoplayView& view, AutoplayHand& hand, platform::Button* button, uint64_t frame) {

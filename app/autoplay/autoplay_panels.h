@@ -15,6 +15,12 @@ namespace frontend {
 class MainMenuScript;
 class MenuPages;
 }  // namespace frontend
+namespace hud {
+class ControlsCardScript;
+}
+namespace match {
+class MasterScript;
+}
 
 namespace app {
 
@@ -36,6 +42,8 @@ private:
     void playTally(const AutoplayView& view, AutoplayHand& hand, uint64_t frame);
     void playShop(const AutoplayView& view, AutoplayHand& hand, uint64_t frame);
     void playVerdict(const AutoplayView& view, AutoplayHand& hand, uint64_t frame);
+    // The first run's controls card: read a moment, then a tap on the right half puts it away.
+    bool playControlsCard(const AutoplayView& view, AutoplayHand& hand, uint64_t frame);
 
     // A button is pressed once it has been pressable for a few frames in a row (as an eye
     // would see a panel arrive), and not again for a while after a press.
@@ -50,6 +58,9 @@ private:
     platform::Ref<frontend::MainMenuScript> menu_;
     platform::Ref<frontend::MenuPages> pages_;
     uint64_t menuSearchAt_ = 0;
+    // The level's controls card, looked for once per level.
+    platform::Ref<hud::ControlsCardScript> card_;
+    platform::Ref<match::MasterScript> cardLevel_;
 };
 
 }  // namespace app

@@ -74,13 +74,18 @@ TEST(ControlsHelp, TheControlsCardOpensAFirstRunAndAnyPressPutsItAway) {
     auto* card = level.harness.find<hud::ControlsCardScript>();
     ASSERT_NE(card, nullptr);
     ASSERT_TRUE(card->showing());
+    EXPECT_FALSE(card->holdsTheLevel) << "a headless run plays on under the card";
+    card->holdsTheLevel = true;  // as in a window
+    level.step();                // from the next frame on
     EXPECT_NE(card->controls->text.find("Drag the stick"), std::string::npos) << card->controls->text;
     EXPECT_EQ(card->hint->text, "Tap anywhere to play");
 
     // A mouse moved over it is no press: the card turns to the keys and the mouse.
     level.inject(ScriptedInput{}.mouseMove({500.0f, 500.0f}));
+    const double gameTime = level.harness.engine().time().time();
     level.step(20);
     ASSERT_TRUE(card->showing());
+    EXPECT_LT(level.harness.engine().time().time() - gameTime, 0.001) << "the level holds still while the card is up";
     EXPECT_NE(card->controls->text.find("Space"), std::string::npos) << card->controls->text;
     EXPECT_NE(card->controls->text.find("Mouse"), std::string::npos) << card->controls->text;
     EXPECT_EQ(card->hint->text, "Press any key to play");
@@ -89,7 +94,9 @@ TEST(ControlsHelp, TheControlsCardOpensAFirstRunAndAnyPressPutsItAway) {
     level.step(2);
     EXPECT_FALSE(card->showing());
     EXPECT_FALSE(level.harness.settings().getBool("help", "controlsCard")) << "not shown again";
+    level.step(10);
     EXPECT_EQ(level.player->ammo, 6) << "the press that put it away played too";
+    EXPECT_FLOAT_EQ(level.harness.engine().time().timeScale(), 1.0f) << "and the level goes on";
 
     HelpLevel seen(false);
     auto* none = seen.harness.find<hud::ControlsCardScript>();
