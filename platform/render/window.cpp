@@ -158,10 +158,10 @@ Window::~Window() {
     if (!offscreen_ && window_ != nullptr) saveSize();
     if (context_ != nullptr) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
     if (window_ != nullptr) SDL_DestroyWindow(window_);
-    // Offscreen pictures (tests, screenshots) keep the video system, and with it the GL driver,
-    // loaded until the process ends: the next engine in the same process starts faster, and
-    // leak checkers can still name the driver's own allocations at exit.
-    if (!offscreen_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    // The video system, and with it the GL driver and the display's libraries, stays loaded
+    // until the process ends: the next engine in the same process starts faster, and leak
+    // checkers can still name the drivers' own allocations at exit (unloaded, they show as an
+    // unknown module no suppression can name).
 }
 
 bool Window::handleEvent(const SDL_Event& event) {
