@@ -4,6 +4,7 @@
 
 #include "content/menu_art.h"
 #include "content/ui_layouts.h"
+#include "content/volume_slider.h"
 #include "frontend/ARTrblb.h"
 #include "frontend/ButtonAnimation.h"
 #include "frontend/MainMenuScript.h"
@@ -154,6 +155,7 @@ void buildMainMenu(Scene& scene) {
     menu.WeatherFxToggle = option(options, "Rows/WeatherFx", menuRef, &MainMenuScript::WeatherFx);
     menu.ShadowsToggle = option(options, "Rows/Shadows", menuRef, &MainMenuScript::Shadows);
     menu.VibrationToggle = option(options, "Rows/Vibration", menuRef, &MainMenuScript::Vibration);
+    addVolumeSliders(options, "Rows");  // the sound is heard at once, in the menu too
     onClick(options, "Back", call(pagesRef, &MenuPages::back));
 
     // The extras page: its five entries pick the sub-page shown (by the selected entry's name),
