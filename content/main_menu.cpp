@@ -10,6 +10,7 @@
 #include "frontend/MainMenuScript.h"
 #include "frontend/MenuPages.h"
 #include "frontend/ScrollingText.h"
+#include "frontend/StepEachFrame.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene.h"
 #include "platform/render/camera.h"
@@ -204,6 +205,8 @@ void buildMainMenu(Scene& scene) {
     menu.enginelogofade = refTo(nodes.get<Image>("EngineLogo"));
     menu.splashScreen = refTo(nodes.get<Image>("Splash"));
     menu.splashscreenimages = splashPictures();
+    // The pictures not read yet are read one a frame, long before the splash shows them.
+    camera.addComponent<frontend::StepEachFrame>().step = [] { return readNextMenuPicture(); };
 
     // Every button's flicker and flash. The extras page's back button, shown whenever the page
     // is, carries the switching of its sub-pages and their scrolling.

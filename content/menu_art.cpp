@@ -17,6 +17,13 @@ struct MenuArt {
     platform::UiPictureBook book;
     std::vector<std::shared_ptr<const platform::ImageData>> splash;
     std::map<std::string, std::string, std::less<>> texts;
+    // Pictures handed out before they were read, in the order they are read.
+    struct Pending {
+        std::shared_ptr<platform::ImageData> picture;
+        std::string file;
+    };
+    std::vector<Pending> pending;
+    size_t nextPending = 0;
     bool loaded = false;
 };
 
@@ -31,12 +38,19 @@ MenuArt& art() {
 }
 
 // A picture that cannot be read shows as dark grey, so the menu opens without it.
-std::shared_ptr<const platform::ImageData> picture(const std::string& file) {
+std::shared_ptr<platform::ImageData> picture(const std::string& file) {
     const std::string path = folder() + "/pictures/" + file;
     std::string error;
     if (platform::TexturePtr texture = platform::loadTexture(path, &error)) return texture;
     platform::log("menu: ", error);
     return platform::makeSolidTexture(platform::Vec4(0.1f, 0.1f, 0.12f, 1.0f));
+}
+
+// A clear pixel that the file fills later.
+std::shared_ptr<const platform::ImageData> later(MenuArt& a, const std::string& file) {
+    auto empty = platform::makeSolidTexture(platform::Vec4(0.0f), 1);
+    a.pending.push_back({empty, file});
+    return empty;
 }
 
 std::string text(std::string_view name) {
@@ -56,14 +70,15 @@ MenuArt& loaded() {
     if (a.loaded) return a;
     a.loaded = true;
     a.book = gamePictures();
+    // What the first frame shows is read now; the rest in the order it is shown.
     a.book["engine logo"] = picture("engine_logo.png");
-    a.book["gallery 1"] = picture("gallery_1.png");
-    a.book["gallery 2"] = picture("gallery_2.png");
     for (int i = 1; i <= kSplashPictureCount; ++i) {
         char name[32];
         std::snprintf(name, sizeof name, "splash_%02d.png", i);
-        a.splash.push_back(picture(name));
+        a.splash.push_back(i == 1 ? picture(name) : later(a, name));
     }
+    a.book["gallery 1"] = later(a, "gallery_1.png");
+    a.book["gallery 2"] = later(a, "gallery_2.png");
     for (const char* name : {"community", "update", "design", "log"}) a.texts[name] = text(name);
     return a;
 }
@@ -71,6 +86,20 @@ MenuArt& loaded() {
 }  // namespace
 
 const platform::UiPictureBook& menuPictures() { return loaded().book; }
+
+bool readNextMenuPicture() {
+    MenuArt& a = loaded();
+    if (a.nextPending >= a.pending.size()) return false;
+    MenuArt::Pending& next = a.pending[a.nextPending++];
+    const uint64_t version = next.picture->version;
+    *next.picture = *picture(next.file);
+    next.picture->version = version + 1;  // the renderer sends it again
+    return a.nextPending < a.pending.size();
+}
+
+void readAllMenuPictures() {
+    while (readNextMenuPicture()) {}
+}
 
 const std::vector<std::shared_ptr<const platform::ImageData>>& splashPictures() { return loaded().splash; }
 

@@ -4,6 +4,11 @@
 // pages) and the extras page's texts in assets/extras/. Each file is read once per process; a
 // file that cannot be read is logged in one line and stands in as a plain dark picture or an
 // empty text, so the menu still opens.
+//
+// Reading all the pictures at once would hold up the menu's first frame by a tenth of a second,
+// so only the engine logo and the first splash picture are read at once; the others are handed
+// out empty (clear, one pixel) and filled in place by `readNextMenuPicture()`, one a frame, in
+// the order they are shown. The renderer sends a picture again when it changes.
 #include <memory>
 #include <string>
 #include <string_view>
@@ -20,6 +25,10 @@ inline constexpr int kSplashPictureCount = 24;
 const platform::UiPictureBook& menuPictures();
 // The splash pictures in order (splash_01.png .. splash_24.png).
 const std::vector<std::shared_ptr<const platform::ImageData>>& splashPictures();
+// Reads the next picture not yet read; false once all are.
+bool readNextMenuPicture();
+// Reads every picture not yet read (tools, and tests that look at them at once).
+void readAllMenuPictures();
 // assets/extras/<name>.txt: "community", "update", "design", "log".
 const std::string& extrasText(std::string_view name);
 
