@@ -272,7 +272,7 @@ bool drawGunmenPage(Harness& harness, const std::string& folder) {
     Animator* hitman = nullptr;
     harness.buildScene([&](Scene& scene) {
         content::buildLevelGeometry(scene);
-        placeCamera(scene, Vec3(0.0f, 3.6f, -19.0f), 5.0f, 40.0f);
+        placeCamera(scene, Vec3(0.5f, 3.0f, -15.0f), -1.5f, 40.0f);
         hitman = placeHitman(scene, Vec3(-6.0f, 0.0f, 0.0f));
         gunmen = placeGunmen(scene, {Vec3(-1.0f, 0.0f, 0.0f), Vec3(3.0f, 0.0f, 0.0f), Vec3(7.5f, 0.0f, 0.0f)});
         Object& canvas = canvasOf(scene);
