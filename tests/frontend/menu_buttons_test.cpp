@@ -163,6 +163,16 @@ TEST(MenuButtons, TheSelectedEntryPicksTheExtrasPageWhichScrollsAndTheBackButton
     m.harness.step(1);
     EXPECT_NEAR(bar->value(), 0.05f, 1e-5f);
 
+    // The mouse drags the bar: pressed at its top, the page is back at its start.
+    const platform::Vec2 barCentre = m.centreOf("ExtrasPage/Contents/Update/Card/Scroll");
+    const platform::Vec2 barTop = barCentre + platform::Vec2(0.0f, 240.0f);
+    m.input().inject(platform::ScriptedInput{}.mouseMove(barTop).mouseDown(platform::MouseButton::Left, barTop));
+    m.harness.step(1);
+    m.input().inject(platform::ScriptedInput{}.mouseUp(platform::MouseButton::Left, barTop));
+    m.harness.step(2);
+    EXPECT_EQ(bar->value(), 1.0f);
+    EXPECT_EQ(text->firstLine(), 0);
+
     m.press("backspace");
     EXPECT_TRUE(m.pages->mainMenu->activeSelf());
     EXPECT_FALSE(m.pages->extrasMenu->activeSelf());
