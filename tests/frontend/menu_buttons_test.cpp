@@ -173,6 +173,13 @@ TEST(MenuButtons, TheSelectedEntryPicksTheExtrasPageWhichScrollsAndTheBackButton
     EXPECT_EQ(bar->value(), 1.0f);
     EXPECT_EQ(text->firstLine(), 0);
 
+    // Page Down held scrolls through the game's own bindings of the axis.
+    m.input().inject(platform::ScriptedInput{}.keyDown("page down"));
+    m.harness.step(3);
+    m.input().inject(platform::ScriptedInput{}.keyUp("page down"));
+    m.harness.step(1);
+    EXPECT_LT(bar->value(), 1.0f);
+
     m.press("backspace");
     EXPECT_TRUE(m.pages->mainMenu->activeSelf());
     EXPECT_FALSE(m.pages->extrasMenu->activeSelf());
