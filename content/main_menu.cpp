@@ -1,6 +1,7 @@
 #include "content/main_menu.h"
 
 #include <functional>
+#include <string>
 
 #include "content/menu_art.h"
 #include "content/ui_layouts.h"
@@ -220,8 +221,11 @@ void buildMainMenu(Scene& scene) {
     if (auto* exit = main.get<ButtonAnimation>("Buttons/Exit")) exit->Exit = true;
     if (ButtonAnimation* switcher = extras.get<ButtonAnimation>("Back")) {
         switcher->Extras = true;
-        for (const char* page : {"Contents/Art", "Contents/Community", "Contents/Update", "Contents/Design", "Contents/Log"})
-            switcher->extrasContents.push_back(nodeRef(extras, page));
+        for (const char* entry : {"Art", "Community", "Update", "Design", "Log"}) {
+            switcher->extrasContents.push_back(nodeRef(extras, std::string("Contents/") + entry));
+            pages.extrasEntries.push_back(nodeRef(extras, std::string("Tabs/") + entry));
+        }
+        pages.extrasSwitcher = Ref<ButtonAnimation>(switcher);
     }
 }
 

@@ -135,6 +135,14 @@ TEST(MenuButtons, TheSelectedEntryPicksTheExtrasPageWhichScrollsAndTheBackButton
     // back up with the stick, and never past either end.
     m.ui().setSelected(m.node("ExtrasPage/Tabs/Update"));
     m.harness.step(1);
+    // A click beside the controls clears the selection; it comes back to UPDATE, not to ART.
+    const platform::Vec2 onTheText = m.centreOf("ExtrasPage/Contents/Update/Card/Body");
+    m.input().inject(platform::ScriptedInput{}.mouseMove(onTheText).mouseDown(platform::MouseButton::Left, onTheText));
+    m.harness.step(1);
+    m.input().inject(platform::ScriptedInput{}.mouseUp(platform::MouseButton::Left, onTheText));
+    m.harness.step(2);
+    EXPECT_EQ(shownPage(), 2);
+    EXPECT_EQ(m.ui().selected(), m.node("ExtrasPage/Tabs/Update"));
     auto* bar = m.node("ExtrasPage/Contents/Update/Card/Scroll")->getComponent<platform::Scrollbar>();
     auto* text = m.node("ExtrasPage/Contents/Update/Card/Body")->getComponent<frontend::ScrollingText>();
     ASSERT_GT(int(text->lines().size()), text->linesInView()) << "what changed is longer than one page";
