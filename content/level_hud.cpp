@@ -6,6 +6,7 @@
 #include "content/ui_layouts.h"
 #include "hud/AspectRatioFixer.h"
 #include "hud/HudUnderPanels.h"
+#include "hud/TurnSidewaysHint.h"
 #include "platform/core/object.h"
 #include "platform/core/scene.h"
 #include "platform/ui/button.h"
@@ -91,6 +92,8 @@ LevelHud buildLevelHud(Scene& scene) {
             if (text != hud.scoreText) text->material = under.shade;
         }
         hud.underPanels = &under;
+
+        hud.canvas->addComponent<hud::TurnSidewaysHint>().hint = nodes.node("TurnHint");
     }
     return hud;
 }

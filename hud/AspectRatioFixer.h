@@ -23,8 +23,8 @@ public:
     static constexpr float kWidening = 122.54f;
 
     platform::Vec2 AR{0.0f};
-    bool SixteenNineRes = false;  // scene
-    bool EighteenNineRes = false;  // scene
+    bool SixteenNineRes = false;                                   // scene
+    bool EighteenNineRes = false;                                  // scene
     std::vector<platform::Ref<platform::RectTransform>> HudLeft;   // scene
     std::vector<platform::Ref<platform::RectTransform>> HudRight;  // scene
     platform::Ref<platform::RectTransform> safeArea;               // scene: a stretched node under the canvas

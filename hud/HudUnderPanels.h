@@ -21,7 +21,7 @@ class HudUnderPanels : public platform::ComponentOf<HudUnderPanels> {
 public:
     static constexpr float kStep = 0.06f;
 
-    platform::Ref<match::MasterScript> master;     // scene
+    platform::Ref<match::MasterScript> master;    // scene
     std::shared_ptr<platform::UiMaterial> shade;  // scene: shared by the HUD's graphics
     float dimmedAlpha = 0.2f;
 

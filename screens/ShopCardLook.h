@@ -21,10 +21,10 @@ public:
     static constexpr float kFlashAlpha = 0.55f;
     static constexpr float kCoinSwell = 0.35f;
 
-    platform::Ref<platform::AudioSource> sound;       // scene: where the chime plays
-    std::string chime = "pickup";                     // the clip of a purchase
-    platform::Ref<platform::Object> coinAmount;       // scene: the shop's coin count
-    platform::Ref<platform::Image> flash;             // scene: a clear image over the card
+    platform::Ref<platform::AudioSource> sound;  // scene: where the chime plays
+    std::string chime = "pickup";                // the clip of a purchase
+    platform::Ref<platform::Object> coinAmount;  // scene: the shop's coin count
+    platform::Ref<platform::Image> flash;        // scene: a clear image over the card
 
     void onLateUpdate() override;
     // A purchase went through.

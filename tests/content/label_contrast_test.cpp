@@ -43,17 +43,18 @@ void checkButtons(const std::string& file, const platform::UiNodeDesc& node, con
         const platform::ColorBlock& tints = node.button->colors;
         for (const Vec4& picture : colours) {
             for (const Vec4& tint : {tints.normal, tints.highlighted, tints.selected}) {
-            const Vec4 fill = picture * tint;
-            for (const platform::UiNodeDesc& child : node.children) {
-                if (!child.text) continue;
-                for (const Vec3 backdrop : {Vec3(0.0f), Vec3(1.0f)}) {
-                    const Vec3 button = over(fill, backdrop);
-                    const Vec3 label = over(child.text->color, button);
-                    found.push_back({file + ": " + here + "/" + child.name + (focus && picture.r < 0.9f ? " (focus running)" : "") +
-                                         (backdrop.r > 0.5f ? " over white" : " over black"),
-                                     contrast(label, button)});
+                const Vec4 fill = picture * tint;
+                for (const platform::UiNodeDesc& child : node.children) {
+                    if (!child.text) continue;
+                    for (const Vec3 backdrop : {Vec3(0.0f), Vec3(1.0f)}) {
+                        const Vec3 button = over(fill, backdrop);
+                        const Vec3 label = over(child.text->color, button);
+                        found.push_back({file + ": " + here + "/" + child.name +
+                                             (focus && picture.r < 0.9f ? " (focus running)" : "") +
+                                             (backdrop.r > 0.5f ? " over white" : " over black"),
+                                         contrast(label, button)});
+                    }
                 }
-            }
             }
         }
     }

@@ -15,10 +15,10 @@
 #include "platform/core/scene.h"
 #include "platform/input/input_module.h"
 #include "platform/render/camera.h"
+#include "platform/runtime/harness.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/layout_file.h"
 #include "platform/ui/rect_transform.h"
-#include "platform/runtime/harness.h"
 #include "tests/support/level_fixture.h"
 
 namespace {
@@ -172,6 +172,18 @@ TEST(HudOnEveryScreen, TheTouchControlsLeaveTheHitmansLaneClear) {
                 << name << " spans " << span.top << ".." << span.bottom << " px, the lane " << heads << ".." << floor;
         }
     }
+}
+
+// A portrait window asks to be turned; a landscape one shows no such hint.
+TEST(HudOnEveryScreen, APortraitWindowAsksToBeTurned) {
+    HudLevel level({720, 1280});
+    const platform::Object* hint = level.harness.scene().find("TurnHint");
+    ASSERT_NE(hint, nullptr);
+    EXPECT_TRUE(hint->activeSelf());
+    level.resize({1280, 720});
+    EXPECT_FALSE(hint->activeSelf());
+    level.resize({1080, 1920});
+    EXPECT_TRUE(hint->activeSelf());
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
-// Offscreen pictures of the HUD, the tally, the shop and the verdict in windows of every shape
+// Offscreen pictures of the HUD, the tally, the shop (a card selected, a purchase, no coins left)
+// and the verdict in windows of every shape
 // the game supports: 1280x720, 1920x1080, a phone's 2340x1080, a short 1280x400 strip and a
 // portrait 720x1280. Each is saved for a look (OSTREL_SHOTS_DIR, else the build folder) as
 // shape_<width>x<height>_<screen>.png, and each must come out at the window's size without a
@@ -22,6 +23,7 @@
 #include "platform/settings/settings.h"
 #include "platform/store/profile_store.h"
 #include "platform/ui/button.h"
+#include "platform/ui/ui_module.h"
 #include "screens/CurrencyMenuScript.h"
 #include "screens/ShopMenuScript.h"
 #include "screens/VerdictSystemScript.h"
@@ -107,7 +109,16 @@ TEST_P(WindowShapes, HudTallyShopAndVerdict) {
     tally->continueButton->click();
     ASSERT_TRUE(runUntil([&] { return shop->itemsInShop[2] && shop->continueButton->object().activeInHierarchy(); }));
     engine.runFrames(60);
+    // Keys or a pad pick the middle card.
+    engine.service<platform::UiModule>()->setSelected(&shop->itemsInShop[1]->object());
+    engine.runFrames(2);
     save("shop");
+    shop->itemsInShop[0]->click();  // a purchase flashes its card
+    engine.runFrames(3);
+    save("shop_bought");
+    master->coins = 0;
+    engine.runFrames(30);
+    save("shop_no_coins");
 
     shop->continueButton->click();
     engine.runFrames(25);
