@@ -19,7 +19,7 @@ class ShopCardLook : public platform::ComponentOf<ShopCardLook> {
 public:
     static constexpr int kFlashFrames = 24;
     static constexpr float kFlashAlpha = 0.55f;
-    static constexpr float kCoinSwell = 0.35f;
+    static constexpr float kCoinSwell = 0.25f;
 
     platform::Ref<platform::AudioSource> sound;  // scene: where the chime plays
     std::string chime = "pickup";                // the clip of a purchase
