@@ -27,8 +27,13 @@ std::map<std::string, std::shared_ptr<const platform::UiLayout>, std::less<>>& c
 
 const platform::UiPictureBook& gamePictures() {
     static const platform::UiPictureBook book = {
-        {"disc", discPicture()}, {"empty magazine", emptyMagazinePicture()}, {"magazine", magazinePicture()},
-        {"coin", coinPicture()}, {"edge glow left", edgeGlowPicture(true)},  {"edge glow right", edgeGlowPicture(false)},
+        {"disc", discPicture()},
+        {"ring", ringPicture()},
+        {"empty magazine", emptyMagazinePicture()},
+        {"magazine", magazinePicture()},
+        {"coin", coinPicture()},
+        {"edge glow left", edgeGlowPicture(true)},
+        {"edge glow right", edgeGlowPicture(false)},
     };
     return book;
 }

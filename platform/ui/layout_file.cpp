@@ -476,7 +476,7 @@ public:
         if (root.contains("buttonStyles")) readButtonStyles(root["buttonStyles"]);
         if (root.contains("canvas")) {
             const Json& c = object(root["canvas"], "canvas");
-            onlyFields(c, "canvas", {"name", "sortOrder", "space", "size", "scale"});
+            onlyFields(c, "canvas", {"name", "sortOrder", "space", "size", "scale", "fit"});
             if (!c.contains("name")) fail("canvas", "missing required field \"name\"");
             UiCanvasDesc canvas;
             canvas.name = text(c["name"], "canvas.name");
@@ -497,6 +497,11 @@ public:
                 const Json& v = c["scale"];
                 if (!v.is_array() || v.size() != 3) fail("canvas.scale", "expected three numbers [x, y, z], got " + shown(v));
                 canvas.scale = Vec3(number(v[0], "canvas.scale"), number(v[1], "canvas.scale"), number(v[2], "canvas.scale"));
+            }
+            if (c.contains("fit")) {
+                if (!c["fit"].is_boolean()) fail("canvas.fit", "expected true or false, got " + shown(c["fit"]));
+                if (canvas.space == CanvasSpace::World) fail("canvas.fit", "is for a screen canvas");
+                canvas.fit = c["fit"].get<bool>();
             }
             layout.canvas = canvas;
         }
@@ -695,6 +700,7 @@ UiNodes buildUiLayout(Scene& scene, const UiLayout& layout, Object* parent) {
         Canvas& c = canvas.addComponent<Canvas>();
         c.sortOrder = layout.canvas->sortOrder;
         c.space = layout.canvas->space;
+        c.fitReference = layout.canvas->fit;
         RectTransform& rect = canvas.addComponent<RectTransform>();
         if (c.space == CanvasSpace::World) {
             rect.sizeDelta = layout.canvas->size;

@@ -163,6 +163,7 @@ struct UiCanvasDesc {
     CanvasSpace space = CanvasSpace::Screen;
     Vec2 size{100.0f};  // a world canvas's size in its own units
     Vec3 scale{1.0f};   // a world canvas's object scale: world units per canvas unit
+    bool fit = false;   // a screen canvas that keeps the whole reference in the window
 };
 
 struct UiLayout {
