@@ -69,6 +69,15 @@ void fillCard(const UiLayout& layout, const UiNodes& nodes, hud::ControlsCardScr
     };
 }
 
+// The first node of that name at or under `from`, depth first.
+Object* findNamed(Object& from, const std::string& name) {
+    if (from.name() == name) return &from;
+    for (Object* child : from.children()) {
+        if (Object* found = findNamed(*child, name)) return found;
+    }
+    return nullptr;
+}
+
 // The verdict's "Tap to ..." lines name the key or pad button for a player without a touch
 // screen; the layout's own words stay for touch.
 void namePrompts(const UiLayout& layout, const LevelPanels& panels) {
@@ -85,7 +94,7 @@ void namePrompts(const UiLayout& layout, const LevelPanels& panels) {
     };
     for (const Prompt& p : prompts) {
         if (p.button == nullptr) continue;
-        Object* hint = findUiNode(*p.button, "Hint");
+        Object* hint = findNamed(*p.button, "Hint");
         if (hint == nullptr) continue;
         auto& prompt = hint->addComponent<hud::DevicePrompt>();
         prompt.text = hint->getComponent<Text>();

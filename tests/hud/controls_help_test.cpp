@@ -3,6 +3,7 @@
 // each following the device last used and the live bindings.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "hud/ButtonKeySign.h"
@@ -168,6 +169,22 @@ TEST(ControlsHelp, TheVerdictsPromptsNameTheKeyOrPadButton) {
     level.inject(ScriptedInput{}.padAdded(2).padButton(2, PadButton::X, true));
     level.step(2);
     EXPECT_EQ(hint->text, "Press Pad A to carry on");
+
+    // The unlock announcement's line, deeper in its card.
+    Object* announcement = verdict->UnlockedItemPanel.get();
+    ASSERT_NE(announcement, nullptr);
+    picture->object().setActive(false);
+    announcement->setActive(true);
+    level.inject(ScriptedInput{}.keyDown("g"));
+    level.step(2);
+    const Text* line = nullptr;
+    std::function<void(Object&)> look = [&](Object& o) {
+        if (o.name() == "Hint") line = o.getComponent<Text>();
+        for (Object* child : o.children()) look(*child);
+    };
+    look(*announcement);
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->text, "It joins the shop from your next run.\nPress Return to see it.");
 }
 
 TEST(ControlsHelp, TheControlsPageListsEveryKeyAndPadBinding) {
