@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "content/menu_adverts.h"
 #include "content/ui_layouts.h"
 #include "frontend/MainMenuScript.h"
 #include "frontend/MenuPages.h"
@@ -142,6 +143,9 @@ void buildMainMenu(Scene& scene) {
     menu.loadingScreen = nodeRef(nodes, "LoadingScreen");
     menu.loadSlider = refTo(nodes.get<Slider>("LoadingScreen/LoadSlider"));
     menu.progressText = refTo(nodes.get<Text>("LoadingScreen/ProgressText"));
+
+    // The advert button, the coin-award emblem and the adverts behind them.
+    buildMenuAdverts(scene, nodes, menu);
 }
 
 }  // namespace content
