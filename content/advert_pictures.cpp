@@ -134,12 +134,12 @@ void figure(Painter& p, Vec2 feet, float height, bool right, bool aiming, const 
     const float s = height;
     const float f = right ? 1.0f : -1.0f;
     auto at = [&](float x, float y) { return feet + Vec2(x * s * f, -y * s); };
-    p.line(at(-0.06f, 0.0f), at(-0.03f, 0.46f), s * 0.1f, colour);          // back leg
-    p.line(at(0.08f, 0.0f), at(0.03f, 0.46f), s * 0.1f, colour);            // front leg
+    p.line(at(-0.06f, 0.0f), at(-0.03f, 0.46f), s * 0.1f, colour);  // back leg
+    p.line(at(0.08f, 0.0f), at(0.03f, 0.46f), s * 0.1f, colour);    // front leg
     p.box(glm::min(at(-0.1f, 0.44f), at(0.1f, 0.82f)), glm::max(at(-0.1f, 0.44f), at(0.1f, 0.82f)), colour, s * 0.04f);
-    p.disc(at(0.01f, 0.9f), s * 0.085f, colour);                            // head
+    p.disc(at(0.01f, 0.9f), s * 0.085f, colour);  // head
     if (aiming) {
-        p.line(at(0.04f, 0.78f), at(0.42f, 0.78f), s * 0.065f, colour);     // arm out
+        p.line(at(0.04f, 0.78f), at(0.42f, 0.78f), s * 0.065f, colour);  // arm out
         p.box(glm::min(at(0.4f, 0.76f), at(0.52f, 0.83f)), glm::max(at(0.4f, 0.76f), at(0.52f, 0.83f)), colour);
         p.box(glm::min(at(0.4f, 0.7f), at(0.45f, 0.78f)), glm::max(at(0.4f, 0.7f), at(0.45f, 0.78f)), colour);
     } else {
@@ -212,13 +212,14 @@ std::shared_ptr<const platform::ImageData> floorSlide() {
     p.box({0.0f, 0.8f}, {w, 0.81f}, Vec4(0.5f, 0.2f, 0.14f, 1.0f));
     // The gunmen walk in from both edges, pistols up.
     const Vec4 gunman(0.02f, 0.02f, 0.03f, 1.0f);
-    for (float x : {0.12f, 0.34f, 0.5f}) figure(p, {x, 0.8f}, 0.42f - x * 0.1f, true, true, gunman);
+    for (float x : {0.1f, 0.27f, 0.42f}) figure(p, {x, 0.8f}, 0.42f - x * 0.1f, true, true, gunman);
     for (float x : {w - 0.12f, w - 0.32f}) figure(p, {x, 0.8f}, 0.4f, false, true, gunman);
     // He stands between them, one shot already on its way.
-    figure(p, {w * 0.55f, 0.8f}, 0.5f, false, true, kInk);
-    p.line({w * 0.55f - 0.27f, 0.41f}, {0.56f, 0.5f}, 0.004f, Vec4(1.0f, 0.9f, 0.6f, 0.8f));
-    p.disc({w * 0.55f - 0.27f, 0.41f}, 0.02f, Vec4(1.0f, 0.85f, 0.4f, 0.8f));
-    p.line({w * 0.55f - 0.005f, 0.41f}, {w * 0.55f - 0.01f, 0.49f}, 0.012f, kRed);
+    const float him = w * 0.58f;
+    figure(p, {him, 0.8f}, 0.5f, false, true, kInk);
+    p.line({him - 0.27f, 0.41f}, {0.5f, 0.47f}, 0.004f, Vec4(1.0f, 0.9f, 0.6f, 0.8f));
+    p.disc({him - 0.27f, 0.41f}, 0.02f, Vec4(1.0f, 0.85f, 0.4f, 0.8f));
+    p.line({him - 0.005f, 0.41f}, {him - 0.01f, 0.49f}, 0.012f, kRed);
     return p.done();
 }
 
@@ -233,10 +234,10 @@ std::shared_ptr<const platform::ImageData> shopSlide() {
     for (int row = 0; row < 4; ++row) {
         for (int i = 0; i <= 3 - row; ++i) {
             const float x = cx + (float(i) - float(3 - row) * 0.5f) * 0.17f;
-            flatCoin(p, {x, 0.82f - float(row) * 0.1f}, 0.09f);
+            flatCoin(p, {x, 0.82f - float(row) * 0.062f}, 0.09f);
         }
     }
-    coin(p, {cx + 0.02f, 0.3f}, 0.13f);
+    coin(p, {cx + 0.02f, 0.44f}, 0.13f);
     // ...beside what they buy between waves.
     const char* items[] = {"Syringe", "Ammo", "Focus", "Laser"};
     for (int i = 0; i < 4; ++i) {

@@ -37,7 +37,8 @@ void giveHouseAdvertItsCard(Engine& engine) {
     HouseAdvertCard card;
     card.layout = layout;
     const auto& pictures = advertSlidePictures();
-    for (size_t i = 0; i < pictures.size(); ++i) card.slides.push_back({pictures[i], layout->string("slide." + std::to_string(i))});
+    for (size_t i = 0; i < pictures.size(); ++i)
+        card.slides.push_back({pictures[i], layout->string("slide." + std::to_string(i))});
     house->setCard(std::move(card));
 }
 

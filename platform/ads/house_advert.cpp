@@ -89,9 +89,7 @@ void HouseAdvert::initialize(const std::string& gameId, bool testMode) {
     answers_.push_back({Answer::Kind::Ready, "", AdvertResult::Failed});
 }
 
-bool HouseAdvert::isReady(const std::string& /*placement*/) const {
-    return initialized_ && !showing_ && card_.layout != nullptr;
-}
+bool HouseAdvert::isReady(const std::string& /*placement*/) const { return initialized_ && !showing_ && card_.layout != nullptr; }
 
 void HouseAdvert::fail(const std::string& placement, const std::string& message) {
     answers_.push_back({Answer::Kind::Error, message, AdvertResult::Failed});

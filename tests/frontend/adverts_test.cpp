@@ -196,8 +196,8 @@ TEST(Adverts, ATapDuringTheGrowthStartsTheRemovalAtOnceAndTheEmblemGoes96FramesL
 TEST(Adverts, TheLastRunsWinningsJoinTheBalanceAtTheSplashsEndWithTheirPicture) {
     struct Case {
         const char* name;
-        int won;          // as the verdict leaves "WonOstrelCoins"
-        int sprite;       // -1: no emblem
+        int won;     // as the verdict leaves "WonOstrelCoins"
+        int sprite;  // -1: no emblem
     };
     for (const Case& c : {Case{"won run", 3, 1}, Case{"lost run of 25000", 1, 0}, Case{"nothing won", 0, -1}}) {
         SCOPED_TRACE(c.name);
