@@ -85,7 +85,8 @@ TEST(AdvertsPicture, TheAdvertButtonTheHouseAdvertHalfWayAndTheAwardEmblem) {
     save("emblem");
     // The emblem's coin stands at the middle of the screen, 60 units (of 1080) up: brass.
     const platform::ImageData shown = renderer->readFrame();
-    const platform::Vec3 coin = meanColour(shown, shown.width / 2 + shown.height / 12, shown.height / 2 - shown.height * 60 / 1080);
+    const platform::Vec3 coin =
+        meanColour(shown, shown.width / 2 + shown.height / 12, shown.height / 2 - shown.height * 60 / 1080);
     EXPECT_GT(coin.r, 0.6f);
     EXPECT_GT(coin.r, coin.b + 0.3f);
 }

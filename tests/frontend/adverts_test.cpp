@@ -193,6 +193,22 @@ TEST(Adverts, ATapDuringTheGrowthStartsTheRemovalAtOnceAndTheEmblemGoes96FramesL
     EXPECT_FALSE(m.emblemShown()) << "the growth's later steps do not bring it back";
 }
 
+TEST(Adverts, ANewAwardDuringTheRemovalStartsTheEmblemAfreshAndKeepsIt) {
+    Menu m([](platform::Harness& h) { h.profile().setInt(keys::kWonOstrelCoins, 1); });
+    ASSERT_TRUE(m.runUntil([&] { return m.emblemShown(); }));
+    m.step(200);
+    m.menu->ClickedEarnedCoinButton();
+    m.step(40);  // the removal is under way
+    m.menu->WatchedRewardVideo();
+    m.step(200);  // the old removal's end has long passed
+    EXPECT_TRUE(m.emblemShown()) << "the new emblem waits for its tap";
+    EXPECT_NEAR(m.menu->EarnedCoinScale, 0.228f, 1e-5f) << "one growth, not two added up";
+    EXPECT_EQ(m.coins(), 2);
+    EXPECT_EQ(m.coinText(), "x 1");
+    m.tap(m.emblem());
+    EXPECT_EQ(m.coinText(), "x 2");
+}
+
 TEST(Adverts, TheLastRunsWinningsJoinTheBalanceAtTheSplashsEndWithTheirPicture) {
     struct Case {
         const char* name;
