@@ -52,6 +52,7 @@ TEST(AdvertsPicture, TheAdvertButtonTheHouseAdvertHalfWayAndTheAwardEmblem) {
     harness.loadScene(content::kMainMenuScene);
     auto* menu = harness.find<frontend::MainMenuScript>();
     ASSERT_NE(menu, nullptr);
+    for (int i = 0; i < 900 && !menu->idle(); ++i) harness.step();  // past the splash
     harness.step(3);
     auto save = [&](const std::string& name) {
         const std::string path = std::string(OSTREL_BINARY_DIR) + "/adverts_" + name + ".png";
