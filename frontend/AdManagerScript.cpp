@@ -30,7 +30,7 @@ void AdManagerScript::onStart() {
     ads->initialize(GooglePlay_ID, TestMode);
 }
 
-void AdManagerScript::onUpdate() {
+void AdManagerScript::onLateUpdate() {
     if (platform::Button* button = advertButton.get()) button->interactable = canShow();
 }
 

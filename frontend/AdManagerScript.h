@@ -37,7 +37,8 @@ public:
     AdManagerScript(const AdManagerScript& other);
 
     void onStart() override;
-    void onUpdate() override;
+    // After every update, so what else tends the button's state this frame cannot outlast it.
+    void onLateUpdate() override;
     void onDestroy() override;
 
     void ShowAD(const std::string& placement);

@@ -236,10 +236,10 @@ void MainMenuScript::endSplash() {
     splashScreenLock = false;
     lockButtons(false);
     if (platform::Image* splash = splashScreen.get()) splash->object().scene().destroy(splash->object());
-    creditWinnings();
+    creditRunWinnings();
 }
 
-void MainMenuScript::creditWinnings() {
+void MainMenuScript::creditRunWinnings() {
     platform::ProfileStore* profile = store();
     if (profile == nullptr) return;
     const int won = profile->getInt(keys::kWonOstrelCoins);

@@ -145,7 +145,7 @@ public:
     void ClickedEarnedCoinButton();
     platform::Sequence ItemUnlockedAnimationFadeAway();
     // The end of the splash: the last run's winnings join the balance, with the emblem.
-    void creditWinnings();
+    void creditRunWinnings();
 
     // The menu waits for the player: created, splash over, no run being started.
     bool idle() const { return started_ && !splashScreenLock && !starting_; }
