@@ -8,7 +8,11 @@
 // The splash that opens the menu hangs on `splashscreenanimation()`: while it runs it holds
 // `splashScreenLock` (the menu's buttons stay locked) and it leaves `alphaf`, the fade image's
 // opacity, where the fade to the level starts from. It ends in `endSplash()`, which credits the
-// last run's winnings.
+// last run's winnings (`creditRunWinnings()`).
+//
+// Coins earned in the menu (a rewarded advert watched to the end, the last run's winnings) show
+// the coin-award emblem: it grows in, waits, and goes when the player taps it, which is also
+// when the balance text catches up with the new balance.
 #include <memory>
 #include <string>
 #include <string_view>
