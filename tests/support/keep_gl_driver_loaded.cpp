@@ -1,7 +1,7 @@
-// Test suites that draw offscreen, and the game in a sanitizer build, link this file. Mesa's driver keeps a few allocations until
-// the process ends and is unloaded before the leak checker runs, which then cannot name the
-// library for its suppression (scripts/lsan.supp). Keeping the driver loaded lets it. Where the
-// libraries do not exist, nothing happens.
+// Test suites that draw offscreen, and the game in a sanitizer build, link this file. Mesa's
+// driver keeps a few allocations until the process ends and is unloaded before the leak checker
+// runs, which then cannot name the library for its suppression (scripts/lsan.supp). Keeping the
+// driver loaded lets it. Where the libraries do not exist, nothing happens.
 #include <dlfcn.h>
 
 namespace {
