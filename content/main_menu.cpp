@@ -4,6 +4,7 @@
 #include <string>
 
 #include "content/level_help.h"
+#include "content/menu_adverts.h"
 #include "content/menu_art.h"
 #include "content/ui_layouts.h"
 #include "content/volume_slider.h"
@@ -228,6 +229,9 @@ void buildMainMenu(Scene& scene) {
         }
         pages.extrasSwitcher = Ref<ButtonAnimation>(switcher);
     }
+
+    // The advert button, the coin-award emblem and the adverts behind them.
+    buildMenuAdverts(scene, nodes, menu);
     buildFrameRateCounter(scene);
 }
 
