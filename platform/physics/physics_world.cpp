@@ -522,6 +522,10 @@ struct WorldSync {
         nb.compoundDirty = false;
         nb.aabbDirty = false;
         if (wasInWorld) putInWorld(nb);
+        // A joint's frames sit at the centre of mass of each body as it was when the joint
+        // connected: it connects again at the next sync of joints, or a ragdoll whose part took
+        // its collider later (a gunman's, switched on at death) would hang its limbs apart.
+        if (nb.centreOfMass != oldCentre) removeJointsOf(nb);
     }
 
     // Kinematic bodies follow their objects; simulated ones jump when the game moved them.
