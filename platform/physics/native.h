@@ -63,7 +63,13 @@ struct NativeBody {
     bool aabbDirty = false;
     bool direct = false;  // the body's one collider is its shape; no compound
     bool inWorld = false;
-    bool kinematic = false;  // as applied to Bullet
+    // Kept beside Bullet's world rather than in it: a kinematic body with no solid collider (a
+    // living character's bone whose collider is off) meets nothing, and unless a joint hangs a simulated
+    // body on it, it holds nothing either. In the world it would only lengthen every search of
+    // the broadphase. Its motion is still taken every step, as Bullet takes a kinematic body's.
+    bool parked = false;
+    uint64_t anchoredSync = 0;  // the last sync that found a simulated body jointed to it
+    bool kinematic = false;     // as applied to Bullet
     uint32_t settingsVersion = ~0u;
     Vec3 centreOfMass{0.0f};  // in the object's frame
     int group = 0;

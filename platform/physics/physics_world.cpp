@@ -181,13 +181,26 @@ struct WorldSync {
     }
 
     void takeOutOfWorld(NativeBody& nb) {
-        if (!nb.inWorld) return;
+        if (!nb.inWorld && !nb.parked) return;
         removeJointsOf(nb);
-        s.world.removeRigidBody(nb.body.get());
+        if (nb.inWorld) s.world.removeRigidBody(nb.body.get());
         nb.inWorld = false;
+        nb.parked = false;
     }
 
+    // See NativeBody::parked. A body that held a simulated one in this sync or the last stays in.
+    bool parks(const NativeBody& nb) const { return nb.kinematic && nb.children.empty() && nb.anchoredSync + 1 < s.syncs; }
+    static bool live(const NativeBody& nb) { return nb.inWorld || nb.parked; }
+
+    // Into Bullet's world, or parked beside it.
     void putInWorld(NativeBody& nb) {
+        if (parks(nb)) {
+            if (nb.inWorld) s.world.removeRigidBody(nb.body.get());
+            nb.inWorld = false;
+            nb.parked = true;
+            return;
+        }
+        nb.parked = false;
         if (nb.inWorld) return;
         s.world.addRigidBody(nb.body.get(), nb.group, nb.mask);
         nb.inWorld = true;
@@ -227,8 +240,9 @@ struct WorldSync {
         const Rigidbody::Settings& st = nb.component->settings_;
         btRigidBody& body = *nb.body;
         const bool kinematicChanged = nb.kinematic != st.kinematic || nb.settingsVersion == ~0u;
-        const bool wasInWorld = nb.inWorld;
-        if (kinematicChanged && wasInWorld) {
+        const bool wasInWorld = live(nb);
+        nb.parked = false;
+        if (kinematicChanged && nb.inWorld) {
             // Re-entering the world lets the pair filter judge the body's pairs afresh.
             s.world.removeRigidBody(&body);
             nb.inWorld = false;
@@ -412,7 +426,7 @@ struct WorldSync {
                 nc.ownerGeneration = s.bodyGeneration;
             }
             NativeBody* owner = nc.body;
-            const bool ownerLive = owner != nullptr && owner->body && owner->inWorld;
+            const bool ownerLive = owner != nullptr && owner->body && live(*owner);
             if (owner != nullptr && !ownerLive) {
                 // The body is out of the world; its colliders wait with it.
                 removeOwnObject(nc);
@@ -524,7 +538,8 @@ struct WorldSync {
         if (wasInWorld) putInWorld(nb);
         // A joint's frames sit at the centre of mass of each body as it was when the joint
         // connected: it connects again at the next sync of joints, or a ragdoll whose part took
-        // its collider later (a gunman's, switched on at death) would hang its limbs apart.
+        // its collider later (a character whose bones get theirs when it falls) would hang its
+        // limbs apart.
         if (nb.centreOfMass != oldCentre) removeJointsOf(nb);
     }
 
@@ -611,7 +626,7 @@ struct WorldSync {
             Rigidbody* other = joint.connectedBody.get();
             NativeBody* a = nj.own;
             NativeBody* b = other != nullptr ? other->native_ : nullptr;
-            const bool ready = joint.isActiveAndEnabled() && a != nullptr && b != nullptr && a != b && a->inWorld && b->inWorld;
+            const bool ready = joint.isActiveAndEnabled() && a != nullptr && b != nullptr && a != b && live(*a) && live(*b);
             if (nj.constraint && (!ready || nj.bodyA != a || nj.bodyB != b)) {
                 dropConstraint(s.world, nj);
                 joint.native_ = nullptr;
@@ -621,6 +636,13 @@ struct WorldSync {
             // Jointed bodies never collide whether or not the constraint is solved: the pair
             // filter keeps kinematic bodies apart.
             const bool solve = !(a->kinematic && b->kinematic);
+            if (solve) {
+                // A kinematic body holding a simulated one belongs in the world.
+                for (NativeBody* held : {a, b}) {
+                    held->anchoredSync = s.syncs;
+                    if (held->parked) putInWorld(*held);
+                }
+            }
             if (solve && !nj.solving) s.world.addConstraint(nj.constraint.get(), true);
             if (!solve && nj.solving) s.world.removeConstraint(nj.constraint.get());
             nj.solving = solve;
@@ -628,6 +650,7 @@ struct WorldSync {
     }
 
     void syncAll() {
+        ++s.syncs;
         syncBodies();
         syncColliders();
         placeBodies();
@@ -856,6 +879,11 @@ void PhysicsWorld::simulate(float step) {
     if (!(step > 0.0f) || !std::isfinite(step)) return;
     WorldSync sync{s};
     sync.syncAll();
+    // Bullet takes the motion of the kinematic bodies in its world at the start of the step;
+    // parked ones get theirs the same way, so a bone that falls later keeps its swing.
+    for (auto& nb : s.bodies) {
+        if (nb->parked) nb->body->saveKinematicState(step);
+    }
     // One Bullet step of exactly the engine's step: the engine keeps the clock.
     s.world.stepSimulation(step, 0, step);
     ++s.steps;
