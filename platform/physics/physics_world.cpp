@@ -27,6 +27,8 @@ namespace {
 constexpr float kHingeLimitBounce = 0.5f;
 // How far above its angular sleep threshold a settling body may twitch and still count as still.
 constexpr float kTwitchFactor = 2.0f;
+// A body moving further than this share of its thickness in one step gets Bullet's swept test.
+constexpr float kSweptBeyondThickness = 1.0f;
 
 // Parts of one compound body on layers that do not touch never meet. Each shape carries its
 // collider's layer and that layer's collision mask.
@@ -525,12 +527,15 @@ struct WorldSync {
         if (!nb.kinematic) {
             nb.body->setMassProps(st.mass, inertiaFor(nb, st.mass));
             nb.body->updateInertiaTensor();
-            // Fast small parts must not pass through thin geometry.
+            // Fast small parts must not pass through thin geometry. A body moving less than its
+            // own thickness in a step overlaps whatever lies across its path at the end of one
+            // of the steps, so only faster ones need Bullet's swept test (with half the thickness,
+            // every limb of a dead body sliding along the floor was swept every step).
             btVector3 lo, hi;
             nb.body->getCollisionShape()->getAabb(btTransform::getIdentity(), lo, hi);
             const btVector3 size = hi - lo;
             const float smallest = float(std::min(size.x(), std::min(size.y(), size.z())));
-            nb.body->setCcdMotionThreshold(smallest * 0.5f);
+            nb.body->setCcdMotionThreshold(smallest * kSweptBeyondThickness);
             nb.body->setCcdSweptSphereRadius(smallest * 0.2f);
         }
         nb.compoundDirty = false;
