@@ -202,6 +202,7 @@ struct WorldSync {
             nb.parked = true;
             return;
         }
+        if (nb.parked) takeParkedMotion(nb);
         nb.parked = false;
         if (nb.inWorld) return;
         s.world.addRigidBody(nb.body.get(), nb.group, nb.mask);
@@ -243,6 +244,7 @@ struct WorldSync {
         btRigidBody& body = *nb.body;
         const bool kinematicChanged = nb.kinematic != st.kinematic || nb.settingsVersion == ~0u;
         const bool wasInWorld = live(nb);
+        takeParkedMotion(nb);
         nb.parked = false;
         if (kinematicChanged && nb.inWorld) {
             // Re-entering the world lets the pair filter judge the body's pairs afresh.
@@ -549,7 +551,9 @@ struct WorldSync {
     }
 
     // Kinematic bodies follow their objects; simulated ones jump when the game moved them.
-    void placeBodies() {
+    // Between steps (a sync for ray casts) a parked body stays where the last step had it: it
+    // holds no shape a ray could meet, and its pose is the one its motion is taken from.
+    void placeBodies(bool forStep) {
         for (auto& owned : s.bodies) {
             NativeBody& nb = *owned;
             if (!nb.body || !nb.component->object().activeInHierarchy()) continue;
@@ -559,6 +563,7 @@ struct WorldSync {
                 nb.aabbDirty = false;
             }
             putInWorld(nb);
+            if (nb.parked && !forStep) continue;
             const Object& object = nb.component->object();
             const Vec3 p = object.position();
             const Quat q = object.rotation();
@@ -654,11 +659,11 @@ struct WorldSync {
         }
     }
 
-    void syncAll() {
+    void syncAll(bool forStep = false) {
         ++s.syncs;
         syncBodies();
         syncColliders();
-        placeBodies();
+        placeBodies(forStep);
         syncJoints();
         s.retiredShapes.clear();
         s.rayIndex.markStale();
@@ -883,11 +888,17 @@ void PhysicsWorld::simulate(float step) {
     PhysicsState& s = *state_;
     if (!(step > 0.0f) || !std::isfinite(step)) return;
     WorldSync sync{s};
-    sync.syncAll();
+    sync.syncAll(true);
     // Bullet takes the motion of the kinematic bodies in its world at the start of the step;
-    // parked ones get theirs the same way, so a bone that falls later keeps its swing.
-    for (auto& nb : s.bodies) {
-        if (nb->parked) nb->body->saveKinematicState(step);
+    // parked ones keep what it would take it from (see takeParkedMotion), so a bone that falls
+    // later keeps its swing.
+    for (auto& owned : s.bodies) {
+        NativeBody& nb = *owned;
+        if (!nb.parked) continue;
+        nb.parkedFrom = nb.body->getInterpolationWorldTransform();
+        nb.body->setInterpolationWorldTransform(nb.body->getWorldTransform());
+        nb.parkedStep = step;
+        nb.parkedMotionDue = true;
     }
     // One Bullet step of exactly the engine's step: the engine keeps the clock.
     s.world.stepSimulation(step, 0, step);

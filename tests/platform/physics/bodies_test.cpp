@@ -290,6 +290,8 @@ TEST_F(BodiesTest, AKinematicBodyWithoutCollidersHoldsWhatHangsOnItAndKeepsItsMo
         bone->object().setPosition(bone->object().position() + Vec3(0.1f, 0, 0));
         steps(1);
     }
+    EXPECT_NEAR(bone->velocity().x, 5.0f, 0.2f);
+    EXPECT_NEAR(childBone->velocity().x, 5.0f, 0.2f);
     bone->object().addComponent<SphereCollider>(0.2f);
     bone->setKinematic(false);
     steps(1);
