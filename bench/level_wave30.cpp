@@ -1,6 +1,6 @@
 // The level at its worst moment: wave 30 with all 61 gunmen placed, most of them standing and
 // firing at the hitman in the middle. Everything but drawing: updates, sequences, physics and
-// animation. Target: at most 2 ms per frame on one core.
+// animation. Target: at most 1 ms per frame on one core.
 #include <benchmark/benchmark.h>
 
 #include "enemy/EnemyControls.h"

@@ -1,7 +1,7 @@
 // A whole run played by the built-in player with GodMode, from the main menu to the won verdict:
 // thirty waves, their tallies and shops. Headless, it reports how much faster than real time
-// the game runs (target: at least 50 times), the frames per second, the 99th-percentile frame
-// cost outside drawing (target: at most 2 ms) and the peak memory (target: at most 256 MB).
+// the game runs (target: at least 150 times), the frames per second, the 99th-percentile frame
+// cost outside drawing (target: at most 0.5 ms) and the peak memory (target: at most 256 MB).
 // Drawn offscreen at 1280x720 on whatever GL the machine has (Mesa's software renderer here),
 // it reports the 99th-percentile frame time (target: at most 16.7 ms).
 #include <benchmark/benchmark.h>

@@ -8,6 +8,7 @@
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
 #include "platform/core/math.h"
+#include "platform/physics/collider.h"
 #include "platform/physics/collision.h"
 
 namespace platform {
@@ -221,6 +222,11 @@ private:
 
     // Ready delays started before the gunman last set out walking may not make it ready.
     int readyRound_ = 0;
+    // The body parts' colliders, kept once found (EnemyDamage.cpp): the hit boxes and the dead
+    // body ask for the same ones every frame, and finding one casts every component of the bone.
+    platform::Collider* partCollider(size_t part, const platform::Ref<platform::Object>& bone);
+    std::array<platform::Ref<platform::Collider>, 9> partColliders_;
+    std::array<platform::Ref<platform::CapsuleCollider>, 2> forearmCapsules_;
 };
 
 }  // namespace enemy

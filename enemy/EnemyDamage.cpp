@@ -19,11 +19,37 @@ using platform::Vec3;
 
 namespace {
 
+// The body parts whose colliders the gunman keeps, in the order of partColliders_.
+enum Part : size_t {
+    kHead,
+    kChest,
+    kCrotch,
+    kLeftUpperArm,
+    kRightUpperArm,
+    kLeftUpperLeg,
+    kRightUpperLeg,
+    kLeftLowerLeg,
+    kRightLowerLeg,
+};
+
+// A bone's first component of type T: the one kept in `kept` while it is still on the bone.
+template <typename T>
+T* keptComponent(const Ref<Object>& bone, Ref<T>& kept) {
+    const Object* o = bone.get();
+    if (o == nullptr) return nullptr;
+    T* found = kept.get();
+    if (found == nullptr || &found->object() != o) {
+        found = o->template getComponent<T>();
+        kept = found != nullptr ? Ref<T>(found) : Ref<T>();
+    }
+    return found;
+}
+
 // The centre of a body part's collider in the world, or its position when it has none.
-Vec3 partCentre(const Ref<Object>& part) {
+Vec3 partCentre(const Ref<Object>& part, platform::Collider* collider) {
     const Object* o = part.get();
     if (o == nullptr) return Vec3(0.0f);
-    if (const auto* collider = o->getComponent<platform::Collider>()) return collider->bounds().center();
+    if (collider != nullptr) return collider->bounds().center();
     return o->position();
 }
 
@@ -36,6 +62,10 @@ void setActive(const Ref<Object>& o, bool active) {
 }
 
 }  // namespace
+
+platform::Collider* EnemyControls::partCollider(size_t part, const Ref<Object>& bone) {
+    return keptComponent(bone, partColliders_[part]);
+}
 
 // ---- Hit reactions --------------------------------------------------------------------------------
 
@@ -56,16 +86,16 @@ platform::Sequence EnemyControls::hitReaction(bool EnemyControls::*flag) {
 // ---- Hit boxes --------------------------------------------------------------------------------------
 
 void EnemyControls::placeHitBoxes() {
-    const Vec3 headAt = partCentre(head);
-    const Vec3 chestAt = partCentre(chest);
-    const Vec3 crotchAt = partCentre(crotch);
+    const Vec3 headAt = partCentre(head, partCollider(kHead, head));
+    const Vec3 chestAt = partCentre(chest, partCollider(kChest, chest));
+    const Vec3 crotchAt = partCentre(crotch, partCollider(kCrotch, crotch));
     moveOntoShotPlane(headC, headAt.x, headAt.y);
     moveOntoShotPlane(chestC, chestAt.x, chestAt.y);
     moveOntoShotPlane(crotchC, crotchAt.x, crotchAt.y);
-    const Vec3 rightUpper = partCentre(rightupperleg);
-    const Vec3 rightLower = partCentre(rightlowerleg);
-    betweenupperlegs = (rightUpper.x + partCentre(leftupperleg).x) * 0.5f;
-    betweenlowerlegs = (rightLower.x + partCentre(leftlowerleg).x) * 0.5f;
+    const Vec3 rightUpper = partCentre(rightupperleg, partCollider(kRightUpperLeg, rightupperleg));
+    const Vec3 rightLower = partCentre(rightlowerleg, partCollider(kRightLowerLeg, rightlowerleg));
+    betweenupperlegs = (rightUpper.x + partCentre(leftupperleg, partCollider(kLeftUpperLeg, leftupperleg)).x) * 0.5f;
+    betweenlowerlegs = (rightLower.x + partCentre(leftlowerleg, partCollider(kLeftLowerLeg, leftlowerleg)).x) * 0.5f;
     moveOntoShotPlane(upperlegC, betweenupperlegs, rightUpper.y);
     moveOntoShotPlane(lowerlegC, betweenlowerlegs, rightLower.y);
 }
@@ -99,16 +129,23 @@ void EnemyControls::deadOrHeldStep() {
     // A destroyed gun goes at the end of the frame, so both of these may happen in one frame.
     if (EnemysGun && isdead) dropGun();
     if (EnemysGun && inMelee && meleeAmmoBoolSwitch) giveAmmoForGrab();
-    for (const Ref<Object>* forearm : {&leftlowerarm, &rightlowerarm}) {
-        const Object* o = forearm->get();
-        if (auto* capsule = o != nullptr ? o->getComponent<platform::CapsuleCollider>() : nullptr) capsule->setEnabled(true);
-    }
+    if (auto* capsule = keptComponent(leftlowerarm, forearmCapsules_[0])) capsule->setEnabled(true);
+    if (auto* capsule = keptComponent(rightlowerarm, forearmCapsules_[1])) capsule->setEnabled(true);
     // The living body's parts have their colliders off (the template's), so shots met only the
     // hit boxes; the dead or held body is met on its parts.
-    for (const Ref<Object>* part :
-         {&head, &chest, &crotch, &leftupperarm, &rightupperarm, &leftupperleg, &rightupperleg, &leftlowerleg, &rightlowerleg}) {
-        const Object* o = part->get();
-        if (auto* collider = o != nullptr ? o->getComponent<platform::Collider>() : nullptr) collider->setEnabled(true);
+    const std::pair<size_t, const Ref<Object>*> parts[] = {
+        {kHead, &head},
+        {kChest, &chest},
+        {kCrotch, &crotch},
+        {kLeftUpperArm, &leftupperarm},
+        {kRightUpperArm, &rightupperarm},
+        {kLeftUpperLeg, &leftupperleg},
+        {kRightUpperLeg, &rightupperleg},
+        {kLeftLowerLeg, &leftlowerleg},
+        {kRightLowerLeg, &rightlowerleg},
+    };
+    for (const auto& [index, part] : parts) {
+        if (platform::Collider* collider = partCollider(index, *part)) collider->setEnabled(true);
     }
     // From now on shots meet the body parts themselves.
     const std::pair<const Ref<Object>*, const char*> tags[] = {

@@ -63,6 +63,17 @@ struct NativeBody {
     bool aabbDirty = false;
     bool direct = false;  // the body's one collider is its shape; no compound
     bool inWorld = false;
+    // Kept beside Bullet's world rather than in it: a kinematic body with no solid collider (a
+    // living character's bone whose collider is off) meets nothing, and unless a joint hangs a simulated
+    // body on it, it holds nothing either. In the world it would only lengthen every search of
+    // the broadphase. Its motion is still taken every step, as Bullet takes a kinematic body's.
+    bool parked = false;
+    uint64_t anchoredSync = 0;  // the last sync that found a simulated body jointed to it
+    // A parked body's motion is worked out only when asked for: each step keeps the pose of the
+    // step before (Bullet would turn the two into velocities for every kinematic body).
+    btTransform parkedFrom = btTransform::getIdentity();
+    float parkedStep = 0.0f;
+    bool parkedMotionDue = false;
     bool kinematic = false;  // as applied to Bullet
     uint32_t settingsVersion = ~0u;
     Vec3 centreOfMass{0.0f};  // in the object's frame
@@ -83,6 +94,19 @@ struct NativeBody {
     float stillTime = 0.0f;  // how long a fallen body has been still (see Rigidbody::restDelay)
     ProxyInfo proxy;
 };
+
+// Gives a parked body the velocities Bullet would have taken for it at the last step, from the
+// pose before that step to the pose of the step (which stays until the next step's sync).
+inline void takeParkedMotion(NativeBody& nb) {
+    if (!nb.parkedMotionDue || !nb.body) return;
+    nb.parkedMotionDue = false;
+    btVector3 linear, angular;
+    btTransformUtil::calculateVelocity(nb.parkedFrom, nb.body->getWorldTransform(), nb.parkedStep, linear, angular);
+    nb.body->setLinearVelocity(linear);
+    nb.body->setAngularVelocity(angular);
+    nb.body->setInterpolationLinearVelocity(linear);
+    nb.body->setInterpolationAngularVelocity(angular);
+}
 
 struct NativeJoint {
     Joint* component = nullptr;

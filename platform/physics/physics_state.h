@@ -53,6 +53,7 @@ struct PhysicsState {
     std::vector<std::unique_ptr<NativeBody>> bodies;
     std::vector<std::unique_ptr<NativeJoint>> joints;
     std::vector<std::unique_ptr<btCollisionShape>> retiredShapes;
+    uint64_t syncs = 2;           // counts the syncs of the world with the scene (for parked bodies)
     uint64_t bodyGeneration = 1;  // bumped when a body comes or goes: colliders look for owners again
 
     // Contact lists are kept sorted by pair key: the call-ins walk this step's pairs beside the

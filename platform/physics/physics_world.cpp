@@ -27,6 +27,8 @@ namespace {
 constexpr float kHingeLimitBounce = 0.5f;
 // How far above its angular sleep threshold a settling body may twitch and still count as still.
 constexpr float kTwitchFactor = 2.0f;
+// A body moving further than this share of its thickness in one step gets Bullet's swept test.
+constexpr float kSweptBeyondThickness = 1.0f;
 
 // Parts of one compound body on layers that do not touch never meet. Each shape carries its
 // collider's layer and that layer's collision mask.
@@ -181,13 +183,27 @@ struct WorldSync {
     }
 
     void takeOutOfWorld(NativeBody& nb) {
-        if (!nb.inWorld) return;
+        if (!nb.inWorld && !nb.parked) return;
         removeJointsOf(nb);
-        s.world.removeRigidBody(nb.body.get());
+        if (nb.inWorld) s.world.removeRigidBody(nb.body.get());
         nb.inWorld = false;
+        nb.parked = false;
     }
 
+    // See NativeBody::parked. A body that held a simulated one in this sync or the last stays in.
+    bool parks(const NativeBody& nb) const { return nb.kinematic && nb.children.empty() && nb.anchoredSync + 1 < s.syncs; }
+    static bool live(const NativeBody& nb) { return nb.inWorld || nb.parked; }
+
+    // Into Bullet's world, or parked beside it.
     void putInWorld(NativeBody& nb) {
+        if (parks(nb)) {
+            if (nb.inWorld) s.world.removeRigidBody(nb.body.get());
+            nb.inWorld = false;
+            nb.parked = true;
+            return;
+        }
+        if (nb.parked) takeParkedMotion(nb);
+        nb.parked = false;
         if (nb.inWorld) return;
         s.world.addRigidBody(nb.body.get(), nb.group, nb.mask);
         nb.inWorld = true;
@@ -227,8 +243,10 @@ struct WorldSync {
         const Rigidbody::Settings& st = nb.component->settings_;
         btRigidBody& body = *nb.body;
         const bool kinematicChanged = nb.kinematic != st.kinematic || nb.settingsVersion == ~0u;
-        const bool wasInWorld = nb.inWorld;
-        if (kinematicChanged && wasInWorld) {
+        const bool wasInWorld = live(nb);
+        takeParkedMotion(nb);
+        nb.parked = false;
+        if (kinematicChanged && nb.inWorld) {
             // Re-entering the world lets the pair filter judge the body's pairs afresh.
             s.world.removeRigidBody(&body);
             nb.inWorld = false;
@@ -412,7 +430,7 @@ struct WorldSync {
                 nc.ownerGeneration = s.bodyGeneration;
             }
             NativeBody* owner = nc.body;
-            const bool ownerLive = owner != nullptr && owner->body && owner->inWorld;
+            const bool ownerLive = owner != nullptr && owner->body && live(*owner);
             if (owner != nullptr && !ownerLive) {
                 // The body is out of the world; its colliders wait with it.
                 removeOwnObject(nc);
@@ -511,21 +529,31 @@ struct WorldSync {
         if (!nb.kinematic) {
             nb.body->setMassProps(st.mass, inertiaFor(nb, st.mass));
             nb.body->updateInertiaTensor();
-            // Fast small parts must not pass through thin geometry.
+            // Fast small parts must not pass through thin geometry. A body moving less than its
+            // own thickness in a step overlaps whatever lies across its path at the end of one
+            // of the steps, so only faster ones need Bullet's swept test (with half the thickness,
+            // every limb of a dead body sliding along the floor was swept every step).
             btVector3 lo, hi;
             nb.body->getCollisionShape()->getAabb(btTransform::getIdentity(), lo, hi);
             const btVector3 size = hi - lo;
             const float smallest = float(std::min(size.x(), std::min(size.y(), size.z())));
-            nb.body->setCcdMotionThreshold(smallest * 0.5f);
+            nb.body->setCcdMotionThreshold(smallest * kSweptBeyondThickness);
             nb.body->setCcdSweptSphereRadius(smallest * 0.2f);
         }
         nb.compoundDirty = false;
         nb.aabbDirty = false;
         if (wasInWorld) putInWorld(nb);
+        // A joint's frames sit at the centre of mass of each body as it was when the joint
+        // connected: it connects again at the next sync of joints, or a ragdoll whose part took
+        // its collider later (a character whose bones get theirs when it falls) would hang its
+        // limbs apart.
+        if (nb.centreOfMass != oldCentre) removeJointsOf(nb);
     }
 
     // Kinematic bodies follow their objects; simulated ones jump when the game moved them.
-    void placeBodies() {
+    // Between steps (a sync for ray casts) a parked body stays where the last step had it: it
+    // holds no shape a ray could meet, and its pose is the one its motion is taken from.
+    void placeBodies(bool forStep) {
         for (auto& owned : s.bodies) {
             NativeBody& nb = *owned;
             if (!nb.body || !nb.component->object().activeInHierarchy()) continue;
@@ -535,6 +563,7 @@ struct WorldSync {
                 nb.aabbDirty = false;
             }
             putInWorld(nb);
+            if (nb.parked && !forStep) continue;
             const Object& object = nb.component->object();
             const Vec3 p = object.position();
             const Quat q = object.rotation();
@@ -607,7 +636,7 @@ struct WorldSync {
             Rigidbody* other = joint.connectedBody.get();
             NativeBody* a = nj.own;
             NativeBody* b = other != nullptr ? other->native_ : nullptr;
-            const bool ready = joint.isActiveAndEnabled() && a != nullptr && b != nullptr && a != b && a->inWorld && b->inWorld;
+            const bool ready = joint.isActiveAndEnabled() && a != nullptr && b != nullptr && a != b && live(*a) && live(*b);
             if (nj.constraint && (!ready || nj.bodyA != a || nj.bodyB != b)) {
                 dropConstraint(s.world, nj);
                 joint.native_ = nullptr;
@@ -617,16 +646,24 @@ struct WorldSync {
             // Jointed bodies never collide whether or not the constraint is solved: the pair
             // filter keeps kinematic bodies apart.
             const bool solve = !(a->kinematic && b->kinematic);
+            if (solve) {
+                // A kinematic body holding a simulated one belongs in the world.
+                for (NativeBody* held : {a, b}) {
+                    held->anchoredSync = s.syncs;
+                    if (held->parked) putInWorld(*held);
+                }
+            }
             if (solve && !nj.solving) s.world.addConstraint(nj.constraint.get(), true);
             if (!solve && nj.solving) s.world.removeConstraint(nj.constraint.get());
             nj.solving = solve;
         }
     }
 
-    void syncAll() {
+    void syncAll(bool forStep = false) {
+        ++s.syncs;
         syncBodies();
         syncColliders();
-        placeBodies();
+        placeBodies(forStep);
         syncJoints();
         s.retiredShapes.clear();
         s.rayIndex.markStale();
@@ -851,7 +888,18 @@ void PhysicsWorld::simulate(float step) {
     PhysicsState& s = *state_;
     if (!(step > 0.0f) || !std::isfinite(step)) return;
     WorldSync sync{s};
-    sync.syncAll();
+    sync.syncAll(true);
+    // Bullet takes the motion of the kinematic bodies in its world at the start of the step;
+    // parked ones keep what it would take it from (see takeParkedMotion), so a bone that falls
+    // later keeps its swing.
+    for (auto& owned : s.bodies) {
+        NativeBody& nb = *owned;
+        if (!nb.parked) continue;
+        nb.parkedFrom = nb.body->getInterpolationWorldTransform();
+        nb.body->setInterpolationWorldTransform(nb.body->getWorldTransform());
+        nb.parkedStep = step;
+        nb.parkedMotionDue = true;
+    }
     // One Bullet step of exactly the engine's step: the engine keeps the clock.
     s.world.stepSimulation(step, 0, step);
     ++s.steps;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 
 #include "platform/core/log.h"
 #include "platform/core/object.h"
@@ -69,6 +70,140 @@ Joint& addJoint(Object& bone, Rigidbody& parent, JointKind kind, const Vec3& wor
     return joint;
 }
 
+Vec3 at(const Object* bone) { return bone->position(); }
+
+// A limb's far end: the next bone, or a segment as long as the one above.
+Vec3 limbEnd(const Object* lower, const Object* tip, const Object* upper) {
+    if (tip != nullptr) return at(tip);
+    return at(lower) + (at(lower) - at(upper));
+}
+
+// The bones in part order.
+std::array<Object*, kHumanoidPartCount> bonesInPartOrder(const HumanoidBones& b) {
+    return {b.hips,          b.chest,        b.head,         b.leftUpperArm,  b.leftLowerArm, b.rightUpperArm,
+            b.rightLowerArm, b.leftUpperLeg, b.leftLowerLeg, b.rightUpperLeg, b.rightLowerLeg};
+}
+
+// The body's widths and spine lengths, from which the torso and head are sized.
+struct TorsoMeasures {
+    float hipWidth = 0.0f;
+    float shoulderWidth = 0.0f;
+    float hipsToChest = 0.0f;
+    float chestToHead = 0.0f;
+};
+
+// Null, with a log line, when a bone is missing or two bones coincide.
+std::optional<TorsoMeasures> measureTorso(const Object& root, const HumanoidBones& b) {
+    const std::array<Object*, kHumanoidPartCount> bones = bonesInPartOrder(b);
+    for (size_t i = 0; i < bones.size(); ++i) {
+        if (bones[i] == nullptr) {
+            log("physics: the ragdoll of \"", root.name(), "\" lacks bone ", i, " (hips, chest, head, arms, legs); not built");
+            return std::nullopt;
+        }
+    }
+    TorsoMeasures m;
+    m.hipWidth = glm::length(at(b.leftUpperLeg) - at(b.rightUpperLeg));
+    m.shoulderWidth = glm::length(at(b.leftUpperArm) - at(b.rightUpperArm));
+    m.hipsToChest = glm::length(at(b.chest) - at(b.hips));
+    m.chestToHead = glm::length(at(b.head) - at(b.chest));
+    if (m.hipWidth < 1e-3f || m.shoulderWidth < 1e-3f || m.hipsToChest < 1e-3f || m.chestToHead < 1e-3f) {
+        log("physics: the ragdoll of \"", root.name(), "\" has bones on top of each other; not built");
+        return std::nullopt;
+    }
+    return m;
+}
+
+// Boxes on the hips and chest, a sphere on the head, capsules along the arms and legs.
+void addColliders(const Object& root, const HumanoidBones& b, const TorsoMeasures& m) {
+    addTorsoBox(*b.hips, root, (at(b.hips) + at(b.chest)) * 0.5f, Vec3(m.hipWidth * 1.6f, m.hipsToChest, m.hipWidth * 0.9f));
+    addTorsoBox(*b.chest, root, (at(b.chest) + at(b.head)) * 0.5f,
+                Vec3(m.shoulderWidth * 0.9f, m.chestToHead, m.hipWidth * 0.9f));
+    const float headRadius = m.chestToHead * 0.3f;
+    b.head->addComponent<SphereCollider>(headRadius, b.head->inverseTransformPoint(at(b.head) + root.up() * headRadius));
+    addLimbCapsule(*b.leftUpperArm, at(b.leftLowerArm), 0.2f);
+    addLimbCapsule(*b.leftLowerArm, limbEnd(b.leftLowerArm, b.leftHand, b.leftUpperArm), 0.17f);
+    addLimbCapsule(*b.rightUpperArm, at(b.rightLowerArm), 0.2f);
+    addLimbCapsule(*b.rightLowerArm, limbEnd(b.rightLowerArm, b.rightHand, b.rightUpperArm), 0.17f);
+    addLimbCapsule(*b.leftUpperLeg, at(b.leftLowerLeg), 0.2f);
+    addLimbCapsule(*b.leftLowerLeg, limbEnd(b.leftLowerLeg, b.leftFoot, b.leftUpperLeg), 0.16f);
+    addLimbCapsule(*b.rightUpperLeg, at(b.rightLowerLeg), 0.2f);
+    addLimbCapsule(*b.rightLowerLeg, limbEnd(b.rightLowerLeg, b.rightFoot, b.rightUpperLeg), 0.16f);
+}
+
+// One body per bone with its share of the mass and the damping and sleep settings that let a
+// fallen body settle.
+std::array<Rigidbody*, kHumanoidPartCount> addBodies(const std::array<Object*, kHumanoidPartCount>& bones,
+                                                     const RagdollOptions& options) {
+    std::array<Rigidbody*, kHumanoidPartCount> bodies{};
+    for (size_t i = 0; i < bones.size(); ++i) {
+        Rigidbody& body = bones[i]->addComponent<Rigidbody>();
+        body.setMass(std::max(options.totalMass, Rigidbody::kMinimumMass * kHumanoidPartCount) * kMassShare[i]);
+        body.setDamping(kLinearDamping, kAngularDamping);
+        body.setSleepThresholds(kSleepLinear, kSleepAngular);
+        body.setRestDelay(kRestDelay);
+        body.setInterpolate(options.interpolate);
+        body.setKinematic(options.kinematic);
+        bodies[i] = &body;
+    }
+    return bodies;
+}
+
+// The limits a human body allows are in degrees. Hinges bend about the axis forward × limb, so
+// elbows bend the hand forward (negative angles) and knees the foot back (positive).
+void setCone(Joint& joint, float swing1, float swing2, float twist) {
+    joint.swing1 = swing1;
+    joint.swing2 = swing2;
+    joint.twist = twist;
+}
+
+// The hinge axis of a limb's lower joint: across the limb and the character's forward.
+Vec3 hingeAxisOf(const Object& root, const Vec3& lowerDir) {
+    const Vec3 axis = normalizedOrZero(glm::cross(root.forward(), lowerDir));
+    return glm::dot(axis, axis) < 0.5f ? root.right() : axis;
+}
+
+void addSpineJoints(const Object& root, const HumanoidBones& b, const std::array<Rigidbody*, kHumanoidPartCount>& bodies) {
+    const Vec3 up = root.up();
+    const Vec3 forward = root.forward();
+    setCone(addJoint(*b.chest, *bodies[size_t(RagdollPart::Hips)], JointKind::Cone, up, forward), 20.0f, 20.0f, 15.0f);
+    setCone(addJoint(*b.head, *bodies[size_t(RagdollPart::Chest)], JointKind::Cone, up, forward), 35.0f, 35.0f, 40.0f);
+}
+
+// A cone at the shoulder and a hinge at the elbow that bends the hand forward.
+void addArmJoints(const Object& root, Object* upperBone, Object* lowerBone, const Object* hand, Rigidbody& chest,
+                  Rigidbody& upperArm) {
+    const Vec3 armDir = normalizedOrZero(at(lowerBone) - at(upperBone));
+    setCone(addJoint(*upperBone, chest, JointKind::Cone, armDir, root.forward()), 70.0f, 70.0f, 40.0f);
+    const Vec3 foreDir = normalizedOrZero(limbEnd(lowerBone, hand, upperBone) - at(lowerBone));
+    Joint& elbow = addJoint(*lowerBone, upperArm, JointKind::Hinge, hingeAxisOf(root, foreDir), foreDir);
+    elbow.lowAngle = -140.0f;
+    elbow.highAngle = 0.0f;
+}
+
+// A cone at the hip and a hinge at the knee that bends the foot back.
+void addLegJoints(const Object& root, Object* upperBone, Object* lowerBone, const Object* foot, Rigidbody& hips,
+                  Rigidbody& upperLeg) {
+    const Vec3 legDir = normalizedOrZero(at(lowerBone) - at(upperBone));
+    setCone(addJoint(*upperBone, hips, JointKind::Cone, legDir, root.forward()), 60.0f, 30.0f, 20.0f);
+    const Vec3 shinDir = normalizedOrZero(limbEnd(lowerBone, foot, upperBone) - at(lowerBone));
+    Joint& knee = addJoint(*lowerBone, upperLeg, JointKind::Hinge, hingeAxisOf(root, shinDir), shinDir);
+    knee.lowAngle = 0.0f;
+    knee.highAngle = 140.0f;
+}
+
+void addJoints(const Object& root, const HumanoidBones& b, const std::array<Rigidbody*, kHumanoidPartCount>& bodies) {
+    auto part = [&](RagdollPart p) -> Rigidbody& { return *bodies[size_t(p)]; };
+    addSpineJoints(root, b, bodies);
+    addArmJoints(root, b.leftUpperArm, b.leftLowerArm, b.leftHand, part(RagdollPart::Chest), part(RagdollPart::LeftUpperArm));
+    addArmJoints(root, b.rightUpperArm, b.rightLowerArm, b.rightHand, part(RagdollPart::Chest), part(RagdollPart::RightUpperArm));
+    addLegJoints(root, b.leftUpperLeg, b.leftLowerLeg, b.leftFoot, part(RagdollPart::Hips), part(RagdollPart::LeftUpperLeg));
+    addLegJoints(root, b.rightUpperLeg, b.rightLowerLeg, b.rightFoot, part(RagdollPart::Hips), part(RagdollPart::RightUpperLeg));
+    // The bind pose is the joints' rest pose, whatever pose the animation shows when they connect.
+    for (Object* bone : bonesInPartOrder(b)) {
+        if (Joint* joint = bone->getComponent<Joint>()) joint->captureRestPose();
+    }
+}
+
 }  // namespace
 
 void Ragdoll::setKinematic(bool kinematic) {
@@ -101,106 +236,11 @@ Rigidbody* Ragdoll::part(size_t index) const { return index < parts.size() ? par
 void Ragdoll::onCreate() { setKinematic(kinematic_); }
 
 Ragdoll* RagdollBuilder::buildHumanoid(Object& root, const HumanoidBones& b, const RagdollOptions& options) {
-    const std::array<Object*, kHumanoidPartCount> bones = {b.hips,         b.chest,         b.head,          b.leftUpperArm,
-                                                           b.leftLowerArm, b.rightUpperArm, b.rightLowerArm, b.leftUpperLeg,
-                                                           b.leftLowerLeg, b.rightUpperLeg, b.rightLowerLeg};
-    for (size_t i = 0; i < bones.size(); ++i) {
-        if (bones[i] == nullptr) {
-            log("physics: the ragdoll of \"", root.name(), "\" lacks bone ", i, " (hips, chest, head, arms, legs); not built");
-            return nullptr;
-        }
-    }
-    auto at = [](const Object* o) { return o->position(); };
-    const Vec3 up = root.up();
-    const Vec3 forward = root.forward();
-    const float hipWidth = glm::length(at(b.leftUpperLeg) - at(b.rightUpperLeg));
-    const float shoulderWidth = glm::length(at(b.leftUpperArm) - at(b.rightUpperArm));
-    const float hipsToChest = glm::length(at(b.chest) - at(b.hips));
-    const float chestToHead = glm::length(at(b.head) - at(b.chest));
-    if (hipWidth < 1e-3f || shoulderWidth < 1e-3f || hipsToChest < 1e-3f || chestToHead < 1e-3f) {
-        log("physics: the ragdoll of \"", root.name(), "\" has bones on top of each other; not built");
-        return nullptr;
-    }
-
-    // Limb ends: the next bone, or a segment as long as the one above.
-    auto end = [&](Object* lower, Object* tip, Object* upper) {
-        if (tip != nullptr) return at(tip);
-        return at(lower) + (at(lower) - at(upper));
-    };
-
-    addTorsoBox(*b.hips, root, (at(b.hips) + at(b.chest)) * 0.5f, Vec3(hipWidth * 1.6f, hipsToChest, hipWidth * 0.9f));
-    addTorsoBox(*b.chest, root, (at(b.chest) + at(b.head)) * 0.5f, Vec3(shoulderWidth * 0.9f, chestToHead, hipWidth * 0.9f));
-    const float headRadius = chestToHead * 0.3f;
-    b.head->addComponent<SphereCollider>(headRadius, b.head->inverseTransformPoint(at(b.head) + up * headRadius));
-    addLimbCapsule(*b.leftUpperArm, at(b.leftLowerArm), 0.2f);
-    addLimbCapsule(*b.leftLowerArm, end(b.leftLowerArm, b.leftHand, b.leftUpperArm), 0.17f);
-    addLimbCapsule(*b.rightUpperArm, at(b.rightLowerArm), 0.2f);
-    addLimbCapsule(*b.rightLowerArm, end(b.rightLowerArm, b.rightHand, b.rightUpperArm), 0.17f);
-    addLimbCapsule(*b.leftUpperLeg, at(b.leftLowerLeg), 0.2f);
-    addLimbCapsule(*b.leftLowerLeg, end(b.leftLowerLeg, b.leftFoot, b.leftUpperLeg), 0.16f);
-    addLimbCapsule(*b.rightUpperLeg, at(b.rightLowerLeg), 0.2f);
-    addLimbCapsule(*b.rightLowerLeg, end(b.rightLowerLeg, b.rightFoot, b.rightUpperLeg), 0.16f);
-
-    std::array<Rigidbody*, kHumanoidPartCount> bodies{};
-    for (size_t i = 0; i < bones.size(); ++i) {
-        Rigidbody& body = bones[i]->addComponent<Rigidbody>();
-        body.setMass(std::max(options.totalMass, Rigidbody::kMinimumMass * kHumanoidPartCount) * kMassShare[i]);
-        body.setDamping(kLinearDamping, kAngularDamping);
-        body.setSleepThresholds(kSleepLinear, kSleepAngular);
-        body.setRestDelay(kRestDelay);
-        body.setInterpolate(options.interpolate);
-        body.setKinematic(options.kinematic);
-        bodies[i] = &body;
-    }
-    auto part = [&](RagdollPart p) { return bodies[size_t(p)]; };
-
-    // The limits a human body allows, in degrees. Hinges bend about the axis forward × limb, so
-    // elbows bend the hand forward (negative angles) and knees the foot back (positive).
-    Joint& chest = addJoint(*b.chest, *part(RagdollPart::Hips), JointKind::Cone, up, forward);
-    chest.swing1 = 20.0f;
-    chest.swing2 = 20.0f;
-    chest.twist = 15.0f;
-    Joint& neck = addJoint(*b.head, *part(RagdollPart::Chest), JointKind::Cone, up, forward);
-    neck.swing1 = 35.0f;
-    neck.swing2 = 35.0f;
-    neck.twist = 40.0f;
-
-    auto shoulderAndElbow = [&](Object* upperBone, Object* lowerBone, Object* hand, RagdollPart upperPart) {
-        const Vec3 armDir = normalizedOrZero(at(lowerBone) - at(upperBone));
-        Joint& shoulder = addJoint(*upperBone, *part(RagdollPart::Chest), JointKind::Cone, armDir, forward);
-        shoulder.swing1 = 70.0f;
-        shoulder.swing2 = 70.0f;
-        shoulder.twist = 40.0f;
-        const Vec3 foreDir = normalizedOrZero(end(lowerBone, hand, upperBone) - at(lowerBone));
-        Vec3 hingeAxis = normalizedOrZero(glm::cross(forward, foreDir));
-        if (glm::dot(hingeAxis, hingeAxis) < 0.5f) hingeAxis = root.right();
-        Joint& elbow = addJoint(*lowerBone, *part(upperPart), JointKind::Hinge, hingeAxis, foreDir);
-        elbow.lowAngle = -140.0f;
-        elbow.highAngle = 0.0f;
-    };
-    shoulderAndElbow(b.leftUpperArm, b.leftLowerArm, b.leftHand, RagdollPart::LeftUpperArm);
-    shoulderAndElbow(b.rightUpperArm, b.rightLowerArm, b.rightHand, RagdollPart::RightUpperArm);
-
-    auto hipAndKnee = [&](Object* upperBone, Object* lowerBone, Object* foot, RagdollPart upperPart) {
-        const Vec3 legDir = normalizedOrZero(at(lowerBone) - at(upperBone));
-        Joint& hip = addJoint(*upperBone, *part(RagdollPart::Hips), JointKind::Cone, legDir, forward);
-        hip.swing1 = 60.0f;
-        hip.swing2 = 30.0f;
-        hip.twist = 20.0f;
-        const Vec3 shinDir = normalizedOrZero(end(lowerBone, foot, upperBone) - at(lowerBone));
-        Vec3 hingeAxis = normalizedOrZero(glm::cross(forward, shinDir));
-        if (glm::dot(hingeAxis, hingeAxis) < 0.5f) hingeAxis = root.right();
-        Joint& knee = addJoint(*lowerBone, *part(upperPart), JointKind::Hinge, hingeAxis, shinDir);
-        knee.lowAngle = 0.0f;
-        knee.highAngle = 140.0f;
-    };
-    hipAndKnee(b.leftUpperLeg, b.leftLowerLeg, b.leftFoot, RagdollPart::LeftUpperLeg);
-    hipAndKnee(b.rightUpperLeg, b.rightLowerLeg, b.rightFoot, RagdollPart::RightUpperLeg);
-
-    // The bind pose is the joints' rest pose, whatever pose the animation shows when they connect.
-    for (Object* bone : bones) {
-        if (Joint* joint = bone->getComponent<Joint>()) joint->captureRestPose();
-    }
+    const std::optional<TorsoMeasures> measures = measureTorso(root, b);
+    if (!measures) return nullptr;
+    addColliders(root, b, *measures);
+    const std::array<Rigidbody*, kHumanoidPartCount> bodies = addBodies(bonesInPartOrder(b), options);
+    addJoints(root, b, bodies);
     Ragdoll& ragdoll = root.addComponent<Ragdoll>();
     for (Rigidbody* body : bodies) ragdoll.parts.push_back(Ref<Rigidbody>(body));
     ragdoll.setKinematic(options.kinematic);

@@ -43,7 +43,10 @@ void Rigidbody::changed() {
 }
 
 Vec3 Rigidbody::velocity() const {
-    if (native_ != nullptr && native_->body) return toVec(native_->body->getLinearVelocity());
+    if (native_ != nullptr && native_->body) {
+        takeParkedMotion(*native_);
+        return toVec(native_->body->getLinearVelocity());
+    }
     return pendingVelocity_;
 }
 
@@ -61,7 +64,10 @@ void Rigidbody::setVelocity(const Vec3& velocity) {
 }
 
 Vec3 Rigidbody::angularVelocity() const {
-    if (native_ != nullptr && native_->body) return toVec(native_->body->getAngularVelocity());
+    if (native_ != nullptr && native_->body) {
+        takeParkedMotion(*native_);
+        return toVec(native_->body->getAngularVelocity());
+    }
     return pendingAngularVelocity_;
 }
 

@@ -11,6 +11,26 @@ bool isTrigger(const btCollisionObjectWrapper* w) {
     return (w->getCollisionObject()->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) != 0;
 }
 
+// Whether a face of one of two boxes has the other box farther from it than `gap`. The gap across
+// a face is never more than the distance between the boxes (nor between Bullet's rounded boxes
+// inside them), so such a pair is surely not within `gap` of touching.
+bool boxesApart(const btConvexShape& a, const btTransform& ta, const btConvexShape& b, const btTransform& tb, btScalar gap) {
+    if (a.getShapeType() != BOX_SHAPE_PROXYTYPE || b.getShapeType() != BOX_SHAPE_PROXYTYPE) return false;
+    const btVector3 ha = static_cast<const btBoxShape&>(a).getHalfExtentsWithMargin();
+    const btVector3 hb = static_cast<const btBoxShape&>(b).getHalfExtentsWithMargin();
+    const btMatrix3x3& ra = ta.getBasis();
+    const btMatrix3x3& rb = tb.getBasis();
+    const btVector3 between = tb.getOrigin() - ta.getOrigin();
+    for (int face = 0; face < 6; ++face) {
+        const btVector3 axis = face < 3 ? ra.getColumn(face) : rb.getColumn(face - 3);
+        btScalar reach = 0;
+        for (int i = 0; i < 3; ++i)
+            reach += btFabs(ra.getColumn(i).dot(axis)) * ha[i] + btFabs(rb.getColumn(i).dot(axis)) * hb[i];
+        if (btFabs(between.dot(axis)) - reach > gap) return true;
+    }
+    return false;
+}
+
 // Whether two convex shapes (one of them a trigger) overlap. The manifold holds this step's
 // answer only: one point when they are within the contact threshold, none otherwise. Distances
 // are those of Bullet's own test: core shapes (a capsule's segment, a box less its margin) by
@@ -34,6 +54,8 @@ public:
         const auto* shape1 = static_cast<const btConvexShape*>(body1->getCollisionShape());
         const btTransform& t0 = body0->getWorldTransform();
         const btTransform& t1 = body1->getWorldTransform();
+        // A point farther apart than this would not be kept; boxes clearly apart need no GJK.
+        if (boxesApart(*shape0, t0, *shape1, t1, manifold_->getContactBreakingThreshold())) return;
         const btScalar margins = shape0->getMargin() + shape1->getMargin();
         // GJK works in shape 0's frame; any direction between the two will do to start.
         btVector3 guess = t0.getBasis().transpose() * (t0.getOrigin() - t1.getOrigin());

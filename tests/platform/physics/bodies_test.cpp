@@ -5,6 +5,8 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/physics/joint.h"
+
 namespace physics_test {
 namespace {
 
@@ -247,6 +249,54 @@ TEST_F(BodiesTest, TemplateCopiesGetBodiesOfTheirOwn) {
     frames(1);
     EXPECT_TRUE(physics.rigidbodies().empty());
     steps(2);
+}
+
+// A kinematic body without a collider (a living gunman's bone) meets nothing, so the world keeps
+// it out of the broadphase; it must still hold what hangs on it, keep its joints and hand its
+// motion on when it is let go.
+TEST_F(BodiesTest, AKinematicBodyWithoutCollidersHoldsWhatHangsOnItAndKeepsItsMotion) {
+    Rigidbody* hook = nullptr;
+    Rigidbody* lamp = nullptr;
+    Rigidbody* bone = nullptr;
+    Rigidbody* childBone = nullptr;
+    build([&](Scene& s) {
+        Object& h = s.createObject("Hook");
+        h.setPosition(Vec3(0, 10, 0));
+        hook = &h.addComponent<Rigidbody>();
+        hook->setKinematic(true);
+        lamp = &ball(s, "Lamp", Vec3(0, 9, 0));
+        auto& chain = lamp->object().addComponent<Joint>();
+        chain.connectedBody = Ref<Rigidbody>(hook);
+        chain.kind = JointKind::Fixed;
+
+        Object& b = s.createObject("Bone");
+        b.setPosition(Vec3(10, 5, 0));
+        bone = &b.addComponent<Rigidbody>();
+        bone->setKinematic(true);
+        Object& c = s.createObject("ChildBone", &b);
+        c.setLocalPosition(Vec3(0, -1, 0));
+        childBone = &c.addComponent<Rigidbody>();
+        childBone->setKinematic(true);
+        auto& knee = c.addComponent<Joint>();
+        knee.connectedBody = Ref<Rigidbody>(bone);
+    });
+    steps(2);
+    EXPECT_TRUE(childBone->object().getComponent<Joint>()->isConnected());
+    steps(48);
+    EXPECT_NEAR(lamp->object().position().y, 9.0f, 0.05f) << "the lamp fell off its hook";
+
+    // Walked along by the animation at 5 units a second, then let go with its collider on.
+    for (int i = 0; i < 10; ++i) {
+        bone->object().setPosition(bone->object().position() + Vec3(0.1f, 0, 0));
+        steps(1);
+    }
+    EXPECT_NEAR(bone->velocity().x, 5.0f, 0.2f);
+    EXPECT_NEAR(childBone->velocity().x, 5.0f, 0.2f);
+    bone->object().addComponent<SphereCollider>(0.2f);
+    bone->setKinematic(false);
+    steps(1);
+    EXPECT_NEAR(bone->velocity().x, 5.0f, 0.2f);
+    EXPECT_TRUE(childBone->object().getComponent<Joint>()->isConnected());
 }
 
 TEST_F(BodiesTest, BadValuesAreLoggedClampedAndKeepTheWorldFinite) {

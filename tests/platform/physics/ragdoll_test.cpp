@@ -290,6 +290,37 @@ TEST_F(RagdollTest, ARagdollAnimatedAgainAfterFallingHoldsTogetherWhenItFallsOnc
     EXPECT_LT(k.bones.head->position().y, 0.6f);
 }
 
+// A gunman's bones carry no colliders while he lives; they switch on when he falls. The joints
+// connected on the bare bodies must hold at the bodies' new centres of mass.
+TEST_F(RagdollTest, APartWhoseColliderSwitchesOnWhenItFallsStaysOnItsJoint) {
+    Ragdoll* ragdoll = nullptr;
+    build([&](Scene& s) {
+        buildLevel(s);
+        Skeleton k = makeSkeleton(s, Vec3(0, 0.05f, 0), kLayerEnemyParts);
+        ragdoll = RagdollBuilder::buildHumanoid(*k.root, k.bones);
+        for (const auto& part : ragdoll->parts) part->object().getComponent<Collider>()->setEnabled(false);
+    });
+    steps(3);
+    std::vector<float> bindDistances;
+    for (const auto& part : ragdoll->parts) {
+        const Joint* joint = part->object().getComponent<Joint>();
+        bindDistances.push_back(
+            joint != nullptr ? glm::distance(part->object().position(), joint->connectedBody->object().position()) : 0.0f);
+    }
+    for (const auto& part : ragdoll->parts) part->object().getComponent<Collider>()->setEnabled(true);
+    ragdoll->setKinematic(false);
+    ragdoll->part(RagdollPart::Chest)->addImpulse(Vec3(0, 0, 1.0f), ImpulseMode::VelocityChange);
+    frames(90);
+    EXPECT_LT(ragdoll->part(RagdollPart::Head)->object().position().y, 0.6f);
+    for (size_t i = 0; i < ragdoll->parts.size(); ++i) {
+        const Object& o = ragdoll->parts[i]->object();
+        const Joint* joint = o.getComponent<Joint>();
+        if (joint == nullptr) continue;
+        EXPECT_TRUE(joint->isConnected()) << o.name();
+        EXPECT_NEAR(glm::distance(o.position(), joint->connectedBody->object().position()), bindDistances[i], 0.03f) << o.name();
+    }
+}
+
 TEST_F(RagdollTest, ACopiedRagdollIsIndependentOfItsTemplate) {
     Object* source = nullptr;
     build([&](Scene& s) {
