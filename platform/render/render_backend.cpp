@@ -222,8 +222,20 @@ void RenderBackend::ensureTargets(int width, int height) {
 }
 
 void RenderBackend::collect(const FrameInput& input, const Camera& camera, const Mat4& viewProj) {
-    const RenderRegistry& registry = *input.registry;
-    // Lighting of the scene.
+    collectLighting(*input.registry);
+    const Light* sun = collectLights(*input.registry, camera);
+    std::array<Vec4, 6> lightPlanes{};
+    if (sunShadows_) {
+        fitSunBox(camera, *sun, static_cast<float>(input.width) / std::max(1, input.height));
+        lightPlanes = frustumPlanes(lightViewProj_);
+    }
+    std::vector<MeshItem> opaque, blended, casters;
+    collectMeshes(*input.registry, camera, viewProj, lightPlanes, opaque, blended, casters);
+    buildSceneBatch(opaque, blended);
+    buildShadowBatch(casters);
+}
+
+void RenderBackend::collectLighting(const RenderRegistry& registry) {
     lights_ = LightState{};
     for (Component* c : registry.of(RenderKind::Lighting)) {
         if (!shows(*c)) continue;
@@ -235,6 +247,9 @@ void RenderBackend::collect(const FrameInput& input, const Camera& camera, const
         lights_.shadowDistance = l.shadowDistance;
         break;
     }
+}
+
+const Light* RenderBackend::collectLights(const RenderRegistry& registry, const Camera& camera) {
     const Vec3 camPos = camera.object().position();
     const Vec3 camFwd = camera.object().forward();
     // The point lights nearest to what the camera looks at matter most.
@@ -274,48 +289,51 @@ void RenderBackend::collect(const FrameInput& input, const Camera& camera, const
         lights_.fillColor = fill->color * fill->intensity;
     }
     sunShadows_ = sun != nullptr && sun->castShadows && lights_.sunShadow > 0.0f;
+    return sun;
+}
 
-    // The sun's box: the camera's view out to the shadow distance, seen along the sun.
-    std::array<Vec4, 6> lightPlanes{};
-    if (sunShadows_) {
-        const float aspect = static_cast<float>(input.width) / std::max(1, input.height);
-        const float farD = std::min(camera.farClip, lights_.shadowDistance);
-        const float tanHalf = std::tan(camera.fieldOfView * kDegToRad * 0.5f);
-        const Quat r = camera.object().rotation();
-        const Vec3 right = r * kVecRight, up = r * kVecUp;
-        Vec3 corners[8];
-        int k = 0;
-        for (float d : {camera.nearClip, farD}) {
-            for (float sx : {-1.0f, 1.0f}) {
-                for (float sy : {-1.0f, 1.0f})
-                    corners[k++] = camPos + camFwd * d + right * (sx * d * tanHalf * aspect) + up * (sy * d * tanHalf);
-            }
+// The sun's box: the camera's view out to the shadow distance, seen along the sun.
+void RenderBackend::fitSunBox(const Camera& camera, const Light& sun, float aspect) {
+    const Vec3 camPos = camera.object().position();
+    const Vec3 camFwd = camera.object().forward();
+    const float farD = std::min(camera.farClip, lights_.shadowDistance);
+    const float tanHalf = std::tan(camera.fieldOfView * kDegToRad * 0.5f);
+    const Quat r = camera.object().rotation();
+    const Vec3 right = r * kVecRight, up = r * kVecUp;
+    Vec3 corners[8];
+    int k = 0;
+    for (float d : {camera.nearClip, farD}) {
+        for (float sx : {-1.0f, 1.0f}) {
+            for (float sy : {-1.0f, 1.0f})
+                corners[k++] = camPos + camFwd * d + right * (sx * d * tanHalf * aspect) + up * (sy * d * tanHalf);
         }
-        Vec3 centre(0.0f);
-        for (const Vec3& c : corners) centre += c * 0.125f;
-        const Vec3 dir = sun->object().forward();
-        const Vec3 lightUp = std::abs(dir.y) > 0.95f ? kVecForward : kVecUp;
-        const Mat4 lightView = glm::lookAtLH(centre - dir * 60.0f, centre, lightUp);
-        Vec3 lo(1e30f), hi(-1e30f);
-        for (const Vec3& c : corners) {
-            const Vec3 v = Vec3(lightView * Vec4(c, 1.0f));
-            lo = glm::min(lo, v);
-            hi = glm::max(hi, v);
-        }
-        // Snap the box to whole texels so shadows do not shimmer as the camera moves.
-        const float texel = std::max(hi.x - lo.x, hi.y - lo.y) / static_cast<float>(shadowSize_);
-        if (texel > 0.0f) {
-            lo = glm::floor(lo / texel) * texel;
-            hi = glm::ceil(hi / texel) * texel;
-        }
-        lightViewProj_ = glm::orthoLH_NO(lo.x, hi.x, lo.y, hi.y, 0.5f, hi.z + 10.0f) * lightView;
-        lightPlanes = frustumPlanes(lightViewProj_);
     }
+    Vec3 centre(0.0f);
+    for (const Vec3& c : corners) centre += c * 0.125f;
+    const Vec3 dir = sun.object().forward();
+    const Vec3 lightUp = std::abs(dir.y) > 0.95f ? kVecForward : kVecUp;
+    const Mat4 lightView = glm::lookAtLH(centre - dir * 60.0f, centre, lightUp);
+    Vec3 lo(1e30f), hi(-1e30f);
+    for (const Vec3& c : corners) {
+        const Vec3 v = Vec3(lightView * Vec4(c, 1.0f));
+        lo = glm::min(lo, v);
+        hi = glm::max(hi, v);
+    }
+    // Snap the box to whole texels so shadows do not shimmer as the camera moves.
+    const float texel = std::max(hi.x - lo.x, hi.y - lo.y) / static_cast<float>(shadowSize_);
+    if (texel > 0.0f) {
+        lo = glm::floor(lo / texel) * texel;
+        hi = glm::ceil(hi / texel) * texel;
+    }
+    lightViewProj_ = glm::orthoLH_NO(lo.x, hi.x, lo.y, hi.y, 0.5f, hi.z + 10.0f) * lightView;
+}
 
-    // Meshes.
+// The visible meshes (opaque and blended) and the sun's casters, each with the lamps that reach it.
+void RenderBackend::collectMeshes(const RenderRegistry& registry, const Camera& camera, const Mat4& viewProj,
+                                  const std::array<Vec4, 6>& lightPlanes, std::vector<MeshItem>& opaque,
+                                  std::vector<MeshItem>& blended, std::vector<MeshItem>& casters) {
     const auto planes = frustumPlanes(viewProj);
     const Mat4 view = camera.viewMatrix();
-    std::vector<MeshItem> opaque, blended, casters;
     auto consider = [&](const MeshPtr& mesh, const MaterialPtr& materialPtr, const Mat4& model, bool castShadows) {
         if (!mesh || mesh->indices.empty()) return;
         static const Material kDefault;
@@ -358,9 +376,6 @@ void RenderBackend::collect(const FrameInput& input, const Camera& camera, const
         const auto& r = static_cast<const SkinnedMeshRenderer&>(*c);
         consider(r.sharedMesh, r.sharedMaterial, r.partToWorld(), r.castShadows);
     }
-
-    buildSceneBatch(opaque, blended);
-    buildShadowBatch(casters);
 }
 
 void RenderBackend::buildSceneBatch(std::vector<MeshItem>& opaque, std::vector<MeshItem>& blended) {

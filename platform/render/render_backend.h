@@ -1,5 +1,6 @@
 #pragma once
 // The GL side of the renderer: programs, buffers, the shadow map and the frame's passes.
+#include <array>
 #include <memory>
 #include <optional>
 #include <string>
@@ -17,6 +18,7 @@
 namespace platform {
 
 class Camera;
+class Light;
 struct Material;
 
 struct DebugLineDraw {
@@ -64,7 +66,15 @@ private:
     };
 
     void ensureTargets(int width, int height);
+    // What the frame draws: the lighting, the lights, the sun's box, the meshes in world space.
     void collect(const FrameInput& input, const Camera& camera, const Mat4& viewProj);
+    void collectLighting(const RenderRegistry& registry);
+    // Fills the lights of the frame; the sun, or null.
+    const Light* collectLights(const RenderRegistry& registry, const Camera& camera);
+    void fitSunBox(const Camera& camera, const Light& sun, float aspect);
+    void collectMeshes(const RenderRegistry& registry, const Camera& camera, const Mat4& viewProj,
+                       const std::array<Vec4, 6>& lightPlanes, std::vector<MeshItem>& opaque, std::vector<MeshItem>& blended,
+                       std::vector<MeshItem>& casters);
     void buildSceneBatch(std::vector<MeshItem>& opaque, std::vector<MeshItem>& blended);
     void buildShadowBatch(const std::vector<MeshItem>& casters);
     void drawShadowPass(FrameStats& stats);
