@@ -2,14 +2,10 @@
 
 namespace platform {
 
-ShaderSource meshShader(bool lit, bool textured, bool flatNormals, bool sunless) {
-    ShaderSource s;
-    s.name = std::string(lit ? "mesh" : "mesh_unlit") + (textured ? "_textured" : "") + (lit && flatNormals ? "_flat" : "") +
-             (lit && sunless ? "_sunless" : "");
-    // What is the same over a triangle is not interpolated: the rasteriser sets up and blends
-    // every interpolated value of every triangle and pixel.
-    const std::string normalQualifier = lit && flatNormals ? "flat " : "";
-    s.vertex = "#version 300 es\n" + normalQualifier + "out vec3 v_normal;\n" + R"(
+namespace {
+
+// The mesh programs' vertex stage: the batch is already in world space.
+constexpr const char* kMeshVertex = R"(
 layout(location = 0) in vec3 a_position;  // world space
 layout(location = 1) in vec3 a_normal;    // world space, not unit length
 layout(location = 2) in vec2 a_uv;        // tiling already applied
@@ -33,12 +29,9 @@ void main() {
     gl_Position.z -= u_depthPull * gl_Position.w;
 }
 )";
-    // The software rasteriser runs every branch for every pixel and unrolls loops with a fixed
-    // count, so the lighting is written without branches and the lamp loop runs to a count
-    // given per draw: only the lamps that reach the draw's meshes.
-    s.fragment = std::string("#version 300 es\n") + (lit ? "#define LIT 1\n" : "") + (textured ? "#define TEXTURED 1\n" : "") +
-                 (lit && sunless ? "#define SUNLESS 1\n" : "") + "precision highp float;\n" + normalQualifier +
-                 "in vec3 v_normal;\n" + R"(
+
+// What the fragment stage reads: the material, the scene's lights and the shadow map.
+constexpr const char* kMeshFragmentInputs = R"(
 precision highp sampler2DShadow;
 uniform sampler2D u_texture;
 uniform sampler2DShadow u_shadowMap;
@@ -64,7 +57,10 @@ flat in vec4 v_color;
 uniform mat4 u_shadowFromWorld;
 out vec4 fragColor;
 
-#if defined(LIT) && !defined(SUNLESS)
+)";
+
+// How much of the sun reaches a point, through the shadow map.
+constexpr const char* kSunVisibility = R"(#if defined(LIT) && !defined(SUNLESS)
 float sunVisibility(vec3 n) {
     vec3 p = (u_shadowFromWorld * vec4(v_worldPos, 1.0)).xyz;
     // Outside the map nothing is known to shade the point.
@@ -76,7 +72,10 @@ float sunVisibility(vec3 n) {
 }
 #endif
 
-void main() {
+)";
+
+// Albedo, then the light: ambient, sun, fill, the run's lamps, emission and fog.
+constexpr const char* kMeshFragmentMain = R"(void main() {
     vec4 albedo = v_color;
 #ifdef TEXTURED
     albedo *= texture(u_texture, v_uv);
@@ -108,6 +107,27 @@ void main() {
     fragColor = vec4(color, albedo.a);
 }
 )";
+
+std::string meshShaderName(bool lit, bool textured, bool flatNormals, bool sunless) {
+    return std::string(lit ? "mesh" : "mesh_unlit") + (textured ? "_textured" : "") + (lit && flatNormals ? "_flat" : "") +
+           (lit && sunless ? "_sunless" : "");
+}
+
+}  // namespace
+
+ShaderSource meshShader(bool lit, bool textured, bool flatNormals, bool sunless) {
+    ShaderSource s;
+    s.name = meshShaderName(lit, textured, flatNormals, sunless);
+    // What is the same over a triangle is not interpolated: the rasteriser sets up and blends
+    // every interpolated value of every triangle and pixel.
+    const std::string normalQualifier = lit && flatNormals ? "flat " : "";
+    s.vertex = "#version 300 es\n" + normalQualifier + "out vec3 v_normal;\n" + kMeshVertex;
+    // The software rasteriser runs every branch for every pixel and unrolls loops with a fixed
+    // count, so the lighting is written without branches and the lamp loop runs to a count
+    // given per draw: only the lamps that reach the draw's meshes.
+    s.fragment = std::string("#version 300 es\n") + (lit ? "#define LIT 1\n" : "") + (textured ? "#define TEXTURED 1\n" : "") +
+                 (lit && sunless ? "#define SUNLESS 1\n" : "") + "precision highp float;\n" + normalQualifier +
+                 "in vec3 v_normal;\n" + kMeshFragmentInputs + kSunVisibility + kMeshFragmentMain;
     return s;
 }
 
