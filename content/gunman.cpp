@@ -17,12 +17,14 @@ namespace {
 
 Outfit gunmanOutfit() {
     Outfit o;
+    // A red leather jacket and pale jeans: warm and light against the room's cold, dark walls.
     o.skin = platform::makeMaterial(Vec4(0.72f, 0.55f, 0.42f, 1.0f));
-    o.hair = platform::makeMaterial(Vec4(0.1f, 0.1f, 0.1f, 1.0f));  // knitted cap
-    o.top = platform::makeMaterial(Vec4(0.32f, 0.3f, 0.2f, 1.0f));  // field jacket
+    o.hair = platform::makeMaterial(Vec4(0.08f, 0.08f, 0.09f, 1.0f));  // knitted cap
+    o.top = platform::makeMaterial(Vec4(0.62f, 0.14f, 0.1f, 1.0f));    // leather jacket
     o.sleeves = o.top;
-    o.trousers = platform::makeMaterial(Vec4(0.16f, 0.2f, 0.3f, 1.0f));  // jeans
-    o.shoes = platform::makeMaterial(Vec4(0.22f, 0.16f, 0.1f, 1.0f));    // boots
+    o.trousers = platform::makeMaterial(Vec4(0.34f, 0.42f, 0.56f, 1.0f));  // jeans
+    o.shoes = platform::makeMaterial(Vec4(0.2f, 0.14f, 0.09f, 1.0f));      // boots
+    outlineFigure(o);
     return o;
 }
 

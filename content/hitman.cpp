@@ -23,6 +23,7 @@ Outfit hitmanOutfit() {
     o.sleeves = o.top;
     o.trousers = platform::makeMaterial(Vec4(0.13f, 0.13f, 0.15f, 1.0f));  // suit trousers
     o.shoes = platform::makeMaterial(Vec4(0.04f, 0.04f, 0.04f, 1.0f));
+    outlineFigure(o);
     return o;
 }
 
@@ -57,6 +58,7 @@ Hitman buildHitman(platform::Scene& scene, const Vec3& position) {
     h.suitJacket = &scene.createObject("Suitjacket", s.chest);
     h.suitJacket->setLayer(match::kLayerPlayerRagdoll);
     const auto jacket = platform::makeMaterial(Vec4(0.12f, 0.12f, 0.14f, 1.0f));
+    jacket->rim = 1.0f;
     addPart(*h.suitJacket,
             combineMeshes(
                 {{platform::makeBox(Vec3(0.54f, 0.78f, 0.6f)), glm::translate(platform::Mat4(1.0f), Vec3(-0.03f, 0.12f, 0.0f))},

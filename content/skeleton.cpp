@@ -132,6 +132,11 @@ MeshPtr torsoMesh(bool withTie) {
     return combineMeshes(parts);
 }
 
+void outlineFigure(const Outfit& o) {
+    for (const platform::MaterialPtr& m : {o.skin, o.hair, o.top, o.sleeves, o.trousers, o.shoes})
+        if (m) m->rim = 1.0f;
+}
+
 void dressSkeleton(const Skeleton& s, const Outfit& o) {
     using platform::makeBox;
     using platform::makeCapsule;

@@ -61,6 +61,9 @@ struct Outfit {
     platform::MaterialPtr shoes;
 };
 
+// The figure's materials take the scene's rim light, which outlines them against the room.
+void outlineFigure(const Outfit& outfit);
+
 // Low-poly meshes on every bone except the torso, which each character dresses itself.
 void dressSkeleton(const Skeleton& skeleton, const Outfit& outfit);
 // A mesh part drawn by a bone (or any object), placed relative to it.
