@@ -15,9 +15,7 @@ using platform::Vec3;
 namespace {
 
 Mat4 at(const Vec3& p) { return glm::translate(Mat4(1.0f), p); }
-Mat4 at(const Vec3& p, float degreesAboutZ) {
-    return glm::rotate(at(p), glm::radians(degreesAboutZ), Vec3(0.0f, 0.0f, 1.0f));
-}
+Mat4 at(const Vec3& p, float degreesAboutZ) { return glm::rotate(at(p), glm::radians(degreesAboutZ), Vec3(0.0f, 0.0f, 1.0f)); }
 
 }  // namespace
 
@@ -53,7 +51,8 @@ MeshPtr loft(const std::vector<LoftRing>& rings, int segments) {
     // Each band faces out from the axis at its height.
     const size_t bandIndices = (rings.size() - 1) * size_t(segments) * 6;
     for (size_t t = 0; t < mesh->indices.size(); t += 3) {
-        const size_t ringOf = t < bandIndices ? t / (size_t(segments) * 6) : (t < bandIndices + size_t(segments) * 3 ? 0 : rings.size() - 1);
+        const size_t ringOf =
+            t < bandIndices ? t / (size_t(segments) * 6) : (t < bandIndices + size_t(segments) * 3 ? 0 : rings.size() - 1);
         const float y = (mesh->positions[mesh->indices[t]].y + mesh->positions[mesh->indices[t + 1]].y +
                          mesh->positions[mesh->indices[t + 2]].y) /
                         3.0f;
@@ -88,7 +87,8 @@ MeshPtr roundedTorso(bool withTie) {
         // The suit shirt: a collar round the neck and a tie down the front, its knot under the chin.
         parts.push_back({loft({{0.5f, 0.12f, 0.14f, 0.03f}, {0.6f, 0.11f, 0.13f, 0.03f}}, 10), Mat4(1.0f)});
         parts.push_back({platform::makeBox(Vec3(0.05f, 0.07f, 0.08f)), at(Vec3(0.2f, 0.5f, 0.0f))});
-        parts.push_back({loft({{0.0f, 0.02f, 0.05f}, {0.2f, 0.02f, 0.045f}, {0.44f, 0.02f, 0.03f}}, 6), at(Vec3(0.255f, 0.03f, 0.0f), 6.0f)});
+        parts.push_back(
+            {loft({{0.0f, 0.02f, 0.05f}, {0.2f, 0.02f, 0.045f}, {0.44f, 0.02f, 0.03f}}, 6), at(Vec3(0.255f, 0.03f, 0.0f), 6.0f)});
     }
     return combineMeshes(parts);
 }
@@ -116,7 +116,7 @@ MeshPtr suitJacket() {
 MeshPtr headSkin() {
     return combineMeshes({
         {ellipsoid(Vec3(0.23f, 0.26f, 0.21f), Vec3(0.02f, 0.24f, 0.0f), 12, 9), Mat4(1.0f)},
-        {ellipsoid(Vec3(0.045f, 0.07f, 0.035f), Vec3(0.255f, 0.23f, 0.0f), 6, 4), Mat4(1.0f)},   // nose
+        {ellipsoid(Vec3(0.045f, 0.07f, 0.035f), Vec3(0.255f, 0.23f, 0.0f), 6, 4), Mat4(1.0f)},  // nose
         {ellipsoid(Vec3(0.04f, 0.065f, 0.03f), Vec3(0.0f, 0.25f, 0.205f), 6, 4), Mat4(1.0f)},   // ears
         {ellipsoid(Vec3(0.04f, 0.065f, 0.03f), Vec3(0.0f, 0.25f, -0.205f), 6, 4), Mat4(1.0f)},
     });

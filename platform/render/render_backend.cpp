@@ -847,7 +847,8 @@ void RenderBackend::drawPost(const Camera* camera, int width, int height, FrameS
         }
     }
     // The lens effect blurs and bends the picture itself: no edge smoothing under it.
-    if (settings_.antialiasing && (effects & kPostLens) == 0) effects |= kPostAntialias;
+    if (settings_.antialiasing && (effects & kPostLens) == 0)
+        effects |= kPostAntialias | (settings_.quality == RenderQuality::High ? kPostAntialiasWide : 0u);
     if (scaled) effects |= kPostScaled;
     if (effects & kPostFrost) drawFrostOverlay(frost, width, height);
     glBindFramebuffer(GL_FRAMEBUFFER, finalFbo_);

@@ -12,8 +12,10 @@ class Settings;
 class SettingsSchema;
 
 // low:    shadows of one filtered lookup (2 x 2 texels) in a 1024-texel map
-// medium: shadows softened over 4 lookups (4 x 4 texels) in a 1024-texel map
-// high:   shadows softened over 8 lookups in a 2048-texel map
+// medium: shadows softened over 4 lookups (4 x 4 texels) in a 1024-texel map; edges (when
+//         smoothed) blended with their nearest neighbours along the edge
+// high:   shadows softened over 8 lookups in a 2048-texel map; edges blended over a longer reach
+// docs/rendering.md gives what each costs.
 enum class RenderQuality { Low, Medium, High };
 
 struct RenderSettings {

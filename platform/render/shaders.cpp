@@ -267,6 +267,7 @@ void main() {
     if (effects & kPostPhotoFilter) defines += "#define PHOTO 1\n";
     if (effects & kPostVignette) defines += "#define VIGNETTE 1\n";
     if (effects & kPostAntialias) defines += "#define ANTIALIAS 1\n";
+    if (effects & kPostAntialiasWide) defines += "#define ANTIALIAS_WIDE 1\n";
     if (effects & kPostScaled) defines += "#define SCALED 1\n";
     s.fragment = defines + R"(
 precision highp float;
@@ -288,12 +289,23 @@ float luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
 // direction (found from its four diagonal neighbours); flat areas keep their pixels.
 vec3 antialiased(vec2 uv) {
     vec2 t = u_sceneTexel;
+#ifdef SCALED
     vec3 centre = texture(u_scene, uv).rgb;
-    float lM = luma(centre);
     float lNW = luma(texture(u_scene, uv + vec2(-1.0, 1.0) * t).rgb);
     float lNE = luma(texture(u_scene, uv + vec2(1.0, 1.0) * t).rgb);
     float lSW = luma(texture(u_scene, uv + vec2(-1.0, -1.0) * t).rgb);
     float lSE = luma(texture(u_scene, uv + vec2(1.0, -1.0) * t).rgb);
+#else
+    // On the scene's own pixels the neighbours are read unfiltered, which costs less.
+    ivec2 p = ivec2(gl_FragCoord.xy);
+    ivec2 last = textureSize(u_scene, 0) - 1;
+    vec3 centre = texelFetch(u_scene, p, 0).rgb;
+    float lNW = luma(texelFetch(u_scene, clamp(p + ivec2(-1, 1), ivec2(0), last), 0).rgb);
+    float lNE = luma(texelFetch(u_scene, clamp(p + ivec2(1, 1), ivec2(0), last), 0).rgb);
+    float lSW = luma(texelFetch(u_scene, clamp(p + ivec2(-1, -1), ivec2(0), last), 0).rgb);
+    float lSE = luma(texelFetch(u_scene, clamp(p + ivec2(1, -1), ivec2(0), last), 0).rgb);
+#endif
+    float lM = luma(centre);
     float lMin = min(lM, min(min(lNW, lNE), min(lSW, lSE)));
     float lMax = max(lM, max(max(lNW, lNE), max(lSW, lSE)));
     vec2 dir = vec2(-((lNW + lNE) - (lSW + lSE)), (lNW + lSW) - (lNE + lSE));
@@ -301,11 +313,16 @@ vec3 antialiased(vec2 uv) {
     float scale = 1.0 / (min(abs(dir.x), abs(dir.y)) + reduce);
     dir = clamp(dir * scale, vec2(-8.0), vec2(8.0)) * t;
     vec3 near = 0.5 * (texture(u_scene, uv - dir * (1.0 / 6.0)).rgb + texture(u_scene, uv + dir * (1.0 / 6.0)).rgb);
+#ifdef ANTIALIAS_WIDE
     vec3 far = near * 0.5 + 0.25 * (texture(u_scene, uv - dir * 0.5).rgb + texture(u_scene, uv + dir * 0.5).rgb);
     // The wider blend is kept unless it reaches past the neighbours' range (it crossed an edge).
     float lFar = luma(far);
     float crossed = max(step(lFar, lMin - 1e-5), step(lMax + 1e-5, lFar));
     return mix(far, near, crossed);
+#else
+    // The near blend alone, where there is an edge at all: two lookups fewer.
+    return mix(centre, near, step(max(0.03, lMax * 0.1), lMax - lMin));
+#endif
 }
 #endif
 

@@ -25,10 +25,11 @@ ShaderSource shadowShader();
 ShaderSource quadShader();
 // The finished picture with the screen effects: one program per set of effects that are on, so
 // the software rasteriser never pays for an effect that is off.
-// `kPostAntialias` smooths the scene's edges (on the scene's own pixels, before the others);
-// `kPostScaled` stretches a scene drawn smaller than the screen.
+// `kPostAntialias` smooths the scene's edges (on the scene's own pixels, before the others),
+// `kPostAntialiasWide` over a longer reach along each edge (two lookups more); `kPostScaled`
+// stretches a scene drawn smaller than the screen.
 inline constexpr unsigned kPostLens = 1, kPostFrost = 2, kPostPhotoFilter = 4, kPostVignette = 8, kPostAntialias = 16,
-                          kPostScaled = 32, kPostVariants = 64;
+                          kPostScaled = 32, kPostAntialiasWide = 64, kPostVariants = 128;
 ShaderSource postShader(unsigned effects);
 // The frost over the screen as colour * alpha + rgb, drawn again only when its settings or the
 // screen's size change.
