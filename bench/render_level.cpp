@@ -62,8 +62,7 @@ void BM_LevelWave30Drawn(benchmark::State& state) {
         gunman->longDistanceFromPlayer = i % 4 >= 2;
     }
     // Sixty gunmen's hits would shake the camera off the floor and end the run.
-    for (const char* zone : {"Head", "Chest"})
-        level.player->object().findDeep(zone)->getComponent<Collider>()->setEnabled(false);
+    for (const char* zone : {"Head", "Chest"}) level.player->object().findDeep(zone)->getComponent<Collider>()->setEnabled(false);
     level.step(60 * 6);
     int fallen = 0;
     for (auto& g : master->EnemiesInCurrentWave) {

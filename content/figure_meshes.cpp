@@ -115,7 +115,7 @@ MeshPtr suitJacket() {
 
 MeshPtr headSkin() {
     return combineMeshes({
-        {ellipsoid(Vec3(0.23f, 0.26f, 0.21f), Vec3(0.02f, 0.24f, 0.0f), 12, 9), Mat4(1.0f)},
+        {ellipsoid(Vec3(0.23f, 0.26f, 0.21f), Vec3(0.02f, 0.24f, 0.0f), 10, 7), Mat4(1.0f)},
         {ellipsoid(Vec3(0.045f, 0.07f, 0.035f), Vec3(0.255f, 0.23f, 0.0f), 6, 4), Mat4(1.0f)},  // nose
         {ellipsoid(Vec3(0.04f, 0.065f, 0.03f), Vec3(0.0f, 0.25f, 0.205f), 6, 4), Mat4(1.0f)},   // ears
         {ellipsoid(Vec3(0.04f, 0.065f, 0.03f), Vec3(0.0f, 0.25f, -0.205f), 6, 4), Mat4(1.0f)},
@@ -131,32 +131,32 @@ MeshPtr headFeatures(bool knittedCap) {
     parts.push_back({platform::makeBox(Vec3(0.02f, 0.016f, 0.085f)), at(Vec3(0.232f, 0.15f, 0.0f))});  // mouth
     if (knittedCap) {
         // A knitted cap pulled down to the brows, with its rolled edge.
-        parts.push_back({ellipsoid(Vec3(0.245f, 0.18f, 0.228f), Vec3(-0.01f, 0.4f, 0.0f), 12, 8), Mat4(1.0f)});
-        parts.push_back({loft({{0.33f, 0.245f, 0.228f, -0.01f}, {0.39f, 0.25f, 0.232f, -0.01f}}, 12), Mat4(1.0f)});
+        parts.push_back({ellipsoid(Vec3(0.245f, 0.18f, 0.228f), Vec3(-0.01f, 0.4f, 0.0f), 10, 6), Mat4(1.0f)});
+        parts.push_back({loft({{0.33f, 0.245f, 0.228f, -0.01f}, {0.39f, 0.25f, 0.232f, -0.01f}}, 10), Mat4(1.0f)});
     } else {
         // Short dark hair, fuller on top and at the back.
-        parts.push_back({ellipsoid(Vec3(0.235f, 0.18f, 0.222f), Vec3(-0.045f, 0.36f, 0.0f), 12, 8), Mat4(1.0f)});
+        parts.push_back({ellipsoid(Vec3(0.235f, 0.18f, 0.222f), Vec3(-0.045f, 0.36f, 0.0f), 10, 6), Mat4(1.0f)});
     }
     return combineMeshes(parts);
 }
 
 MeshPtr beard() {
     return combineMeshes({
-        {ellipsoid(Vec3(0.13f, 0.12f, 0.2f), Vec3(0.13f, 0.12f, 0.0f), 10, 6), Mat4(1.0f)},
+        {ellipsoid(Vec3(0.13f, 0.12f, 0.2f), Vec3(0.13f, 0.12f, 0.0f), 8, 5), Mat4(1.0f)},
         {ellipsoid(Vec3(0.03f, 0.025f, 0.07f), Vec3(0.25f, 0.18f, 0.0f), 6, 4), Mat4(1.0f)},  // moustache
     });
 }
 
 MeshPtr hand() {
     return combineMeshes({
-        {ellipsoid(Vec3(0.055f, 0.1f, 0.045f), Vec3(0.0f, -0.1f, 0.0f), 8, 5), Mat4(1.0f)},
-        {ellipsoid(Vec3(0.025f, 0.05f, 0.025f), Vec3(0.045f, -0.06f, 0.0f), 6, 4), Mat4(1.0f)},  // thumb
+        {ellipsoid(Vec3(0.055f, 0.1f, 0.045f), Vec3(0.0f, -0.1f, 0.0f), 6, 4), Mat4(1.0f)},
+        {ellipsoid(Vec3(0.025f, 0.05f, 0.025f), Vec3(0.045f, -0.06f, 0.0f), 4, 3), Mat4(1.0f)},  // thumb
     });
 }
 
 MeshPtr shoe() {
     return combineMeshes({
-        {ellipsoid(Vec3(0.18f, 0.07f, 0.085f), Vec3(0.09f, -0.03f, 0.0f), 10, 6), Mat4(1.0f)},
+        {ellipsoid(Vec3(0.18f, 0.07f, 0.085f), Vec3(0.09f, -0.03f, 0.0f), 8, 4), Mat4(1.0f)},
         {platform::makeBox(Vec3(0.37f, 0.035f, 0.16f)), at(Vec3(0.08f, -0.0925f, 0.0f))},  // sole and heel
     });
 }

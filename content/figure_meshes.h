@@ -18,7 +18,7 @@ struct LoftRing {
     float shift = 0.0f;
 };
 // A closed shape through the rings (bottom to top), its ends capped; smooth normals.
-platform::MeshPtr loft(const std::vector<LoftRing>& rings, int segments = 12);
+platform::MeshPtr loft(const std::vector<LoftRing>& rings, int segments = 10);
 // A smooth ellipsoid with these radii around `centre`.
 platform::MeshPtr ellipsoid(const platform::Vec3& radii, const platform::Vec3& centre = platform::Vec3(0.0f), int segments = 10,
                             int rings = 7);

@@ -65,7 +65,7 @@ Hitman buildHitman(platform::Scene& scene, const Vec3& position) {
         Object& sleeve = scene.createObject("jacketsleeve", h.suitJacket);
         sleeve.setLayer(match::kLayerPlayerRagdoll);
         auto& part = sleeve.addComponent<platform::SkinnedMeshRenderer>();
-        part.sharedMesh = platform::makeCapsule(0.125f, 0.7f, 10, 2, platform::Shading::Smooth);
+        part.sharedMesh = platform::makeCapsule(0.125f, 0.7f, 8, 2, platform::Shading::Smooth);
         part.sharedMaterial = jacket;
         part.bone = platform::Ref<Object>(arm);
         part.offset = Vec3(0.0f, -0.3f, 0.0f);

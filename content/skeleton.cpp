@@ -129,24 +129,28 @@ void dressSkeleton(const Skeleton& s, const Outfit& o) {
     addPart(*s.spine, roundedBelly(), o.top);
     addPart(*s.neck, platform::makeCylinder(0.1f, 0.2f, 10, platform::Shading::Smooth), o.skin, Vec3(0.0f, 0.06f, 0.0f));
     addPart(*s.head, headSkin(), o.skin);
+    // The face's small features and the hands cast no shadow anyone could see: the shadow
+    // pass is spared their triangles.
     addPart(*s.head, headFeatures(o.knittedCap), o.hair);
+    s.head->getComponents<platform::SkinnedMeshRenderer>().back()->castShadows = false;
     for (Object* upper : {s.leftUpperArm, s.rightUpperArm}) {
-        addPart(*upper, makeCapsule(0.11f, kUpperArm + 0.1f, 10, 2, platform::Shading::Smooth), o.sleeves,
+        addPart(*upper, makeCapsule(0.11f, kUpperArm + 0.1f, 8, 2, platform::Shading::Smooth), o.sleeves,
                 Vec3(0.0f, -kUpperArm * 0.5f, 0.0f));
     }
     for (Object* lower : {s.leftLowerArm, s.rightLowerArm}) {
-        addPart(*lower, makeCapsule(0.095f, kLowerArm + 0.06f, 10, 2, platform::Shading::Smooth), o.sleeves,
+        addPart(*lower, makeCapsule(0.095f, kLowerArm + 0.06f, 8, 2, platform::Shading::Smooth), o.sleeves,
                 Vec3(0.0f, -kLowerArm * 0.5f, 0.0f));
     }
     for (Object* hand : {s.leftHand, s.rightHand}) {
         addPart(*hand, content::hand(), o.skin);
+        hand->getComponent<platform::SkinnedMeshRenderer>()->castShadows = false;
     }
     for (Object* upper : {s.leftUpperLeg, s.rightUpperLeg}) {
-        addPart(*upper, makeCapsule(0.14f, kUpperLeg + 0.12f, 10, 2, platform::Shading::Smooth), o.trousers,
+        addPart(*upper, makeCapsule(0.14f, kUpperLeg + 0.12f, 8, 2, platform::Shading::Smooth), o.trousers,
                 Vec3(0.0f, -kUpperLeg * 0.5f, 0.0f));
     }
     for (Object* lower : {s.leftLowerLeg, s.rightLowerLeg}) {
-        addPart(*lower, makeCapsule(0.12f, kLowerLeg + 0.06f, 10, 2, platform::Shading::Smooth), o.trousers,
+        addPart(*lower, makeCapsule(0.12f, kLowerLeg + 0.06f, 8, 2, platform::Shading::Smooth), o.trousers,
                 Vec3(0.0f, -kLowerLeg * 0.5f, 0.0f));
     }
     for (Object* foot : {s.leftFoot, s.rightFoot}) {
