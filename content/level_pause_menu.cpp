@@ -1,6 +1,7 @@
 #include "content/level_pause_menu.h"
 
 #include "content/ui_layouts.h"
+#include "content/volume_slider.h"
 #include "match/ControlsPanelScript.h"
 #include "match/MasterScript.h"
 #include "platform/core/engine.h"
@@ -132,6 +133,8 @@ void buildPauseMenu(Scene& scene, match::MasterScript& master) {
             if (match::MasterScript* m = director.get()) (m->*handler)();
         });
     }
+
+    addVolumeSliders(options, "Switches");
 
     if (Object* page = master.controlsPanel.get()) {
         auto& script = page->addComponent<match::ControlsPanelScript>();

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "content/ui_layouts.h"
+#include "content/volume_slider.h"
 #include "frontend/MainMenuScript.h"
 #include "frontend/MenuPages.h"
 #include "platform/core/engine.h"
@@ -113,6 +114,7 @@ void buildMainMenu(Scene& scene) {
     menu.WeatherFxToggle = option(options, "Rows/WeatherFx", menuRef, &MainMenuScript::WeatherFx);
     menu.ShadowsToggle = option(options, "Rows/Shadows", menuRef, &MainMenuScript::Shadows);
     menu.VibrationToggle = option(options, "Rows/Vibration", menuRef, &MainMenuScript::Vibration);
+    addVolumeSliders(options, "Rows");  // the sound is heard at once, in the menu too
     onClick(options, "Back", call(pagesRef, &MenuPages::back));
 
     // The extras page: the five links.

@@ -4,6 +4,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/settings/settings.h"
+#include "platform/ui/layout_file.h"
 #include "platform/ui/slider.h"
 
 namespace content {
@@ -53,6 +54,17 @@ void VolumeSlider::onDestroy() {
 void VolumeSlider::save() {
     unsaved_ = false;
     if (platform::Settings* settings = engine().service<platform::Settings>()) settings->saveOverride(kSection, key);
+}
+
+void addVolumeSliders(const platform::UiNodes& page, std::string_view rows) {
+    const std::pair<const char*, const char*> sliders[] = {{"/Volume", "volume"}, {"/Effects", "effects"}};
+    for (const auto& [path, key] : sliders) {
+        platform::Slider* widget = page.get<platform::Slider>(std::string(rows) + path);
+        if (widget == nullptr) continue;  // the layout's fault is logged
+        VolumeSlider& volume = widget->object().addComponent<VolumeSlider>();
+        volume.slider = platform::Ref<platform::Slider>(widget);
+        volume.key = key;
+    }
 }
 
 }  // namespace content

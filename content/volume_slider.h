@@ -11,7 +11,8 @@
 
 namespace platform {
 class Slider;
-}
+class UiNodes;
+}  // namespace platform
 
 namespace content {
 
@@ -38,5 +39,9 @@ private:
     bool unsaved_ = false;
     double changedAt_ = 0.0;  // real seconds
 };
+
+// Puts the two volume rows of an options page to work: the slider "<rows>/Volume" sets the master
+// volume and "<rows>/Effects" the effects.
+void addVolumeSliders(const platform::UiNodes& page, std::string_view rows);
 
 }  // namespace content

@@ -95,7 +95,10 @@ void Engine::applyPendingLoad() {
         }
         load.progress_ = steps.empty() ? 1.0f : float(load.stepsDone_) / float(steps.size());
         // Ready now; it replaces the active scene at the next frame start.
-        if (load.stepsDone_ >= steps.size()) load.done_ = true;
+        if (load.stepsDone_ >= steps.size()) {
+            for (auto& m : modules_) m->sceneStaged(*load.staging_);
+            load.done_ = true;
+        }
     }
     if (pendingLoad_ >= 0) {
         int index = pendingLoad_;

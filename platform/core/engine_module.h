@@ -18,6 +18,10 @@ public:
     virtual void render() {}                  // 9: skipped when nothing draws
     virtual void endFrame() {}                // after 10
     virtual void sceneLoaded(Scene& /*scene*/) {}
+    // A scene built in the background is complete and takes over at the next frame: a module
+    // readies what it will need for it (the renderer uploads its meshes and pictures), so the
+    // first frame of the new scene costs no more than the others.
+    virtual void sceneStaged(Scene& /*scene*/) {}
     virtual void sceneUnloading(Scene& /*scene*/) {}
     virtual void objectDestroyed(Object& /*object*/) {}
     virtual void componentDestroyed(Component& /*component*/) {}

@@ -50,6 +50,8 @@ public:
     // Copies the finished frame to the window's own framebuffer.
     void present(int width, int height);
     ImageData readFrame() const;
+    // The GL copies of meshes and pictures (null before start).
+    GpuResources* resources() { return resources_.get(); }
 
 private:
     struct MeshItem;
@@ -86,8 +88,6 @@ private:
     void buildQuads(const FrameInput& input, const Camera* camera, const Mat4& view);
     void drawPost(const Camera* camera, int width, int height, FrameStats& stats);
     void drawFrostOverlay(const Vec4& frost, int width, int height);
-
-    GpuResources* resources() { return resources_.get(); }
 
     std::unique_ptr<GpuResources> resources_;
     std::unique_ptr<QuadBatch> quads_;

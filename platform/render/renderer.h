@@ -54,6 +54,9 @@ public:
 
     void render() override;
     void sceneUnloading(Scene& scene) override;
+    // Uploads the meshes and pictures of a scene loaded in the background (templates too, so
+    // a figure made from one later draws at once).
+    void sceneStaged(Scene& scene) override;
     void componentDestroyed(Component& component) override;
 
     Window& window() { return *window_; }

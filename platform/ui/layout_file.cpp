@@ -555,7 +555,12 @@ Object& buildNode(Scene& scene, Object* parent, const UiNodeDesc& desc, const st
         slider.wholeNumbers = desc.slider->wholeNumbers;
         slider.direction = desc.slider->direction;
         if (!desc.slider->fill.empty()) slider.fillRect = findUiNode(o, desc.slider->fill)->getComponent<RectTransform>();
-        if (!desc.slider->handle.empty()) slider.handleRect = findUiNode(o, desc.slider->handle)->getComponent<RectTransform>();
+        if (!desc.slider->handle.empty()) {
+            Object* handle = findUiNode(o, desc.slider->handle);
+            slider.handleRect = handle->getComponent<RectTransform>();
+            // The handle shows the slider's state (selected, pressed) as a button's image does.
+            if (Image* knob = handle->getComponent<Image>()) slider.targetGraphic = Ref<Image>(knob);
+        }
         slider.setValueWithoutNotify(desc.slider->value);
     }
     if (desc.toggle && !desc.toggle->checkmark.empty()) {

@@ -50,6 +50,9 @@ public:
     virtual void click() {}  // released over it, or submitted while selected
     virtual void submit() { click(); }
     virtual void refreshVisuals() {}  // before layout: fills, handles, checkmarks
+    // A navigation move (0 right, 1 up, 2 left, 3 down) the selection keeps and acts on itself,
+    // as a slider's value follows the keys along its axis; false lets the selection move on.
+    virtual bool step(int /*direction*/) { return false; }
 
     bool hovered() const { return hoverCount_ > 0; }
     bool pressed() const { return pressCount_ > 0; }

@@ -49,6 +49,9 @@ void UiModule::navigate() {
 
     auto candidate = [](Selectable* s) { return s->navigable && s->isInteractable(); };
     current = selected_.get();
+    if (current != nullptr && current->activeInHierarchy()) {
+        if (Selectable* s = selectableOf(*current); s != nullptr && s->isInteractable() && s->step(direction)) return;
+    }
     RectTransform* from = current != nullptr && current->activeInHierarchy() ? current->getComponent<RectTransform>() : nullptr;
     if (from == nullptr) {
         for (Selectable* s : selectables_) {

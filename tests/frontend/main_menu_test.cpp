@@ -10,12 +10,15 @@
 #include "frontend/MainMenuScript.h"
 #include "frontend/MenuPages.h"
 #include "frontend/profile_keys.h"
+#include "platform/audio/audio_module.h"
 #include "platform/core/engine.h"
 #include "platform/device/device_module.h"
 #include "platform/input/input_module.h"
 #include "platform/input/scripted_input.h"
 #include "platform/runtime/harness.h"
+#include "platform/settings/settings.h"
 #include "platform/store/profile_store.h"
+#include "platform/ui/slider.h"
 #include "platform/ui/text.h"
 #include "platform/ui/toggle.h"
 #include "platform/ui/ui_module.h"
@@ -247,6 +250,33 @@ TEST(MainMenu, KeysReachEveryPageWithTheSelectionOnTheVisiblePage) {
     EXPECT_EQ(ui->selected(), m.pages->controlsClose.get());
     m.press("return");
     EXPECT_EQ(m.pages->top(), MenuPages::Page::Main);
+}
+
+TEST(MainMenu, TheVolumeRowsTakeTheKeysAlongThemAndSoundAtOnce) {
+    Menu m;
+    auto* ui = m.harness.engine().service<platform::UiModule>();
+    auto* audio = m.harness.engine().service<platform::AudioModule>();
+    ASSERT_NE(audio, nullptr);
+    m.pages->showOptions();
+    m.harness.step(1);
+    for (int i = 0; i < 5; ++i) m.press("down");  // past the five switches
+    auto* master = ui->selected() != nullptr ? ui->selected()->getComponent<platform::Slider>() : nullptr;
+    ASSERT_NE(master, nullptr) << "the row under the switches is the master volume";
+    EXPECT_FLOAT_EQ(master->value(), 1.0f) << "the slider shows the setting";
+
+    m.press("left");
+    m.press("left");
+    EXPECT_EQ(ui->selected(), &master->object()) << "left and right move the value, not the selection";
+    EXPECT_NEAR(m.harness.settings().getFloat("audio", "volume"), 0.8f, 1e-5f);
+    EXPECT_NEAR(audio->masterVolume(), 0.8f, 1e-5f) << "heard at once, in the menu too";
+
+    m.press("down");
+    auto* effects = ui->selected() != nullptr ? ui->selected()->getComponent<platform::Slider>() : nullptr;
+    ASSERT_NE(effects, nullptr);
+    EXPECT_NE(effects, master);
+    m.press("right");  // already at the top: nothing changes
+    EXPECT_FLOAT_EQ(m.harness.settings().getFloat("audio", "effects"), 1.0f);
+    EXPECT_NEAR(m.harness.settings().getFloat("audio", "volume"), 0.8f, 1e-5f) << "each row its own key";
 }
 
 TEST(MainMenu, OnlyWebAddressesAreHandedToTheBrowser) {

@@ -1,7 +1,12 @@
 // Objects, handles, templates and scenes.
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "platform/core/engine.h"
+#include "platform/core/engine_module.h"
 #include "platform/core/keep_newest.h"
 #include "platform/core/log.h"
 
@@ -147,13 +152,22 @@ TEST(Scenes, ReplacementDestroysTheOldSceneAndUnknownIndicesChangeNothing) {
     EXPECT_EQ(destroyed, 1);
     EXPECT_NE(engine.scene().find("hud"), nullptr);
 
+    // A module hears of the background scene once, complete, before it takes over.
+    struct Watcher : EngineModule {
+        std::vector<std::string> staged;
+        void sceneStaged(Scene& s) override { staged.push_back(s.name() + (s.find("splash") ? " whole" : " partial")); }
+    };
+    Watcher& watcher = engine.addModule(std::make_unique<Watcher>());
     auto load = engine.loadSceneAsync(0);
     ASSERT_NE(load, nullptr);
     engine.runFrame();
     EXPECT_FALSE(load->done());
+    EXPECT_TRUE(watcher.staged.empty());
     EXPECT_EQ(engine.activeSceneName(), "Level");
     engine.runFrame();
     EXPECT_TRUE(load->done());
+    EXPECT_EQ(watcher.staged, std::vector<std::string>{"MainMenu whole"});
+    EXPECT_EQ(engine.activeSceneName(), "Level");
     EXPECT_FLOAT_EQ(load->progress(), 1.0f);
     engine.runFrame();
     EXPECT_EQ(engine.activeSceneName(), "MainMenu");

@@ -244,6 +244,50 @@ TEST_F(WidgetTest, SliderValuesStayInRangeAndFollowTheFinger) {
     EXPECT_EQ(o.getComponent<Image>()->tint(), Vec4(1.0f));
 }
 
+TEST_F(WidgetTest, ARowSliderDragsOverItsBarAndStepsAlongItsAxis) {
+    // An options row: the whole row is the slider (easy to reach), its bar sits on the right.
+    Object& row = box("row", {0.5f, 0.5f}, {0, 0}, {800, 80});
+    row.addComponent<Image>();
+    Object& bar = box("bar", {1.0f, 0.5f}, {-200, 0}, {400, 16}, &row);
+    Object& fill = box("fill", {0, 0}, {0, 0}, {0, 0}, &bar);
+    fill.getComponent<RectTransform>()->stretch();
+    Object& handle = box("handle", {0.5f, 0.5f}, {0, 0}, {20, 50}, &bar);
+    handle.addComponent<Image>();
+    Slider& slider = row.addComponent<Slider>();
+    slider.fillRect = Ref<RectTransform>(fill.getComponent<RectTransform>());
+    slider.handleRect = Ref<RectTransform>(handle.getComponent<RectTransform>());
+    slider.setValueWithoutNotify(0.5f);
+    frame();
+
+    const Vec2 barCentre = at(bar);
+    frame(ScriptedInput{}.touchDown(1, at(row) + Vec2{-300, 0}));  // on the row's label
+    frame(ScriptedInput{}.touchMove(1, barCentre));
+    EXPECT_FLOAT_EQ(slider.value(), 0.5f) << "a press beside the bar only selects the row";
+    frame(ScriptedInput{}.touchUp(1, barCentre));
+
+    frame(ScriptedInput{}.touchDown(2, barCentre + Vec2{-200, 0}));  // the bar's left end
+    EXPECT_NEAR(slider.value(), 0.0f, 1e-4f);
+    frame(ScriptedInput{}.touchMove(2, barCentre + Vec2{100, 0}));
+    EXPECT_NEAR(slider.value(), 0.75f, 1e-4f) << "the drag maps over the bar, not the row";
+    frame(ScriptedInput{}.touchUp(2, barCentre + Vec2{100, 0}));
+
+    // Keys and pad: right and left step a tenth of the range; up and down move the selection on.
+    struct Case {
+        int move;
+        bool kept;
+        float expected;
+    };
+    const Case cases[] = {{0, true, 0.85f}, {2, true, 0.75f}, {1, false, 0.75f}, {3, false, 0.75f}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(slider.step(c.move), c.kept) << c.move;
+        EXPECT_NEAR(slider.value(), c.expected, 1e-4f) << c.move;
+    }
+    slider.direction = SliderDirection::BottomToTop;
+    EXPECT_FALSE(slider.step(0)) << "a standing slider leaves right and left to the selection";
+    EXPECT_TRUE(slider.step(1));
+    EXPECT_NEAR(slider.value(), 0.85f, 1e-4f);
+}
+
 TEST_F(WidgetTest, AScrollBarMovesItsContent) {
     Object& viewport = box("viewport", {0.5f, 0.5f}, {0, 0}, {400, 300});
     Object& content = box("content", {0.5f, 1.0f}, {0, 0}, {400, 900}, &viewport);

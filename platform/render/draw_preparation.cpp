@@ -1,0 +1,40 @@
+// Readying a scene built in the background for drawing: its meshes and pictures go to the GPU
+// while the loading screen still shows, instead of all at once in the new scene's first frame.
+#include "platform/core/object.h"
+#include "platform/core/scene.h"
+#include "platform/render/gpu_resources.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/particle_system.h"
+#include "platform/render/render_backend.h"
+#include "platform/render/renderer.h"
+#include "platform/render/sprite_renderer.h"
+
+namespace platform {
+namespace {
+
+void upload(GpuResources& gpu, const MeshPtr& mesh, const MaterialPtr& material) {
+    if (mesh && !mesh->indices.empty()) gpu.mesh(mesh);
+    if (material) gpu.texture(material->mainTexture);
+}
+
+}  // namespace
+
+void Renderer::sceneStaged(Scene& scene) {
+    GpuResources* gpu = backend_ != nullptr ? backend_->resources() : nullptr;
+    if (gpu == nullptr) return;
+    for (const auto& object : scene.objects()) {
+        for (const auto& component : object->components()) {
+            if (const auto* m = dynamic_cast<const MeshRenderer*>(component.get())) {
+                upload(*gpu, m->mesh, m->sharedMaterial);
+            } else if (const auto* s = dynamic_cast<const SkinnedMeshRenderer*>(component.get())) {
+                upload(*gpu, s->sharedMesh, s->sharedMaterial);
+            } else if (const auto* sprite = dynamic_cast<const SpriteRenderer*>(component.get())) {
+                gpu->texture(sprite->sprite);
+            } else if (const auto* particles = dynamic_cast<const ParticleSystem*>(component.get())) {
+                gpu->texture(particles->texture);
+            }
+        }
+    }
+}
+
+}  // namespace platform
