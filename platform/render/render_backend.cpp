@@ -106,7 +106,9 @@ std::optional<std::string> RenderBackend::start(int shadowMapSize, const RenderS
     for (int variant = 0; variant < kMeshVariants; ++variant) {
         const bool lit = variant >= 2, textured = variant % 2 == 1, flatNormals = lit && ((variant - 2) & 2) != 0;
         const bool sunless = lit && ((variant - 2) & 4) != 0;
-        if (auto error = buildProgram(meshShader(lit, textured, flatNormals, sunless, shadowTaps), &meshPrograms_[variant]))
+        if (auto error =
+                buildProgram(meshShader(lit, textured, flatNormals, sunless, shadowTaps, settings.quality != RenderQuality::Low),
+                             &meshPrograms_[variant]))
             return error;
     }
     for (auto [source, program] : {std::pair{shadowShader(), &shadowProgram_}, std::pair{frostOverlayShader(), &frostProgram_},

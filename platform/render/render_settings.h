@@ -11,7 +11,7 @@ namespace platform {
 class Settings;
 class SettingsSchema;
 
-// low:    shadows of one filtered lookup (2 x 2 texels) in a 1024-texel map
+// low:    shadows of one filtered lookup (2 x 2 texels) in a 1024-texel map; no rim light
 // medium: shadows softened over 4 lookups (4 x 4 texels) in a 1024-texel map; edges (when
 //         smoothed) blended with their nearest neighbours along the edge
 // high:   shadows softened over 8 lookups in a 2048-texel map; edges blended over a longer reach

@@ -119,8 +119,10 @@ constexpr const char* kMeshFragmentMain = R"(void main() {
         light += u_sunColor * (max(dot(n, u_sunDirection), 0.0) * sunVisibility(n));
 #endif
         light += u_fillColor * max(dot(n, u_fillDirection), 0.0);
+#ifdef RIM_LIGHT
         float edgeOn = 1.0 - abs(dot(n, u_viewDir));
         light += u_rimColor * (u_rim * edgeOn * edgeOn * edgeOn);
+#endif
         for (int i = 0; i < u_pointCount; ++i) {
             vec3 toLight = u_pointPosInvRange[i].xyz - v_worldPos;
             float d2 = max(dot(toLight, toLight), 1e-8);
@@ -146,7 +148,7 @@ std::string meshShaderName(bool lit, bool textured, bool flatNormals, bool sunle
 
 }  // namespace
 
-ShaderSource meshShader(bool lit, bool textured, bool flatNormals, bool sunless, int shadowTaps) {
+ShaderSource meshShader(bool lit, bool textured, bool flatNormals, bool sunless, int shadowTaps, bool rimLight) {
     ShaderSource s;
     s.name = meshShaderName(lit, textured, flatNormals, sunless);
     // What is the same over a triangle is not interpolated: the rasteriser sets up and blends
@@ -158,8 +160,8 @@ ShaderSource meshShader(bool lit, bool textured, bool flatNormals, bool sunless,
     // given per draw: only the lamps that reach the draw's meshes.
     s.fragment = std::string("#version 300 es\n") + (lit ? "#define LIT 1\n" : "") + (textured ? "#define TEXTURED 1\n" : "") +
                  (lit && sunless ? "#define SUNLESS 1\n" : "") + "#define SHADOW_TAPS " + std::to_string(shadowTaps) + "\n" +
-                 "precision highp float;\n" + normalQualifier + "in vec3 v_normal;\n" + kMeshFragmentInputs + kSunVisibility +
-                 kMeshFragmentMain;
+                 (rimLight ? "#define RIM_LIGHT 1\n" : "") + "precision highp float;\n" + normalQualifier +
+                 "in vec3 v_normal;\n" + kMeshFragmentInputs + kSunVisibility + kMeshFragmentMain;
     return s;
 }
 

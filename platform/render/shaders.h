@@ -12,8 +12,9 @@ inline constexpr int kMaxPointLights = 8;
 // branch).
 // `flatNormals`: one normal per triangle (flat-shaded meshes), not interpolated. `sunless`:
 // without the sun and its shadow lookup, for faces turned from it or while it is off.
-// `shadowTaps`: filtered shadow-map lookups per pixel (1, 4 or 8), as the quality asks.
-ShaderSource meshShader(bool lit, bool textured, bool flatNormals, bool sunless, int shadowTaps = 1);
+// `shadowTaps`: filtered shadow-map lookups per pixel (1, 4 or 8), as the quality asks;
+// `rimLight`: the scene's rim light on the materials that take it (left out at the low quality).
+ShaderSource meshShader(bool lit, bool textured, bool flatNormals, bool sunless, int shadowTaps = 1, bool rimLight = false);
 inline constexpr int kMeshVariants = 10;
 // 0, 1: unlit (plain, textured); 2..9: lit, + 1 textured, + 2 flat normals, + 4 sunless.
 inline int meshVariant(bool lit, bool textured, bool flatNormals, bool sunless) {
