@@ -29,6 +29,29 @@ std::shared_ptr<const ImageData> discPicture() {
     return disc;
 }
 
+std::shared_ptr<const ImageData> ringPicture() {
+    static const std::shared_ptr<const ImageData> ring = [] {
+        auto image = std::make_shared<ImageData>();
+        const int n = 128;
+        const float width = 0.11f;  // of the radius
+        image->width = n;
+        image->height = n;
+        image->rgba.assign(size_t(n * n * 4), 255);
+        for (int y = 0; y < n; ++y) {
+            for (int x = 0; x < n; ++x) {
+                const float dx = (float(x) + 0.5f) / float(n) * 2.0f - 1.0f;
+                const float dy = (float(y) + 0.5f) / float(n) * 2.0f - 1.0f;
+                const float r = std::sqrt(dx * dx + dy * dy);
+                const float outer = (1.0f - r) * float(n) * 0.5f;
+                const float inner = (r - (1.0f - width)) * float(n) * 0.5f;
+                image->rgba[size_t((y * n + x) * 4 + 3)] = uint8_t(255.0f * platform::clamp01(std::min(outer, inner)));
+            }
+        }
+        return image;
+    }();
+    return ring;
+}
+
 std::shared_ptr<const ImageData> emptyMagazinePicture() {
     static const std::shared_ptr<const ImageData> icon = [] {
         auto image = std::make_shared<ImageData>();

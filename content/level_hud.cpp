@@ -1,6 +1,12 @@
 #include "content/level_hud.h"
 
+#include <sstream>
+#include <string>
+
 #include "content/ui_layouts.h"
+#include "hud/AspectRatioFixer.h"
+#include "hud/HudUnderPanels.h"
+#include "hud/TurnSidewaysHint.h"
 #include "platform/core/object.h"
 #include "platform/core/scene.h"
 #include "platform/ui/button.h"
@@ -13,6 +19,27 @@
 namespace content {
 
 using namespace platform;
+
+namespace {
+
+// The HUD's left and right edge groups are the layout's strings "HudLeft" and "HudRight": node
+// paths parted by commas.
+std::vector<Ref<RectTransform>> edgeGroup(const UiLayout& layout, const UiNodes& nodes, const char* key) {
+    std::vector<Ref<RectTransform>> group;
+    std::stringstream paths(layout.string(key));
+    std::string path;
+    while (std::getline(paths, path, ',')) {
+        const size_t first = path.find_first_not_of(' ');
+        if (first == std::string::npos) continue;
+        path = path.substr(first, path.find_last_not_of(' ') - first + 1);
+        if (Object* node = nodes.node(path)) {
+            if (RectTransform* rect = node->getComponent<RectTransform>()) group.emplace_back(rect);
+        }
+    }
+    return group;
+}
+
+}  // namespace
 
 LevelHud buildLevelHud(Scene& scene) {
     LevelHud hud;
@@ -45,6 +72,29 @@ LevelHud buildLevelHud(Scene& scene) {
     hud.noAmmoSign = nodes.get<Image>("NoAmmoSign");
     hud.leftEnemyIndicator = nodes.get<Image>("LeftEnemyIndicator");
     hud.rightEnemyIndicator = nodes.get<Image>("RightEnemyIndicator");
+
+    // Wider and narrower screens than 16:9 move the edge groups outward, inside the safe area.
+    if (hud.canvas != nullptr) {
+        auto& fixer = hud.canvas->addComponent<hud::AspectRatioFixer>();
+        fixer.HudLeft = edgeGroup(*layout, nodes, "HudLeft");
+        fixer.HudRight = edgeGroup(*layout, nodes, "HudRight");
+        if (Object* safe = nodes.node("SafeArea")) fixer.safeArea = safe->getComponent<RectTransform>();
+        hud.aspectRatioFixer = &fixer;
+
+        // Under an open panel the HUD steps back; the score (counted into by the tally) and the
+        // blood overlay (a material of its own) keep their look.
+        auto& under = hud.canvas->addComponent<hud::HudUnderPanels>();
+        under.shade = std::make_shared<UiMaterial>();
+        for (Image* image : hud.canvas->getComponentsInChildren<Image>(true)) {
+            if (!image->material) image->material = under.shade;
+        }
+        for (Text* text : hud.canvas->getComponentsInChildren<Text>(true)) {
+            if (text != hud.scoreText) text->material = under.shade;
+        }
+        hud.underPanels = &under;
+
+        hud.canvas->addComponent<hud::TurnSidewaysHint>().hint = nodes.node("TurnHint");
+    }
     return hud;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The level's heads-up display, built from assets/ui/hud.json (laid out for a phone held
-// sideways): the aim joystick on the left, fire, focus, action, grab and execute on the right,
+// sideways, kept whole on every screen shape and widened by hud/AspectRatioFixer): the aim
+// joystick on the left, fire, focus, action, grab and execute on the right,
 // the health and focus bars, the ammunition display (3D cartridges and magazine icons, built by
 // content/ammo_display), the action-point counter, the score, the wave banner, the no-ammunition sign
 // and the blood overlay. Parts the layout lacks stay null (each is logged once).
@@ -17,6 +18,11 @@ class Slider;
 class Text;
 struct UiMaterial;
 }  // namespace platform
+
+namespace hud {
+class AspectRatioFixer;
+class HudUnderPanels;
+}  // namespace hud
 
 namespace content {
 
@@ -43,6 +49,8 @@ struct LevelHud {
     platform::Image* leftEnemyIndicator = nullptr;
     platform::Image* rightEnemyIndicator = nullptr;
     std::shared_ptr<platform::UiMaterial> bloodOverlay;
+    hud::AspectRatioFixer* aspectRatioFixer = nullptr;
+    hud::HudUnderPanels* underPanels = nullptr;  // dims the HUD while a panel is open
 };
 
 LevelHud buildLevelHud(platform::Scene& scene);

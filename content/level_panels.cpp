@@ -6,7 +6,9 @@
 #include "content/item_pictures.h"
 #include "content/level_hud.h"
 #include "content/ui_layouts.h"
+#include "hud/HudUnderPanels.h"
 #include "match/MasterScript.h"
+#include "platform/audio/audio_source.h"
 #include "platform/core/scene.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
@@ -14,6 +16,7 @@
 #include "platform/ui/text.h"
 #include "player/Player1Controls.h"
 #include "screens/CurrencyMenuScript.h"
+#include "screens/ShopCardLook.h"
 #include "screens/ShopMenuScript.h"
 #include "screens/ShopOnClickScript.h"
 #include "screens/VerdictSystemScript.h"
@@ -92,9 +95,10 @@ const ItemInfo kOnSale[] = {
 const ItemInfo kUnlockable[] = {{"Suit-Up", "UnlockSuit"}, {"Laser", "UnlockLaser"}, {"Beard-Up", "UnlockBeard"}};
 
 // An item card: the layout's "ItemCard" with the item's picture, name and blurb (the layout's
-// strings "<item>.name" and "<item>.blurb").
-Object* buildItemTemplate(Scene& scene, const UiLayout& layout, const ItemInfo& info,
-                          const std::shared_ptr<UiMaterial>& material) {
+// strings "<item>.name" and "<item>.blurb"), greyed when it cannot be bought and flashing with
+// a chime when it is.
+Object* buildItemTemplate(Scene& scene, const UiLayout& layout, const ItemInfo& info, const screens::ShopMenuScript& shop) {
+    const std::shared_ptr<UiMaterial>& material = shop.fadeInAndOut;
     const UiNodes card = buildUiTemplate(scene, layout, "ItemCard", info.name);
     Object* item = card.root();
     if (item == nullptr) return nullptr;
@@ -103,6 +107,10 @@ Object* buildItemTemplate(Scene& scene, const UiLayout& layout, const ItemInfo& 
     if (Image* picture = card.get<Image>("Picture")) picture->picture = itemPicture(info.name);
     if (Text* name = card.get<Text>("Name")) name->text = layout.string(std::string(info.name) + ".name");
     if (Text* blurb = card.get<Text>("Blurb")) blurb->text = layout.string(std::string(info.name) + ".blurb");
+    auto& look = item->addComponent<screens::ShopCardLook>();
+    look.flash = card.get<Image>("Flash");
+    look.sound = shop.object().getComponent<AudioSource>();
+    if (const Text* coins = shop.coinAmount.get()) look.coinAmount = coins->object();
     shareMaterial(*item, material);
     return item;
 }
@@ -113,6 +121,7 @@ screens::ShopMenuScript* buildShop(Scene& scene, Object& canvas) {
     if (panel == nullptr) return nullptr;
     auto& shop = panel->addComponent<screens::ShopMenuScript>();
     shop.fadeInAndOut = clearWhite();
+    panel->addComponent<AudioSource>();  // the purchases' chime
 
     const UiNodes card = panelNodes.under("Card");
     shop.coinAmount = card.get<Text>("CoinAmount");
@@ -126,9 +135,9 @@ screens::ShopMenuScript* buildShop(Scene& scene, Object& canvas) {
 
     const UiLayout& layout = *gameLayout("shop");
     for (const ItemInfo& info : kOnSale) {
-        if (Object* item = buildItemTemplate(scene, layout, info, shop.fadeInAndOut)) shop.Items.emplace_back(*item);
+        if (Object* item = buildItemTemplate(scene, layout, info, shop)) shop.Items.emplace_back(*item);
     }
-    for (size_t i = 0; i < 3; ++i) shop.AllItems[i] = buildItemTemplate(scene, layout, kUnlockable[i], shop.fadeInAndOut);
+    for (size_t i = 0; i < 3; ++i) shop.AllItems[i] = buildItemTemplate(scene, layout, kUnlockable[i], shop);
     return &shop;
 }
 
@@ -152,6 +161,15 @@ screens::VerdictSystemScript* buildVerdict(Scene& scene, Object& canvas) {
     verdict.TotallimbShots = nodes.get<Text>("LimbShots");
     verdict.Totalexecutions = nodes.get<Text>("Executions");
     verdict.verdictText = nodes.get<Text>("VerdictBox/VerdictText");
+    verdict.verdictBox = nodes.node("VerdictBox");
+    const UiLayout& layout = *gameLayout("verdict");
+    verdict.headline = nodes.get<Text>("Headline");
+    verdict.wonHeadline = layout.string("headline.won");
+    verdict.lostHeadline = layout.string("headline.lost");
+    verdict.bonusText = nodes.get<Text>("Bonus");
+    verdict.bonusPrefix = layout.string("bonus");
+    verdict.unlockedItemName = nodes.get<Text>("UnlockedItemPanel/Card/ItemName");
+    for (size_t i = 0; i < verdict.itemNames.size(); ++i) verdict.itemNames[i] = layout.string("unlocked." + std::to_string(i));
     if (Button* leave = nodes.get<Button>("ContinueButton")) {
         leave->onClick.add(verdict, "ToMainMenu");
         verdict.continueButton = leave;
@@ -211,6 +229,7 @@ LevelPanels buildLevelPanels(Scene& scene) {
 
 void wireLevelPanels(const LevelPanels& panels, match::MasterScript& master, player::Player1Controls& hitman,
                      const LevelHud& hud) {
+    if (hud.underPanels != nullptr) hud.underPanels->master = master;
     if (panels.tally != nullptr) {
         master.currencyPanel = panels.tally->object();
         panels.tally->master = master;

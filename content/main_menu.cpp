@@ -1,18 +1,25 @@
 #include "content/main_menu.h"
 
 #include <functional>
+#include <string>
 
+#include "content/menu_art.h"
 #include "content/ui_layouts.h"
 #include "content/volume_slider.h"
+#include "frontend/ARTrblb.h"
+#include "frontend/ButtonAnimation.h"
 #include "frontend/MainMenuScript.h"
 #include "frontend/MenuPages.h"
+#include "frontend/ScrollingText.h"
+#include "frontend/StepEachFrame.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene.h"
-#include "platform/device/device_module.h"
 #include "platform/render/camera.h"
 #include "platform/settings/settings.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/scrollbar.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
 #include "platform/ui/toggle.h"
@@ -20,6 +27,8 @@
 namespace content {
 
 using namespace platform;
+using frontend::ARTrblb;
+using frontend::ButtonAnimation;
 using frontend::MainMenuScript;
 using frontend::MenuLinks;
 using frontend::MenuPages;
@@ -64,6 +73,45 @@ MenuLinks linksFrom(const Settings* settings) {
     return links;
 }
 
+// What every menu button's behaviour shares: the menu, its pages and the buttons that lead there.
+struct ButtonWiring {
+    Ref<MainMenuScript> menu;
+    Ref<Object> mainMenu, optionsMenu, extrasMenu, optionsButton, extrasButton;
+};
+
+// Every button of the menu gets its flicker and flash; the click starts the flash, and for the
+// buttons marked Start or Exit it starts a run or quits (ButtonAnimation::clicked).
+ButtonAnimation* animate(Object* node, const ButtonWiring& wiring) {
+    if (node == nullptr) return nullptr;
+    Button* button = node->getComponent<Button>();
+    if (button == nullptr) return nullptr;
+    ButtonAnimation& anim = node->addComponent<ButtonAnimation>();
+    anim.menuScript = wiring.menu;
+    anim.mainMenu = wiring.mainMenu;
+    anim.optionsMenu = wiring.optionsMenu;
+    anim.extrasMenu = wiring.extrasMenu;
+    anim.optionsButton = wiring.optionsButton;
+    anim.extrasButton = wiring.extrasButton;
+    if (Object* label = node->find("Label")) {
+        if (Text* text = label->getComponent<Text>()) {
+            anim.txt = Ref<Text>(text);
+            anim.colortxt = text->color.r;  // the caption's grey, from the layout
+        }
+    }
+    button->onClick.add(call(Ref<ButtonAnimation>(&anim), &ButtonAnimation::clicked));
+    return &anim;
+}
+
+// A page of the extras whose long text scrolls by its bar.
+void scrollingPage(const UiNodes& page, std::string_view textName) {
+    Text* body = page.get<Text>("Card/Body");
+    if (body == nullptr) return;
+    auto& scrolling = body->object().addComponent<frontend::ScrollingText>();
+    scrolling.text = Ref<Text>(body);
+    scrolling.bar = refTo(page.get<Scrollbar>("Card/Scroll"));
+    scrolling.setContent(extrasText(textName));
+}
+
 }  // namespace
 
 void buildMainMenu(Scene& scene) {
@@ -96,14 +144,9 @@ void buildMainMenu(Scene& scene) {
         menu.menuButtons.push_back(nodeRef(main, path));
     menu.ostrelCoinText = refTo(main.get<Text>("Coins/Amount"));
     menu.highScoreText = refTo(main.get<Text>("HighScore"));
-    onClick(main, "Buttons/Start", call(menuRef, &MainMenuScript::StartGame));
     onClick(main, "Buttons/Options", call(pagesRef, &MenuPages::showOptions));
     onClick(main, "Buttons/Controls", call(menuRef, &MainMenuScript::enableControlImage));
     onClick(main, "Buttons/Extras", call(pagesRef, &MenuPages::showExtras));
-    Engine* engine = &scene.engine();
-    onClick(main, "Buttons/Exit", [engine] {
-        if (auto* device = engine->service<DeviceModule>()) device->quit();
-    });
 
     // The options page: the toggles store their keys; the level applies them.
     const UiNodes options = nodes.under("OptionsPage/Card");
@@ -117,16 +160,30 @@ void buildMainMenu(Scene& scene) {
     addVolumeSliders(options, "Rows");  // the sound is heard at once, in the menu too
     onClick(options, "Back", call(pagesRef, &MenuPages::back));
 
-    // The extras page: the five links.
-    const UiNodes extras = nodes.under("ExtrasPage/Card");
+    // The extras page: its five entries pick the sub-page shown (by the selected entry's name),
+    // the gallery slides between its two pages, the texts scroll, the community page links out.
+    const UiNodes extras = nodes.under("ExtrasPage");
     pages.extrasMenu = nodeRef(nodes, "ExtrasPage");
-    pages.firstExtra = nodeRef(extras, "Links/Paypal");
-    onClick(extras, "Links/Paypal", call(menuRef, &MainMenuScript::OpenPaypal));
-    onClick(extras, "Links/Youtube", call(menuRef, &MainMenuScript::OpenYoutube));
-    onClick(extras, "Links/Discord", call(menuRef, &MainMenuScript::OpenDiscord));
-    onClick(extras, "Links/Twitter", call(menuRef, &MainMenuScript::OpenTwitter));
-    onClick(extras, "Links/Deviantart", call(menuRef, &MainMenuScript::OpenDeviantart));
+    pages.firstExtra = nodeRef(extras, "Tabs/Art");
+    const UiNodes community = extras.under("Contents/Community/Card");
+    onClick(community, "Links/Paypal", call(menuRef, &MainMenuScript::OpenPaypal));
+    onClick(community, "Links/Youtube", call(menuRef, &MainMenuScript::OpenYoutube));
+    onClick(community, "Links/Discord", call(menuRef, &MainMenuScript::OpenDiscord));
+    onClick(community, "Links/Twitter", call(menuRef, &MainMenuScript::OpenTwitter));
+    onClick(community, "Links/Deviantart", call(menuRef, &MainMenuScript::OpenDeviantart));
+    if (Text* body = community.get<Text>("Body")) body->text = extrasText("community");
     onClick(extras, "Back", call(pagesRef, &MenuPages::back));
+    scrollingPage(extras.under("Contents/Update"), "update");
+    scrollingPage(extras.under("Contents/Design"), "design");
+    scrollingPage(extras.under("Contents/Log"), "log");
+    if (Object* art = extras.node("Contents/Art")) {
+        ARTrblb& gallery = art->addComponent<ARTrblb>();
+        gallery.art = refTo(extras.get<RectTransform>("Contents/Art/Gallery/Strip"));
+        gallery.distanceUnit = refTo(extras.get<RectTransform>("Contents/Art/Gallery/PageMarker"));
+        const Ref<ARTrblb> galleryRef(&gallery);
+        onClick(extras, "Contents/Art/GoLeft", call(galleryRef, &ARTrblb::GoLeft));
+        onClick(extras, "Contents/Art/GoRight", call(galleryRef, &ARTrblb::GoRight));
+    }
 
     // The controls picture.
     menu.controlsImage = nodeRef(nodes, "ControlsPicture");
@@ -144,6 +201,32 @@ void buildMainMenu(Scene& scene) {
     menu.loadingScreen = nodeRef(nodes, "LoadingScreen");
     menu.loadSlider = refTo(nodes.get<Slider>("LoadingScreen/LoadSlider"));
     menu.progressText = refTo(nodes.get<Text>("LoadingScreen/ProgressText"));
+
+    // The splash: the engine logo over the splash pictures over the black fade.
+    menu.enginelogofade = refTo(nodes.get<Image>("EngineLogo"));
+    menu.splashScreen = refTo(nodes.get<Image>("Splash"));
+    menu.splashscreenimages = splashPictures();
+    // The pictures not read yet are read one a frame, long before the splash shows them.
+    camera.addComponent<frontend::StepEachFrame>().step = [] { return readNextMenuPicture(); };
+
+    // Every button's flicker and flash. The extras page's back button, shown whenever the page
+    // is, carries the switching of its sub-pages and their scrolling.
+    ButtonWiring wiring{menuRef, pages.mainMenu, pages.optionsMenu, pages.extrasMenu, pages.optionsButton, pages.extrasButton};
+    if (Object* root = nodes.root()) {
+        for (Button* button : root->getComponentsInChildren<Button>()) animate(&button->object(), wiring);
+    }
+    if (auto* start = main.get<ButtonAnimation>("Buttons/Start")) start->Start = true;
+    if (auto* optionsEntry = main.get<ButtonAnimation>("Buttons/Options")) optionsEntry->Options = true;
+    if (auto* controls = main.get<ButtonAnimation>("Buttons/Controls")) controls->Controls = true;
+    if (auto* exit = main.get<ButtonAnimation>("Buttons/Exit")) exit->Exit = true;
+    if (ButtonAnimation* switcher = extras.get<ButtonAnimation>("Back")) {
+        switcher->Extras = true;
+        for (const char* entry : {"Art", "Community", "Update", "Design", "Log"}) {
+            switcher->extrasContents.push_back(nodeRef(extras, std::string("Contents/") + entry));
+            pages.extrasEntries.push_back(nodeRef(extras, std::string("Tabs/") + entry));
+        }
+        pages.extrasSwitcher = Ref<ButtonAnimation>(switcher);
+    }
 }
 
 }  // namespace content

@@ -7,6 +7,7 @@
 #include "content/hud_pictures.h"
 #include "content/indicator_pictures.h"
 #include "content/item_pictures.h"
+#include "content/menu_art.h"
 #include "platform/core/log.h"
 
 namespace content {
@@ -26,14 +27,21 @@ std::map<std::string, std::shared_ptr<const platform::UiLayout>, std::less<>>& c
 
 const platform::UiPictureBook& gamePictures() {
     static const platform::UiPictureBook book = {
-        {"disc", discPicture()}, {"empty magazine", emptyMagazinePicture()}, {"magazine", magazinePicture()},
-        {"coin", coinPicture()}, {"edge glow left", edgeGlowPicture(true)},  {"edge glow right", edgeGlowPicture(false)},
+        {"disc", discPicture()},
+        {"ring", ringPicture()},
+        {"empty magazine", emptyMagazinePicture()},
+        {"magazine", magazinePicture()},
+        {"coin", coinPicture()},
+        {"edge glow left", edgeGlowPicture(true)},
+        {"edge glow right", edgeGlowPicture(false)},
     };
     return book;
 }
 
 platform::UiLayoutLoad loadGameLayout(std::string_view name) {
-    return platform::loadUiLayout(folder() + "/" + std::string(name) + ".json", gamePictures());
+    // Only the menu names the menu's own pictures, so only it waits for them to be read.
+    const platform::UiPictureBook& pictures = name == "main_menu" ? menuPictures() : gamePictures();
+    return platform::loadUiLayout(folder() + "/" + std::string(name) + ".json", pictures);
 }
 
 const platform::UiLayout* gameLayout(std::string_view name) {

@@ -43,9 +43,17 @@ platform::ProfileStore* MainMenuScript::store() const { return engine().service<
 void MainMenuScript::onCreate() {
     engine().time().setTimeScale(1.0f);
     highScore = 0.0f;
-    if (platform::Image* logo = enginelogofade.get()) logo->object().setActive(true);
+    // The splash covers the menu from the first frame: the logo over the first picture over black.
+    if (platform::Image* logo = enginelogofade.get()) {
+        logo->object().setActive(true);
+        logo->color.a = alphau;
+    }
     if (platform::Image* fade = fadeObj.get()) fade->object().setActive(true);
-    if (platform::Image* splash = splashScreen.get()) splash->object().setActive(true);
+    if (platform::Image* splash = splashScreen.get()) {
+        splash->object().setActive(true);
+        if (!splashscreenimages.empty()) splash->picture = splashscreenimages.front();
+    }
+    colourSplash();
 
     // The controls picture fades as one: every image and text under it keeps the colour the
     // layout gave it, scaled by the picture's opacity.
@@ -105,7 +113,7 @@ void MainMenuScript::onUpdate() {
     if (splashScreenLock && (input->getButton("AP1") || input->getButtonDown("Escape") || input->getKeyDown("space") ||
                              input->getMouseButtonDown(0))) {
         skipSplashScreen = true;
-        speedLogos = 0.2f;
+        speedLogos = kSkippedSpeed;
     }
 
     refreshControlsPicture();
@@ -223,18 +231,50 @@ void MainMenuScript::OpenTwitter() { openLink(links.twitter); }
 void MainMenuScript::OpenDeviantart() { openLink(links.deviantart); }
 
 platform::Sequence MainMenuScript::splashscreenanimation() {
-    // The splash pictures are not part of the menu yet: the menu opens at once, with the fade
-    // image clear, and the splash's ending runs as it will after the pictures.
-    alphaf = 0.0f;
-    if (platform::Image* fade = fadeObj.get()) fade->color = Vec4(0.0f, 0.0f, 0.0f, alphaf);
+    splashPicture_ = -1;
+    fadeStep_ = -1;
+    // The engine logo fades over its frames; a skip only fades it faster.
+    for (int frame = 0; frame < kLogoFrames; ++frame) {
+        alphau -= speedLogos;
+        if (platform::Image* logo = enginelogofade.get()) logo->color.a = alphau;
+        co_await platform::nextFrame();
+    }
+    if (platform::Image* logo = enginelogofade.get()) logo->object().setActive(false);
+
+    // The pictures play in order; once skipped, the rest go by in this frame.
+    for (size_t i = 0; i < splashscreenimages.size(); ++i) {
+        splashPicture_ = int(i);
+        if (platform::Image* splash = splashScreen.get()) splash->picture = splashscreenimages[i];
+        if (!skipSplashScreen) co_await platform::waitSeconds(kPictureSeconds);
+    }
+    if (!skipSplashScreen) co_await platform::waitSeconds(kHoldSeconds);
+
+    // The splash picture fades first; past step 20 (or once skipped) the black fade image fades
+    // with it. Once the fade image is clear the steps left run in this frame, leaving `alphaf`
+    // below 0.
+    for (int step = 0; step < kFadeSteps; ++step) {
+        fadeStep_ = step;
+        alphas -= speedLogos;
+        if (step > kFadeImageFromStep || skipSplashScreen) alphaf -= speedLogos;
+        colourSplash();
+        if (alphaf > 0.0f) co_await platform::waitSeconds(kFadeStepSeconds);
+    }
     endSplash();
-    co_return;
+}
+
+void MainMenuScript::colourSplash() {
+    if (platform::Image* splash = splashScreen.get()) splash->color = Vec4(1.0f, 1.0f, 1.0f, alphas);
+    if (platform::Image* fade = fadeObj.get()) fade->color = Vec4(0.0f, 0.0f, 0.0f, alphaf);
 }
 
 void MainMenuScript::endSplash() {
     splashScreenLock = false;
     lockButtons(false);
     if (platform::Image* splash = splashScreen.get()) splash->object().scene().destroy(splash->object());
+    creditRunWinnings();
+}
+
+void MainMenuScript::creditRunWinnings() {
     platform::ProfileStore* profile = store();
     if (profile == nullptr) return;
     const int won = profile->getInt(keys::kWonOstrelCoins);

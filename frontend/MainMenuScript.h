@@ -5,10 +5,13 @@
 // fade to black, the level loaded in the background behind a progress bar), the outward links
 // and the development wipe key.
 //
-// The splash that opens the menu hangs on `splashscreenanimation()`: while it runs it holds
-// `splashScreenLock` (the menu's buttons stay locked) and it leaves `alphaf`, the fade image's
-// opacity, where the fade to the level starts from. It ends in `endSplash()`, which credits the
-// last run's winnings.
+// The splash that opens the menu is `splashscreenanimation()`: the engine logo fades over 30
+// frames, the 24 splash pictures play at 0.05 s each, the last holds for a second, then the
+// splash picture and the black fade image fade out. While it runs it holds `splashScreenLock`
+// (the menu's buttons stay locked); a key, a click or the pad skips it. It leaves `alphaf`, the
+// fade image's opacity, below 0, where the fade to the level starts from, and ends in
+// `endSplash()`, which opens the lock and credits the last run's winnings
+// (`creditRunWinnings()`).
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,6 +29,7 @@ class Toggle;
 class Slider;
 class Selectable;
 class SceneLoad;
+struct ImageData;
 class ProfileStore;
 }  // namespace platform
 
@@ -48,6 +52,16 @@ public:
     static constexpr float kControlsSmoothTime = 0.03f;
     static constexpr float kFadeTarget = 1.15f;
     static constexpr float kFadeSmoothTime = 0.3f;
+    // The splash's timing: the logo's frames, each picture's time, the hold on the last one,
+    // the fade's steps and the time between them, and the step from which the black fade image
+    // fades with the splash picture.
+    static constexpr int kLogoFrames = 30;
+    static constexpr double kPictureSeconds = 0.05;
+    static constexpr double kHoldSeconds = 1.0;
+    static constexpr int kFadeSteps = 48;
+    static constexpr double kFadeStepSeconds = 0.05;
+    static constexpr int kFadeImageFromStep = 20;  // steps above it fade the black image too
+    static constexpr float kSkippedSpeed = 0.2f;
 
     // Options and menu.
     platform::Ref<platform::Toggle> VibrationToggle;
@@ -71,6 +85,7 @@ public:
     // The splash's share of the menu.
     platform::Ref<platform::Image> enginelogofade;
     platform::Ref<platform::Image> splashScreen;
+    std::vector<std::shared_ptr<const platform::ImageData>> splashscreenimages;  // the 24 pictures, in order
     bool splashScreenLock = false;
     bool skipSplashScreen = false;
     float alphas = 1.0f;
@@ -117,6 +132,13 @@ public:
     platform::Sequence splashscreenanimation();
     // The splash's last step: the lock opens, the splash image goes, the winnings are credited.
     void endSplash();
+    // Where the splash hands over the last run's winnings ("WonOstrelCoins" into "OstrelCoins",
+    // then 0), once the menu is unlocked.
+    void creditRunWinnings();
+    // The splash step under way, for what watches it: the picture shown (0..23, -1 during the
+    // logo) and the fade step (-1 before the fade).
+    int splashPicture() const { return splashPicture_; }
+    int fadeStep() const { return fadeStep_; }
 
     // The menu waits for the player: created, splash over, no run being started.
     bool idle() const { return started_ && !splashScreenLock && !starting_; }
@@ -146,7 +168,11 @@ private:
         platform::Vec4 color;
     };
     std::vector<PictureGraphic> controlsGraphics_;
+    void colourSplash();
+
     float fadeVelocity_ = 0.0f;
+    int splashPicture_ = -1;
+    int fadeStep_ = -1;
     bool started_ = false;
     bool starting_ = false;
     std::shared_ptr<const platform::SceneLoad> load_;

@@ -1,5 +1,6 @@
 #include "frontend/MenuPages.h"
 
+#include "frontend/ButtonAnimation.h"
 #include "frontend/MainMenuScript.h"
 #include "platform/core/engine.h"
 #include "platform/core/object.h"
@@ -60,7 +61,13 @@ platform::Object* MenuPages::defaultSelection(Page page) const {
     switch (page) {
         case Page::Main: return startButton.get();
         case Page::Options: return firstOption.get();
-        case Page::Extras: return firstExtra.get();
+        case Page::Extras: {
+            const ButtonAnimation* switcher = extrasSwitcher.get();
+            const int shown = switcher != nullptr ? switcher->activeContent : -1;
+            if (shown >= 0 && size_t(shown) < extrasEntries.size() && extrasEntries[size_t(shown)])
+                return extrasEntries[size_t(shown)].get();
+            return firstExtra.get();
+        }
         case Page::Controls: return controlsClose.get();
         case Page::Ask: return askYes.get();
         case Page::Leaving: return nullptr;

@@ -16,6 +16,7 @@ class Object;
 namespace frontend {
 
 class MainMenuScript;
+class ButtonAnimation;
 
 class MenuPages : public platform::ComponentOf<MenuPages> {
 public:
@@ -35,6 +36,11 @@ public:
     platform::Ref<platform::Object> firstExtra;
     platform::Ref<platform::Object> controlsClose;
     platform::Ref<platform::Object> askYes;
+    // The extras page's entries in the order of its sub-pages, and the button that switches
+    // them: a selection lost on that page returns to the entry of the sub-page shown, so a click
+    // beside the controls does not turn the page.
+    std::vector<platform::Ref<platform::Object>> extrasEntries;
+    platform::Ref<ButtonAnimation> extrasSwitcher;
 
     void onStart() override;
     void onUpdate() override;

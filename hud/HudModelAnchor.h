@@ -2,8 +2,8 @@
 // Holds a small 3D model (the ammunition display's cartridges) in the main camera's view over a
 // node of the HUD: every frame after all updates its object takes the camera's rotation and
 // stands where the node's centre is seen, at the depth that makes `modelHeight` world units
-// cover the node's height. The HUD's canvas scales by the screen's height, so the model keeps
-// its size on every screen shape and only follows the node sideways.
+// cover the node's height, so the model is as large as the node on every screen shape and
+// follows it wherever the layout and the widening put it.
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
 

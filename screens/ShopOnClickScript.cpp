@@ -2,6 +2,7 @@
 
 #include "platform/core/scene.h"
 #include "player/Player1Controls.h"
+#include "screens/ShopCardLook.h"
 
 namespace screens {
 
@@ -28,7 +29,10 @@ bool ShopOnClickScript::invokeMethod(std::string_view name) {
         if (handler.name != name) continue;
         // A press in the frame the item was placed comes before its first frame: look now.
         if (!player) player = scene().findObjectOfType<player::Player1Controls>();
-        if (player::Player1Controls* p = player.get()) (p->*handler.purchase)();
+        player::Player1Controls* p = player.get();
+        if (p == nullptr) return true;
+        (p->*handler.purchase)();
+        if (ShopCardLook* look = object().getComponent<ShopCardLook>()) look->bought();
         return true;
     }
     return false;

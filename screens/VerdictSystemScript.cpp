@@ -129,6 +129,7 @@ platform::Sequence VerdictSystemScript::ProcessVerdict(bool PlayerWon) {
     platform::ProfileStore* store = engine().service<platform::ProfileStore>();
     match::MasterScript* m = master.get();
     if (m == nullptr) co_return;
+    setText(headline, PlayerWon ? wonHeadline : lostHeadline);
 
     // 1. Career totals first, so they count even when the screen is left at once.
     saveCareerTotals(store, *m);
@@ -250,6 +251,7 @@ platform::Sequence VerdictSystemScript::countBonus() {
     }
     FinalScore = NewScore;
     setText(TotalScore, "Total Score\n" + std::to_string(FinalScore));
+    setText(bonusText, bonusPrefix + std::to_string(TotalCount));
 }
 
 platform::Sequence VerdictSystemScript::fillUnlockMeters(platform::ProfileStore* store, const match::MasterScript& m) {
@@ -273,6 +275,7 @@ platform::Sequence VerdictSystemScript::fillUnlockMeters(platform::ProfileStore*
 
         if (store != nullptr && store->getInt(kUnlockFlags[item]) == 0 && total > meter(item).threshold) {
             if (platform::Object* panel = UnlockedItemPanel.get()) panel->setActive(true);
+            setText(unlockedItemName, itemNames[size_t(item)]);
             Unlocked = item;
             store->setInt(kUnlockFlags[item], 1);
             pauseVerdictSequence = true;
@@ -294,6 +297,7 @@ void VerdictSystemScript::payCoins(platform::ProfileStore* store, bool PlayerWon
 }
 
 platform::Sequence VerdictSystemScript::TypeText() {
+    if (platform::Object* box = verdictBox.get()) box->setActive(true);
     const std::string& line = VerdictLine[size_t(std::clamp(VerdictLineNumber, 0, kLineCount - 1))];
     size_t at = 0;
     while (at < line.size()) {

@@ -83,6 +83,18 @@ public:
     float UnlockableScale = 0.0f;
     platform::Vec4 UnlockableColor{1.0f, 1.0f, 1.0f, 0.0f};
 
+    // The screen's own labels around the counted rows (scene): the headline says whether the run
+    // was won or lost, the bonus line shows what the counted statistics add and the announcement
+    // names the item it unlocks; the box of the verdict line appears when the line starts.
+    platform::Ref<platform::Text> headline;
+    std::string wonHeadline;
+    std::string lostHeadline;
+    platform::Ref<platform::Text> bonusText;
+    std::string bonusPrefix;
+    platform::Ref<platform::Text> unlockedItemName;
+    std::array<std::string, 3> itemNames;  // beard, suit, laser
+    platform::Ref<platform::Object> verdictBox;
+
     void onCreate() override;
     void onStart() override;
     bool invokeMethod(std::string_view name) override;

@@ -1,7 +1,9 @@
 #pragma once
 // The root of a piece of interface. A screen canvas covers the window: its units are those of a
 // 1920x1080 landscape reference, scaled to the window by its height (so a wider screen shows
-// more units across); a world canvas stands in the scene where its object is, one unit per
+// more units across), or, with `fitReference`, by whichever side keeps the whole reference in the
+// window (the height on screens wider than 16:9, the width on narrower and portrait ones); a
+// world canvas stands in the scene where its object is, one unit per
 // world unit times the object's scale. Canvases draw in sort order, lower first.
 #include "platform/core/component.h"
 #include "platform/core/math.h"
@@ -16,6 +18,8 @@ public:
     Vec2 referenceResolution{1920.0f, 1080.0f};
     // 0 scales by width, 1 by height, between blends the two (logarithmically).
     float matchWidthOrHeight = 1.0f;
+    // The whole reference always fits: nothing laid out for it leaves the window.
+    bool fitReference = false;
 
     void onCreate() override;
 

@@ -15,6 +15,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/joystick.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/scrollbar.h"
 #include "platform/ui/text.h"
 #include "platform/ui/toggle.h"
 
@@ -279,6 +280,34 @@ public:
         return s;
     }
 
+    UiScrollbarDesc scrollbarPart(const Json& given) const {
+        const Json j = styled(given, "scrollbar");
+        onlyFields(j, "scrollbar", {"interactable", "navigable", "colours", "direction", "size", "value", "handle"});
+        UiScrollbarDesc s;
+        UiSelectableDesc base;
+        base.navigable = false;  // scroll bars are dragged, not navigated, unless the file says so
+        s.selectable = selectable(j, "scrollbar", base);
+        if (j.contains("direction")) {
+            s.direction = choice<SliderDirection>(j["direction"], "scrollbar.direction",
+                                                  {{"left-to-right", SliderDirection::LeftToRight},
+                                                   {"right-to-left", SliderDirection::RightToLeft},
+                                                   {"bottom-to-top", SliderDirection::BottomToTop},
+                                                   {"top-to-bottom", SliderDirection::TopToBottom}});
+        }
+        if (j.contains("size")) {
+            s.size = number(j["size"], "scrollbar.size");
+            if (!(s.size > 0.0f && s.size <= 1.0f))
+                fail("scrollbar.size", "expected a share in 0..1 above 0, got " + shown(j["size"]));
+        }
+        if (j.contains("value")) {
+            s.value = number(j["value"], "scrollbar.value");
+            if (!(s.value >= 0.0f && s.value <= 1.0f))
+                fail("scrollbar.value", "expected a value in 0..1, got " + shown(j["value"]));
+        }
+        if (j.contains("handle")) s.handle = text(j["handle"], "scrollbar.handle");
+        return s;
+    }
+
     UiToggleDesc togglePart(const Json& given) const {
         const Json j = styled(given, "toggle");
         onlyFields(j, "toggle", {"interactable", "navigable", "colours", "on", "checkmark"});
@@ -386,7 +415,7 @@ public:
         node_ = path;
         onlyFields(j, "",
                    {"name", "anchor", "pivot", "position", "size", "hidden", "image", "text", "button", "toggle", "slider",
-                    "joystick", "group", "children"});
+                    "scrollbar", "joystick", "group", "children"});
         bool stretch = false;
         if (j.contains("anchor")) n.anchorMin = n.anchorMax = point(j["anchor"], "anchor", "anchor", true, stretch);
         if (stretch) {
@@ -408,10 +437,12 @@ public:
         }
         if (j.contains("toggle")) n.toggle = togglePart(j["toggle"]);
         if (j.contains("slider")) n.slider = sliderPart(j["slider"]);
+        if (j.contains("scrollbar")) n.scrollbar = scrollbarPart(j["scrollbar"]);
         if (j.contains("joystick")) n.joystick = joystickPart(j["joystick"]);
         if (j.contains("group")) n.group = groupPart(j["group"]);
-        if (int(n.button.has_value()) + int(n.toggle.has_value()) + int(n.slider.has_value()) > 1) {
-            fail("", "a node holds one of button, toggle and slider");
+        if (int(n.button.has_value()) + int(n.toggle.has_value()) + int(n.slider.has_value()) + int(n.scrollbar.has_value()) >
+            1) {
+            fail("", "a node holds one of button, toggle, slider and scrollbar");
         }
         if (n.image && n.text) fail("", "a node holds an image or a text, not both (put the text in a child)");
         if (j.contains("children")) {
@@ -424,6 +455,7 @@ public:
         }
         if (n.slider && !n.slider->fill.empty()) below(n, n.slider->fill, "slider.fill");
         if (n.slider && !n.slider->handle.empty()) below(n, n.slider->handle, "slider.handle");
+        if (n.scrollbar && !n.scrollbar->handle.empty()) below(n, n.scrollbar->handle, "scrollbar.handle");
         if (n.toggle && !n.toggle->checkmark.empty()) below(n, n.toggle->checkmark, "toggle.checkmark");
         if (n.joystick) below(n, n.joystick->knob, "joystick.knob");
         return n;
@@ -444,7 +476,7 @@ public:
         if (root.contains("buttonStyles")) readButtonStyles(root["buttonStyles"]);
         if (root.contains("canvas")) {
             const Json& c = object(root["canvas"], "canvas");
-            onlyFields(c, "canvas", {"name", "sortOrder", "space", "size", "scale"});
+            onlyFields(c, "canvas", {"name", "sortOrder", "space", "size", "scale", "fit"});
             if (!c.contains("name")) fail("canvas", "missing required field \"name\"");
             UiCanvasDesc canvas;
             canvas.name = text(c["name"], "canvas.name");
@@ -465,6 +497,11 @@ public:
                 const Json& v = c["scale"];
                 if (!v.is_array() || v.size() != 3) fail("canvas.scale", "expected three numbers [x, y, z], got " + shown(v));
                 canvas.scale = Vec3(number(v[0], "canvas.scale"), number(v[1], "canvas.scale"), number(v[2], "canvas.scale"));
+            }
+            if (c.contains("fit")) {
+                if (!c["fit"].is_boolean()) fail("canvas.fit", "expected true or false, got " + shown(c["fit"]));
+                if (canvas.space == CanvasSpace::World) fail("canvas.fit", "is for a screen canvas");
+                canvas.fit = c["fit"].get<bool>();
             }
             layout.canvas = canvas;
         }
@@ -563,6 +600,16 @@ Object& buildNode(Scene& scene, Object* parent, const UiNodeDesc& desc, const st
         }
         slider.setValueWithoutNotify(desc.slider->value);
     }
+    if (desc.scrollbar) {
+        Scrollbar& bar = o.addComponent<Scrollbar>();
+        applySelectable(bar, desc.scrollbar->selectable);
+        bar.direction = desc.scrollbar->direction;
+        bar.size = desc.scrollbar->size;
+        if (!desc.scrollbar->handle.empty())
+            bar.handleRect = findUiNode(o, desc.scrollbar->handle)->getComponent<RectTransform>();
+        bar.setValue(desc.scrollbar->value);
+        bar.refreshVisuals();
+    }
     if (desc.toggle && !desc.toggle->checkmark.empty()) {
         o.getComponent<Toggle>()->checkmark = findUiNode(o, desc.toggle->checkmark);
     }
@@ -653,6 +700,7 @@ UiNodes buildUiLayout(Scene& scene, const UiLayout& layout, Object* parent) {
         Canvas& c = canvas.addComponent<Canvas>();
         c.sortOrder = layout.canvas->sortOrder;
         c.space = layout.canvas->space;
+        c.fitReference = layout.canvas->fit;
         RectTransform& rect = canvas.addComponent<RectTransform>();
         if (c.space == CanvasSpace::World) {
             rect.sizeDelta = layout.canvas->size;

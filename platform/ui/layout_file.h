@@ -1,7 +1,7 @@
 #pragma once
 // Interface layouts as data: a JSON file describes a canvas (or a piece to hang under one) as a
 // tree of named nodes, each a rectangle with optional parts (image, text, button, toggle,
-// slider, joystick, row or column of children). The file is checked in full when it is read;
+// slider, scroll bar, joystick, row or column of children). The file is checked in full when it is read;
 // the first fault comes back as one line naming the file, the node and the field. Building a
 // checked layout cannot fail. The format is described in docs/ui-layouts.md.
 #include <map>
@@ -27,6 +27,7 @@ class Text;
 class Button;
 class Toggle;
 class OnScreenJoystick;
+class Scrollbar;
 class Canvas;
 class RectTransform;
 
@@ -58,6 +59,10 @@ inline const char* uiPartName<Slider>() {
 template <>
 inline const char* uiPartName<OnScreenJoystick>() {
     return "joystick";
+}
+template <>
+inline const char* uiPartName<Scrollbar>() {
+    return "scrollbar";
 }
 template <>
 inline const char* uiPartName<LayoutGroup>() {
@@ -113,6 +118,15 @@ struct UiSliderDesc {
     std::string handle;
 };
 
+// A scroll bar: its value 1 shows a page's start (the handle at the top, bottom-to-top).
+struct UiScrollbarDesc {
+    UiSelectableDesc selectable;
+    SliderDirection direction = SliderDirection::BottomToTop;
+    float size = 0.2f;  // the handle's share of the bar
+    float value = 1.0f;
+    std::string handle;  // path of a node under this one; empty for none
+};
+
 struct UiJoystickDesc {
     std::string knob;  // path of a node under this one
     float range = 0.0f;
@@ -137,6 +151,7 @@ struct UiNodeDesc {
     std::optional<UiSelectableDesc> button;
     std::optional<UiToggleDesc> toggle;
     std::optional<UiSliderDesc> slider;
+    std::optional<UiScrollbarDesc> scrollbar;
     std::optional<UiJoystickDesc> joystick;
     std::optional<UiGroupDesc> group;
     std::vector<UiNodeDesc> children;
@@ -148,6 +163,7 @@ struct UiCanvasDesc {
     CanvasSpace space = CanvasSpace::Screen;
     Vec2 size{100.0f};  // a world canvas's size in its own units
     Vec3 scale{1.0f};   // a world canvas's object scale: world units per canvas unit
+    bool fit = false;   // a screen canvas that keeps the whole reference in the window
 };
 
 struct UiLayout {

@@ -92,6 +92,7 @@ void UiModule::layout(bool draw) {
             float logH = std::log2(std::max(screen_.y, 1.0f) / ref.y);
             float match = std::clamp(canvas->matchWidthOrHeight, 0.0f, 1.0f);
             float scale = std::exp2(logW + (logH - logW) * match);
+            if (canvas->fitReference) scale = std::exp2(std::min(logW, logH));
             canvas->scale_ = scale;
             canvas->size_ = screen_ / scale;
             rect->pivot = Vec2{0.5f};

@@ -1,7 +1,8 @@
 // Offscreen pictures of every page of the main menu, saved next to the build for a look: the
-// main page (with a high score and coins), the options page with two switches off, the extras
-// page, the controls picture, the question before a run and the loading screen. Each must show
-// something other than the backdrop where its page stands.
+// splash (the engine logo, a splash picture, the fade), the main page (with a high score and
+// coins), the options page with two switches off, each of the extras page's five sub-pages and
+// the gallery's second page, the controls picture, the question before a run and the loading
+// screen. Each must show something other than the backdrop where its page stands.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -9,6 +10,7 @@
 
 #include "content/game_scenes.h"
 #include "content/game_settings.h"
+#include "frontend/ARTrblb.h"
 #include "frontend/MainMenuScript.h"
 #include "frontend/MenuPages.h"
 #include "frontend/profile_keys.h"
@@ -18,6 +20,7 @@
 #include "platform/runtime/harness.h"
 #include "platform/store/profile_store.h"
 #include "platform/ui/toggle.h"
+#include "platform/ui/ui_module.h"
 #include "tests/support/pictures.h"
 
 namespace {
@@ -44,6 +47,16 @@ struct PictureMenu {
         harness.loadScene(content::kMainMenuScene);
         menu = harness.find<frontend::MainMenuScript>();
         pages = harness.find<frontend::MenuPages>();
+        harness.step(1);
+    }
+    void runSplashOut() {
+        for (int i = 0; i < 600 && menu->splashScreenLock; ++i) harness.step(1);
+        harness.step(2);
+    }
+    // Selects an extras entry, as the pointer over it or the keys would.
+    void showExtra(const char* entry) {
+        harness.engine().service<platform::UiModule>()->setSelected(
+            menu->object().scene().find("ExtrasPage")->find(std::string("Tabs/") + entry));
         harness.step(2);
     }
     platform::Renderer* renderer() { return harness.engine().service<platform::Renderer>(); }
@@ -60,6 +73,14 @@ TEST(MainMenuPicture, EveryPage) {
     PictureMenu m;
     if (m.renderer() == nullptr || !m.harness.startError().empty()) GTEST_SKIP() << "no offscreen GL here";
     ASSERT_NE(m.menu, nullptr);
+    m.harness.step(2);
+    m.save("splash_logo");
+    m.harness.step(60);  // a third of the way through the pictures
+    m.save("splash_picture");
+    EXPECT_GT(m.centreBrightness(), 0.05f) << "a splash picture covers the menu";
+    m.harness.step(120);  // the fade to the menu
+    m.save("splash_fade");
+    m.runSplashOut();
     m.save("main");
     const float backdrop = m.centreBrightness();
 
@@ -73,8 +94,19 @@ TEST(MainMenuPicture, EveryPage) {
 
     m.pages->showExtras();
     m.harness.step(2);
-    m.save("extras");
+    m.save("extras_art");
     EXPECT_GT(m.centreBrightness(), backdrop);
+    auto* gallery = m.harness.find<frontend::ARTrblb>();
+    ASSERT_NE(gallery, nullptr);
+    gallery->GoRight();
+    m.harness.step(90);
+    m.save("extras_art_2");
+    EXPECT_GT(m.centreBrightness(), backdrop);
+    for (const char* entry : {"Community", "Update", "Design", "Log"}) {
+        m.showExtra(entry);
+        m.save(std::string("extras_") + entry);
+        EXPECT_GT(m.centreBrightness(), backdrop) << entry;
+    }
     m.pages->back();
 
     m.menu->enableControlImage();

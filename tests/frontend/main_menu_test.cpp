@@ -49,6 +49,8 @@ struct Menu {
         menu = harness.find<MainMenuScript>();
         pages = harness.find<MenuPages>();
         harness.step(1);
+        // The splash plays out first; the menu is the player's once it has.
+        for (int i = 0; i < 600 && menu != nullptr && menu->splashScreenLock; ++i) harness.step(1);
     }
     platform::ProfileStore& profile() { return harness.profile(); }
     std::string coinText() const { return menu->ostrelCoinText->text; }

@@ -17,6 +17,7 @@
 #include "platform/render/renderer.h"
 #include "platform/render/window.h"
 #include "platform/runtime/harness.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
 #include "player/Player1Controls.h"
 #include "tests/support/pictures.h"
@@ -70,8 +71,16 @@ TEST(AmmoDisplayPicture, TheRowStandsInItsPanelOnEveryScreenShape) {
                 highest = std::max(highest, at.y);
             }
         }
-        // The row keeps its share of the screen's height whatever its width (from shell to bullet centres).
-        EXPECT_NEAR((highest - lowest) / screen.y, 0.04f, 0.005f);
+        // The row keeps its share of the HUD's height whatever the screen's width (from shell to
+        // bullet centres): 0.04 of the screen where the HUD scales by the height (16:9 and wider),
+        // as much less as the HUD is scaled down to keep its width on a narrower screen.
+        const auto* hudCanvas = anchor->node->object().root().getComponent<Canvas>();
+        ASSERT_NE(hudCanvas, nullptr);
+        const float hudHeight = hudCanvas->scaleFactor() * 1080.0f;
+        EXPECT_NEAR((highest - lowest) / hudHeight, 0.04f, 0.005f);
+        if (shape.width * 9 >= shape.height * 16) {
+            EXPECT_NEAR((highest - lowest) / screen.y, 0.04f, 0.005f);
+        }
 
         // Two shots, a few frames into their flight, for the picture.
         for (int index : {7, 6}) {

@@ -7,7 +7,9 @@
 #include "enemy/EnemyControls.h"
 #include "platform/render/camera.h"
 #include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/joystick.h"
+#include "platform/ui/rect_transform.h"
 #include "player/GestureKeys.h"
 #include "player_level_fixture.h"
 
@@ -159,15 +161,21 @@ TEST(PlayerInput, ASwipeTowardABlockedSideGrabsButDoesNotMove) {
 
 TEST(PlayerInput, ReleasingTheJoystickKeepsTheAim) {
     Level level;
-    const Vec2 centre(300.0f, 300.0f);  // the stick under the left thumb
+    // The stick under the left thumb, wherever the HUD's layout puts it (touches count from the
+    // bottom-left), pulled its whole range to the left.
+    const platform::RectTransform& stick = *level.p->joystickL->object().getComponent<platform::RectTransform>();
+    const platform::Vec3 middle = stick.centre();
+    const Vec2 centre(middle.x, float(level.input->screenHeight()) - middle.y);
+    const float pull =
+        level.p->joystickL->range * level.p->joystickL->object().root().getComponent<platform::Canvas>()->scaleFactor();
     level.inject(ScriptedInput{}.touchDown(3, centre));
     level.step(2);
-    level.inject(ScriptedInput{}.touchMove(3, centre + Vec2(-140.0f, 0.0f)));
+    level.inject(ScriptedInput{}.touchMove(3, centre + Vec2(-pull, 0.0f)));
     level.step(3);
     EXPECT_FLOAT_EQ(level.p->aimH, -4.0f);
     EXPECT_EQ(level.p->rweaim, 1);
     EXPECT_TRUE(level.p->faceleft);
-    level.inject(ScriptedInput{}.touchUp(3, centre + Vec2(-140.0f, 0.0f)));
+    level.inject(ScriptedInput{}.touchUp(3, centre + Vec2(-pull, 0.0f)));
     level.step(5);
     EXPECT_FLOAT_EQ(level.p->joystickL->horizontal(), 0.0f);
     EXPECT_FLOAT_EQ(level.p->aimH, -4.0f);

@@ -3,6 +3,7 @@
 // wave 30, each back to scene 0 with the profile keys written.
 #include <gtest/gtest.h>
 
+#include "frontend/MainMenuScript.h"
 #include "frontend/MenuPages.h"
 #include "frontend/profile_keys.h"
 #include "platform/core/engine.h"
@@ -114,6 +115,11 @@ TEST(RunFlow, TheLastWaveEndsInTheWonVerdict) {
     auto* pages = level.harness.find<frontend::MenuPages>();
     ASSERT_NE(pages, nullptr);
     level.harness.step(2);
+    // The menu opens with its splash; its buttons answer once it has ended, and the run's
+    // winnings are credited then.
+    ASSERT_TRUE(level.runUntil([&] { return pages->menuScript && pages->menuScript->idle(); }, 400));
+    EXPECT_EQ(level.harness.profile().getInt(keys::kOstrelCoins), 3);
+    EXPECT_EQ(level.harness.profile().getInt(keys::kWonOstrelCoins), 0);
     tap(level, *pages->startButton->getComponent<platform::Button>());
     level.harness.step(2);
     ASSERT_TRUE(pages->askYes);

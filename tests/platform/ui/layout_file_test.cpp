@@ -6,6 +6,7 @@
 #include "platform/ui/joystick.h"
 #include "platform/ui/layout_file.h"
 #include "platform/ui/layout_group.h"
+#include "platform/ui/scrollbar.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/toggle.h"
 #include "ui_fixture.h"
@@ -45,7 +46,7 @@ TEST(LayoutFile, RefusesABrokenFileWithOneLineNamingTheNodeAndField) {
         {R"({"nodes": [{"name": "A/B"}]})", "bad.json: node \"?\": name: expected a name without \"/\", got \"A/B\""},
         {R"({"nodes": [{"name": "A", "colour": "#fff"}]})",
          "bad.json: node \"A\": unknown field \"colour\" (known: name, anchor, pivot, position, size, hidden, image, "
-         "text, button, toggle, slider, joystick, group, children)"},
+         "text, button, toggle, slider, scrollbar, joystick, group, children)"},
         {R"({"nodes": [{"name": "A", "children": [{"name": "B", "anchor": "middle"}]}]})",
          "bad.json: node \"A/B\": anchor: unknown anchor \"middle\" (known: bottom-left, bottom, bottom-right, left, "
          "center, right, top-left, top, top-right, stretch)"},
@@ -82,7 +83,11 @@ TEST(LayoutFile, RefusesABrokenFileWithOneLineNamingTheNodeAndField) {
         {R"({"nodes": [{"name": "A", "image": {}, "text": {}}]})",
          "bad.json: node \"A\": a node holds an image or a text, not both (put the text in a child)"},
         {R"({"nodes": [{"name": "A", "button": {}, "toggle": {}}]})",
-         "bad.json: node \"A\": a node holds one of button, toggle and slider"},
+         "bad.json: node \"A\": a node holds one of button, toggle, slider and scrollbar"},
+        {R"({"nodes": [{"name": "A", "scrollbar": {"size": 0}}]})",
+         "bad.json: node \"A\": scrollbar.size: expected a share in 0..1 above 0, got 0"},
+        {R"({"nodes": [{"name": "A", "scrollbar": {"handle": "Grip"}}]})",
+         "bad.json: node \"A\": scrollbar.handle: no node \"Grip\" under this one"},
         {R"({"nodes": [{"name": "A", "button": {"colours": {"hover": "#ffffff"}}}]})",
          "bad.json: node \"A\": button.colours: unknown field \"hover\" (known: normal, highlighted, pressed, selected, "
          "disabled)"},
@@ -110,7 +115,7 @@ TEST(LayoutFile, RefusesABrokenFileWithOneLineNamingTheNodeAndField) {
         {R"({"templates": {"Card": {"name": "Plate"}}})", "bad.json: templates.Card: the template's node is named \"Plate\""},
         {"{\"nodes\": [{\"name\": \"A\", \"sizes\\n\\u001b[2J\": 1}]}",
          "bad.json: node \"A\": unknown field \"sizes\\x0a\\x1b[2J\" (known: name, anchor, pivot, position, size, "
-         "hidden, image, text, button, toggle, slider, joystick, group, children)"},
+         "hidden, image, text, button, toggle, slider, scrollbar, joystick, group, children)"},
     };
     // Nesting is refused before the file is parsed, so neither the parser nor the reader recurses
     // without bound.
@@ -176,6 +181,8 @@ const char* const kGoodLayout = R"({
        {"name": "Pad", "anchor": "bottom-left", "position": [200, 200], "size": [300, 300], "image": {},
         "joystick": {"knob": "Knob", "range": 120, "deadZone": 0.2},
         "children": [{"name": "Knob", "size": [100, 100], "image": {"touches": false}}]},
+       {"name": "Scroll", "size": [20, 400], "image": {}, "scrollbar": {"size": 0.25, "value": 0.5, "handle": "Grip"},
+        "children": [{"name": "Grip", "anchor": "stretch", "image": {"touches": false}}]},
        {"name": "Row", "size": [600, 100], "group": {"direction": "vertical", "spacing": 12, "padding": [1, 2, 3, 4], "alignment": [0, 1]}}
      ]}
   ],
@@ -235,6 +242,15 @@ TEST_F(LayoutBuild, AGoodFileBuildsItsCanvasAndNamedNodesAsWritten) {
     EXPECT_FALSE(volume->navigable);
     EXPECT_EQ(&volume->fillRect->object(), nodes.node("Options/Volume/Area/Fill"));
     EXPECT_EQ(&volume->handleRect->object(), nodes.node("Options/Volume/Area/Knob"));
+
+    Scrollbar* scroll = nodes.get<Scrollbar>("Options/Scroll");
+    ASSERT_NE(scroll, nullptr);
+    EXPECT_EQ(scroll->size, 0.25f);
+    EXPECT_EQ(scroll->value(), 0.5f);
+    EXPECT_EQ(scroll->direction, SliderDirection::BottomToTop);
+    EXPECT_FALSE(scroll->navigable);
+    EXPECT_EQ(&scroll->handleRect->object(), nodes.node("Options/Scroll/Grip"));
+    EXPECT_NEAR(scroll->handleRect->anchorMin.y, 0.375f, 1e-6f) << "the handle stands where the value puts it";
 
     Button* back = nodes.get<Button>("Options/Back");
     ASSERT_NE(back, nullptr);

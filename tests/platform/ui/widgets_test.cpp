@@ -345,5 +345,34 @@ TEST_F(WidgetTest, RectanglesFollowAnchorsPivotsAndTheScreenSize) {
     EXPECT_NEAR(canvas->getComponent<Canvas>()->size().x, 2160.0f, 1e-3f);
 }
 
+// A canvas that fits its reference keeps all of 1920 x 1080 in the window, whatever its shape.
+TEST_F(WidgetTest, AFittingCanvasKeepsTheWholeReferenceInEveryWindow) {
+    Canvas& c = *canvas->getComponent<Canvas>();
+    c.fitReference = true;
+    struct Case {
+        Vec2 screen;
+        float scale;
+        Vec2 size;
+    };
+    const Case cases[] = {
+        {{1920, 1080}, 1.0f, {1920, 1080}},             // 16:9 as laid out
+        {{2340, 1080}, 1.0f, {2340, 1080}},             // wider: by the height, more units across
+        {{1280, 400}, 400.0f / 1080.0f, {3456, 1080}},  // a short strip: by the height
+        {{1440, 1080}, 0.75f, {1920, 1440}},            // 4:3: by the width, more units up
+        {{720, 1280}, 0.375f, {1920, 1280 / 0.375f}},   // portrait: by the width
+    };
+    for (const Case& k : cases) {
+        ScriptedInput resize;
+        resize.screenSize = k.screen;
+        frame(resize);
+        SCOPED_TRACE(testing::Message() << k.screen.x << "x" << k.screen.y);
+        EXPECT_NEAR(c.scaleFactor(), k.scale, 1e-5f);
+        EXPECT_NEAR(c.size().x, k.size.x, 0.05f);
+        EXPECT_NEAR(c.size().y, k.size.y, 0.05f);
+        EXPECT_GE(c.size().x, 1920.0f - 0.01f);
+        EXPECT_GE(c.size().y, 1080.0f - 0.01f);
+    }
+}
+
 }  // namespace
 }  // namespace ui_test

@@ -1,0 +1,120 @@
+#include "content/menu_art.h"
+
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "content/asset_folder.h"
+#include "content/ui_layouts.h"
+#include "platform/core/log.h"
+#include "platform/render/texture.h"
+
+namespace content {
+namespace {
+
+struct MenuArt {
+    platform::UiPictureBook book;
+    std::vector<std::shared_ptr<const platform::ImageData>> splash;
+    std::map<std::string, std::string, std::less<>> texts;
+    // Pictures handed out before they were read, in the order they are read.
+    struct Pending {
+        std::shared_ptr<platform::ImageData> picture;
+        std::string file;
+    };
+    std::vector<Pending> pending;
+    size_t nextPending = 0;
+    bool loaded = false;
+};
+
+std::string& folder() {
+    static std::string path = assetFolder();
+    return path;
+}
+
+MenuArt& art() {
+    static MenuArt loaded;
+    return loaded;
+}
+
+// A picture that cannot be read shows as dark grey, so the menu opens without it.
+std::shared_ptr<platform::ImageData> picture(const std::string& file) {
+    const std::string path = folder() + "/pictures/" + file;
+    std::string error;
+    if (platform::TexturePtr texture = platform::loadTexture(path, &error)) return texture;
+    platform::log("menu: ", error);
+    return platform::makeSolidTexture(platform::Vec4(0.1f, 0.1f, 0.12f, 1.0f));
+}
+
+// A clear pixel that the file fills later.
+std::shared_ptr<const platform::ImageData> later(MenuArt& a, const std::string& file) {
+    auto empty = platform::makeSolidTexture(platform::Vec4(0.0f), 1);
+    a.pending.push_back({empty, file});
+    return empty;
+}
+
+std::string text(std::string_view name) {
+    const std::string path = folder() + "/extras/" + std::string(name) + ".txt";
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        platform::log("menu: ", path, ": cannot be read");
+        return {};
+    }
+    std::ostringstream all;
+    all << in.rdbuf();
+    return all.str();
+}
+
+MenuArt& loaded() {
+    MenuArt& a = art();
+    if (a.loaded) return a;
+    a.loaded = true;
+    a.book = gamePictures();
+    // What the first frame shows is read now; the rest in the order it is shown.
+    a.book["engine logo"] = picture("engine_logo.png");
+    for (int i = 1; i <= kSplashPictureCount; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "splash_%02d.png", i);
+        a.splash.push_back(i == 1 ? picture(name) : later(a, name));
+    }
+    a.book["gallery 1"] = later(a, "gallery_1.png");
+    a.book["gallery 2"] = later(a, "gallery_2.png");
+    for (const char* name : {"community", "update", "design", "log"}) a.texts[name] = text(name);
+    return a;
+}
+
+}  // namespace
+
+const platform::UiPictureBook& menuPictures() { return loaded().book; }
+
+bool readNextMenuPicture() {
+    MenuArt& a = loaded();
+    if (a.nextPending >= a.pending.size()) return false;
+    MenuArt::Pending& next = a.pending[a.nextPending++];
+    const uint64_t version = next.picture->version;
+    *next.picture = *picture(next.file);
+    next.picture->version = version + 1;  // the renderer sends it again
+    return a.nextPending < a.pending.size();
+}
+
+void readAllMenuPictures() {
+    while (readNextMenuPicture()) {}
+}
+
+const std::vector<std::shared_ptr<const platform::ImageData>>& splashPictures() { return loaded().splash; }
+
+const std::string& extrasText(std::string_view name) {
+    static const std::string none;
+    const MenuArt& a = loaded();
+    auto it = a.texts.find(name);
+    return it != a.texts.end() ? it->second : none;
+}
+
+const std::string& menuArtFolder() { return folder(); }
+
+void setMenuArtFolder(const std::string& assets) {
+    folder() = assets;
+    art() = MenuArt{};
+}
+
+}  // namespace content
