@@ -1,11 +1,8 @@
 #include "platform/render/window.h"
 
 #include <SDL.h>
-#include <dlfcn.h>
-#include <link.h>
 
 #include <algorithm>
-#include <cstring>
 #include <vector>
 
 #include "platform/core/log.h"
@@ -15,26 +12,6 @@ namespace platform {
 namespace {
 
 constexpr const char* kSection = "window";
-
-// The GL driver's libraries stay mapped until the process ends, though a window's video system
-// quits when it closes: the driver keeps a few allocations to the end, and the leak checker can
-// name them (and match scripts/lsan.supp) only while their library is still there. Libraries
-// already loaded are only marked; nothing new is loaded.
-void keepGlDriverMapped() {
-    dl_iterate_phdr(
-        [](dl_phdr_info* info, size_t, void*) {
-            const char* path = info->dlpi_name;
-            if (path == nullptr || path[0] == '\0') return 0;
-            for (const char* part : {"mesa", "gallium", "_dri", "libLLVM"}) {
-                if (std::strstr(path, part) != nullptr) {
-                    dlopen(path, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
-                    break;
-                }
-            }
-            return 0;
-        },
-        nullptr);
-}
 
 bool hasWindowSection(const Settings* settings) { return settings != nullptr && settings->schema().section(kSection) != nullptr; }
 
@@ -162,7 +139,6 @@ std::unique_ptr<Window> Window::open(const WindowOptions& givenOptions, std::str
         return result;  // the destructor closes the window
     }
     SDL_GL_MakeCurrent(window->window_, window->context_);
-    if (!options.offscreen) keepGlDriverMapped();
     window->fullscreen_ = options.fullscreen && !options.offscreen;
     window->windowedWidth_ = askedWidth;
     window->windowedHeight_ = askedHeight;
