@@ -108,7 +108,7 @@ void expectStandsOut(const ImageData& image, const Camera& camera, Object& figur
 
 }  // namespace
 
-TEST(LookPicture, FirstAndThirtiethWaves) {
+TEST(LookPicture, FirstWave) {
     {
         LookLevel level(true);
         if (!level.available()) SKIP_WITHOUT_PICTURES() << "no offscreen drawing here: " << level.harness.startError();
@@ -119,6 +119,9 @@ TEST(LookPicture, FirstAndThirtiethWaves) {
             if (g) expectStandsOut(image, camera, *g, "a gunman of wave 1");
         expectStandsOut(image, camera, level.player->object(), "the hitman");
     }
+}
+
+TEST(LookPicture, ThirtiethWave) {
     {
         LookLevel level;
         if (!level.available()) SKIP_WITHOUT_PICTURES() << "no offscreen drawing here: " << level.harness.startError();
@@ -147,7 +150,7 @@ TEST(LookPicture, FirstAndThirtiethWaves) {
     }
 }
 
-TEST(LookPicture, ActionModeCloseUpAndAPileOfTheFallen) {
+TEST(LookPicture, ActionModeCloseUp) {
     {
         LookLevel level;
         if (!level.available()) SKIP_WITHOUT_PICTURES() << "no offscreen drawing here: " << level.harness.startError();
@@ -163,6 +166,9 @@ TEST(LookPicture, ActionModeCloseUpAndAPileOfTheFallen) {
         const Camera& camera = *level.master->Mcamera->getComponent<Camera>();
         expectStandsOut(image, camera, level.player->object(), "the hitman up close");
     }
+}
+
+TEST(LookPicture, APileOfTheFallen) {
     {
         LookLevel level;
         if (!level.available()) SKIP_WITHOUT_PICTURES() << "no offscreen drawing here: " << level.harness.startError();
