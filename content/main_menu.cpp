@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "content/menu_adverts.h"
 #include "content/menu_art.h"
 #include "content/ui_layouts.h"
 #include "content/volume_slider.h"
@@ -227,6 +228,9 @@ void buildMainMenu(Scene& scene) {
         }
         pages.extrasSwitcher = Ref<ButtonAnimation>(switcher);
     }
+
+    // The advert button, the coin-award emblem and the adverts behind them.
+    buildMenuAdverts(scene, nodes, menu);
 }
 
 }  // namespace content

@@ -17,6 +17,7 @@
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
 #include "platform/ui/toggle.h"
+#include "platform/ui/ui_module.h"
 
 namespace frontend {
 
@@ -278,15 +279,105 @@ void MainMenuScript::creditRunWinnings() {
     platform::ProfileStore* profile = store();
     if (profile == nullptr) return;
     const int won = profile->getInt(keys::kWonOstrelCoins);
-    if (won > 0) {
-        const int coins = profile->getInt(keys::kOstrelCoins) + won;
-        // Credited and cleared together, so a crash between the two cannot credit the same coins twice.
-        profile->setGroup({{keys::kOstrelCoins, platform::ProfileValue::ofInt(coins)},
-                           {keys::kWonOstrelCoins, platform::ProfileValue::ofInt(0)}});
-        showCoins(coins);
-    } else {
+    const int coins = profile->getInt(keys::kOstrelCoins);
+    // The text shows the balance before the winnings; it catches up when the emblem is tapped.
+    showCoins(coins);
+    if (won <= 0) {
         profile->setInt(keys::kWonOstrelCoins, 0);
+        return;
     }
+    if (platform::Image* emblem = CoinAwardedEmblem.get(); emblem != nullptr && !CoinAwardSprites.empty())
+        emblem->picture = CoinAwardSprites[won > 1 && CoinAwardSprites.size() > 1 ? 1 : 0];
+    // Credited and cleared together, so a crash between the two cannot credit the same coins twice.
+    profile->setGroup({{keys::kOstrelCoins, platform::ProfileValue::ofInt(coins + won)},
+                       {keys::kWonOstrelCoins, platform::ProfileValue::ofInt(0)}});
+    startEmblem();
+}
+
+void MainMenuScript::WatchedRewardVideo() {
+    if (platform::Image* emblem = CoinAwardedEmblem.get(); emblem != nullptr && !CoinAwardSprites.empty())
+        emblem->picture = CoinAwardSprites[0];
+    ++rewardsPending_;
+    invokeLater("InvokedRewardMethod", kRewardDelay);
+}
+
+void MainMenuScript::InvokedRewardMethod() {
+    if (rewardsPending_ > 0) --rewardsPending_;
+    startEmblem();
+    if (platform::ProfileStore* profile = store()) profile->setInt(keys::kOstrelCoins, profile->getInt(keys::kOstrelCoins) + 1);
+}
+
+bool MainMenuScript::invokeMethod(std::string_view name) {
+    if (name == "InvokedRewardMethod") {
+        InvokedRewardMethod();
+        return true;
+    }
+    return false;
+}
+
+void MainMenuScript::onDestroy() {
+    // A coin watched for but not yet paid (the menu left within its 0.2 s) is paid now: the
+    // player watched the advert to the end.
+    if (rewardsPending_ <= 0) return;
+    if (platform::ProfileStore* profile = store())
+        profile->setInt(keys::kOstrelCoins, profile->getInt(keys::kOstrelCoins) + rewardsPending_);
+    rewardsPending_ = 0;
+}
+
+void MainMenuScript::startEmblem() {
+    // One emblem at a time: a new award starts it afresh rather than letting two growths add
+    // up or an old removal hide the new emblem.
+    stopSequence(emblemGrowth_);
+    stopSequence(emblemFade_);
+    emblemGrowth_ = startSequence(CoinEarnedAnimation());
+}
+
+platform::Sequence MainMenuScript::CoinEarnedAnimation() {
+    platform::Image* emblem = CoinAwardedEmblem.get();
+    if (emblem == nullptr) co_return;
+    platform::Object& object = emblem->object();
+    object.setActive(true);
+    if (auto* ui = engine().service<platform::UiModule>(); ui != nullptr && ui->selected() != nullptr)
+        ui->setSelected(&object);  // keys and the pad reach it at once
+    EarnedCoinScale = 0.0f;
+    const float step = kEmblemScaleStep;
+    for (int i = 0; i < kEmblemSteps; ++i) {
+        if (i < kEmblemSettleSteps) {
+            const float change = i < kEmblemGrowSteps ? step : -step / 10.0f;
+            platform::Vec3 scale;
+            for (int axis = 0; axis < 3; ++axis) {
+                EarnedCoinScale += change;
+                scale[axis] = EarnedCoinScale;
+            }
+            object.setLocalScale(scale);
+            EarnedCoinColor = Vec4(1.0f, 1.0f, 1.0f, platform::clamp01(EarnedCoinColor.a + kEmblemAlphaStep));
+        }
+        paintEmblem();
+        co_await platform::waitRealSeconds(kEmblemStepSeconds);
+    }
+}
+
+void MainMenuScript::paintEmblem() {
+    platform::Image* image = CoinAwardedEmblem.get();
+    if (image == nullptr) return;
+    image->color = EarnedCoinColor;
+    // Its caption fades with it.
+    for (platform::Text* text : image->object().getComponentsInChildren<platform::Text>()) text->color.a = EarnedCoinColor.a;
+}
+
+void MainMenuScript::ClickedEarnedCoinButton() {
+    if (platform::ProfileStore* profile = store()) showCoins(profile->getInt(keys::kOstrelCoins));
+    stopSequence(emblemFade_);
+    emblemFade_ = startSequence(ItemUnlockedAnimationFadeAway());
+}
+
+platform::Sequence MainMenuScript::ItemUnlockedAnimationFadeAway() {
+    for (int i = 0; i < kEmblemSteps; ++i) {
+        EarnedCoinColor.a = platform::clamp01(EarnedCoinColor.a - kEmblemAlphaStep);
+        paintEmblem();  // the emblem fades out as the colour loses its alpha
+        co_await platform::waitRealSeconds(kEmblemFadeStepSeconds);
+    }
+    if (platform::Image* image = CoinAwardedEmblem.get()) image->object().setActive(false);
 }
 
 void MainMenuScript::wipeProfile() {

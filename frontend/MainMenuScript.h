@@ -12,8 +12,13 @@
 // fade image's opacity, below 0, where the fade to the level starts from, and ends in
 // `endSplash()`, which opens the lock and credits the last run's winnings
 // (`creditRunWinnings()`).
+//
+// Coins earned in the menu (a rewarded advert watched to the end, the last run's winnings) show
+// the coin-award emblem: it grows in, waits, and goes when the player taps it, which is also
+// when the balance text catches up with the new balance.
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/component.h"
@@ -22,6 +27,7 @@
 #include "platform/core/sequence.h"
 
 namespace platform {
+struct ImageData;
 class Object;
 class Image;
 class Text;
@@ -95,6 +101,21 @@ public:
     // Coins.
     platform::Ref<platform::Text> ostrelCoinText;
 
+    // The coin-award emblem: an image with a button, hidden until an award. Its pictures:
+    // index 0 one coin, index 1 several coins.
+    static constexpr int kEmblemSteps = 96;
+    static constexpr int kEmblemGrowSteps = 16;
+    static constexpr int kEmblemSettleSteps = 24;
+    static constexpr float kEmblemStepSeconds = 0.02f;
+    static constexpr float kEmblemFadeStepSeconds = 0.001f;
+    static constexpr float kEmblemScaleStep = 0.005f;
+    static constexpr float kEmblemAlphaStep = 0.0833f;
+    static constexpr float kRewardDelay = 0.2f;
+    platform::Ref<platform::Image> CoinAwardedEmblem;
+    std::vector<std::shared_ptr<const platform::ImageData>> CoinAwardSprites;
+    platform::Vec4 EarnedCoinColor{1.0f, 1.0f, 1.0f, 0.0f};
+    float EarnedCoinScale = 0.0f;
+
     // Scene settings: the link addresses, whether the wipe key acts (a development aid: one
     // stray key press must not erase a player's profile), and the buttons the splash keeps
     // locked.
@@ -105,6 +126,8 @@ public:
     void onCreate() override;
     void onStart() override;
     void onUpdate() override;
+    void onDestroy() override;
+    bool invokeMethod(std::string_view name) override;
 
     // The five toggles' handlers: each stores 1 when its toggle is on, 0 when off.
     void Vibration();
@@ -133,12 +156,20 @@ public:
     // The splash's last step: the lock opens, the splash image goes, the winnings are credited.
     void endSplash();
     // Where the splash hands over the last run's winnings ("WonOstrelCoins" into "OstrelCoins",
-    // then 0), once the menu is unlocked.
+    // then 0), once the menu is unlocked, with the emblem.
     void creditRunWinnings();
     // The splash step under way, for what watches it: the picture shown (0..23, -1 during the
     // logo) and the fade step (-1 before the fade).
     int splashPicture() const { return splashPicture_; }
     int fadeStep() const { return fadeStep_; }
+
+    // A rewarded advert was watched to the end: the one-coin picture, and the coin 0.2 s later.
+    void WatchedRewardVideo();
+    void InvokedRewardMethod();
+    platform::Sequence CoinEarnedAnimation();
+    // The emblem's button: the balance text catches up and the emblem goes.
+    void ClickedEarnedCoinButton();
+    platform::Sequence ItemUnlockedAnimationFadeAway();
 
     // The menu waits for the player: created, splash over, no run being started.
     bool idle() const { return started_ && !splashScreenLock && !starting_; }
@@ -160,6 +191,8 @@ private:
     void showCoins(int coins);
     void refreshControlsPicture();
     void lockButtons(bool locked);
+    void startEmblem();
+    void paintEmblem();
 
     // The controls picture's graphics and the colours the layout gave them; the picture's
     // opacity scales them all.
@@ -176,6 +209,10 @@ private:
     bool started_ = false;
     bool starting_ = false;
     std::shared_ptr<const platform::SceneLoad> load_;
+    // Rewards whose delayed call has not come yet: credited when the menu goes first.
+    int rewardsPending_ = 0;
+    platform::SequenceId emblemGrowth_{};
+    platform::SequenceId emblemFade_{};
 };
 
 }  // namespace frontend

@@ -1,5 +1,6 @@
 #include "platform/runtime/services.h"
 
+#include "platform/ads/house_advert.h"
 #include "platform/anim/animation_module.h"
 #include "platform/audio/audio_module.h"
 #include "platform/core/engine.h"
@@ -28,6 +29,8 @@ std::string installEngineServices(Engine& engine, Settings& settings, ProfileSto
     installAnimation(engine);
     installAudio(engine, options.window);
     installUi(engine);
+    // After the interface: a skip pressed on the card closes it in the same frame's input step.
+    installHouseAdvert(engine);
     if (options.window || options.offscreenPictures) {
         RendererOptions renderer;
         renderer.offscreen = !options.window;

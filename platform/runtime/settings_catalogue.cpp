@@ -1,5 +1,6 @@
 #include "platform/runtime/settings_catalogue.h"
 
+#include "platform/ads/advert_service.h"
 #include "platform/audio/audio_module.h"
 #include "platform/input/input_settings.h"
 #include "platform/render/render_settings.h"
@@ -17,6 +18,7 @@ SettingsSchema engineSettingsSchema() {
     declareInputSettings(schema);
     declareUiSettings(schema);
     declareAudioSettings(schema);
+    declareAdvertSettings(schema);
     return schema;
 }
 

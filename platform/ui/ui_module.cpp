@@ -42,7 +42,26 @@ UiModule::~UiModule() = default;
 void UiModule::addCanvas(Canvas& canvas) { canvases_.emplace_back(canvas); }
 void UiModule::addJoystick(OnScreenJoystick& joystick) { joysticks_.emplace_back(joystick); }
 
-void UiModule::setSelected(Object* object) { selected_ = Ref<Object>(object); }
+void UiModule::setSelected(Object* object) {
+    if (object != nullptr && !insideModal(object)) return;
+    selected_ = Ref<Object>(object);
+}
+
+void UiModule::setModalRoot(Object* root) { modal_ = root != nullptr ? Ref<Object>(root) : Ref<Object>(); }
+
+Object* UiModule::modalRoot() const {
+    Object* root = modal_.get();
+    return root != nullptr && root->activeInHierarchy() && !root->isBeingDestroyed() ? root : nullptr;
+}
+
+bool UiModule::insideModal(const Object* object) const {
+    const Object* root = modalRoot();
+    if (root == nullptr) return true;
+    for (const Object* o = object; o != nullptr; o = o->parent()) {
+        if (o == root) return true;
+    }
+    return false;
+}
 
 Vec2 UiModule::screenToWindow(Vec2 p) const { return Vec2{p.x, screen_.y - p.y}; }
 

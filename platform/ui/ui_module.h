@@ -53,9 +53,15 @@ public:
     const UiDrawList& drawList() const { return *target_; }
     FontLibrary& fonts() { return fonts_; }
 
-    // The current selection: one object (or none).
+    // The current selection: one object (or none). While a modal root is shown, an object
+    // outside it is not taken.
     Object* selected() const { return selected_.get(); }
     void setSelected(Object* object);
+    // A modal root (a card over everything else): while it is shown, pointers, navigation,
+    // submit and cancel reach only the nodes under it, so nothing behind it can be pressed.
+    // Null, or the root gone or hidden, lets everything through again.
+    void setModalRoot(Object* root);
+    Object* modalRoot() const;
     // The named buttons that submit to and cancel the selection (changeable while running).
     void setSubmitButton(std::string name) { submitButton_ = std::move(name); }
     void setCancelButton(std::string name) { cancelButton_ = std::move(name); }
@@ -120,6 +126,7 @@ private:
     Object* hitAt(Vec2 windowPixels) const;
     Vec2 screenToWindow(Vec2 screenPoint) const;
     Selectable* selectableOf(Object& object) const;
+    bool insideModal(const Object* object) const;
 
     Engine& engine_;
     InputModule* input_ = nullptr;
@@ -133,6 +140,7 @@ private:
     std::vector<Selectable*> selectables_;  // shown, in draw order (navigation candidates)
     std::map<int, PointerState> pointers_;
     Ref<Object> selected_;
+    Ref<Object> modal_;
     std::string submitButton_ = "AP1";
     std::string cancelButton_ = "BP1";
     std::string horizontalAxis_ = "Horizontal";

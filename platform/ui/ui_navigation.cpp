@@ -21,10 +21,12 @@ constexpr double kRepeatInterval = 0.1;
 void UiModule::navigate() {
     if (input_ == nullptr) return;
     Object* current = selected_.get();
+    if (current != nullptr && !insideModal(current)) current = nullptr;  // left behind a modal root
     if (current != nullptr && !submitButton_.empty() && input_->getButtonDown(submitButton_)) {
         if (Selectable* s = selectableOf(*current); s != nullptr && s->isInteractable()) s->submit();
     }
     current = selected_.get();
+    if (current != nullptr && !insideModal(current)) current = nullptr;
     if (current != nullptr && !cancelButton_.empty() && input_->getButtonDown(cancelButton_)) {
         if (Selectable* s = selectableOf(*current)) s->onCancel.invoke();
     }
@@ -47,8 +49,11 @@ void UiModule::navigate() {
     navDirection_ = direction;
     if (!move) return;
 
-    auto candidate = [](Selectable* s) { return s->navigable && s->isInteractable(); };
+    auto candidate = [this](Selectable* s) {
+        return s->navigable && s->isInteractable() && insideModal(&s->component().object());
+    };
     current = selected_.get();
+    if (current != nullptr && !insideModal(current)) current = nullptr;
     if (current != nullptr && current->activeInHierarchy()) {
         if (Selectable* s = selectableOf(*current); s != nullptr && s->isInteractable() && s->step(direction)) return;
     }

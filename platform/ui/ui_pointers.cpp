@@ -33,7 +33,8 @@ void notifyComponents(Object& object, Call call) {
 Object* UiModule::hitAt(Vec2 windowPixels) const {
     for (auto it = hits_.rbegin(); it != hits_.rend(); ++it) {
         if (!it->graphic->component().isActiveAndEnabled()) continue;
-        if (it->rect->contains(windowPixels)) return it->object;
+        // Under a modal root, what lies outside it is out of reach.
+        if (it->rect->contains(windowPixels)) return insideModal(it->object) ? it->object : nullptr;
     }
     return nullptr;
 }

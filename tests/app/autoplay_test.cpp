@@ -16,6 +16,7 @@
 #include "content/game_scenes.h"
 #include "content/game_settings.h"
 #include "enemy/EnemyControls.h"
+#include "frontend/MainMenuScript.h"
 #include "match/MasterScript.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -23,6 +24,7 @@
 #include "platform/input/input_module.h"
 #include "platform/input/scripted_input.h"
 #include "platform/runtime/harness.h"
+#include "platform/store/profile_store.h"
 #include "player/Player1Controls.h"
 #include "screens/VerdictSystemScript.h"
 
@@ -196,6 +198,16 @@ TEST(Autoplay, WithGodModeItWinsAllThirtyWaves) {
     EXPECT_EQ(fault, "");
     // The won verdict's unlock announcements and continue lead back to the menu.
     EXPECT_TRUE(run.runUntil([&] { return run.harness.engine().activeSceneIndex() == content::kMainMenuScene; }, 1200));
+    // Back in the menu, once it waits for the player, the won run's three coins are in the
+    // balance and nothing waits to be credited.
+    EXPECT_TRUE(run.runUntil(
+        [&] {
+            const auto* menu = run.harness.find<frontend::MainMenuScript>();
+            return menu != nullptr && menu->idle();
+        },
+        600));
+    EXPECT_EQ(run.harness.profile().getInt("OstrelCoins"), 3);
+    EXPECT_EQ(run.harness.profile().getInt("WonOstrelCoins"), 0);
     std::sort(costs.begin(), costs.end());
     std::printf("[ figures  ] thirty waves won in %llu frames, %.1f s; the player's own cost per frame: p99 %.1f us\n",
                 (unsigned long long)run.frames, seconds, costs[costs.size() * 99 / 100]);

@@ -12,6 +12,7 @@
 #include "content/level_hud.h"
 #include "content/ui_layouts.h"
 #include "match/MasterScript.h"
+#include "platform/ads/house_advert.h"
 #include "platform/runtime/harness.h"
 #include "platform/ui/button.h"
 #include "player/Player1Controls.h"
@@ -43,6 +44,13 @@ TEST(ShippedLayouts, TheLevelAndTheMenuFindEveryNodeTheyLookUp) {
     content::registerGameScenes(harness.engine());
     harness.loadScene(content::kMainMenuScene);
     EXPECT_NE(harness.scene().find("MainPage"), nullptr);
+    // The house advert's card is built when an advert shows.
+    auto* adverts = harness.engine().service<platform::HouseAdvert>();
+    ASSERT_NE(adverts, nullptr);
+    adverts->initialize("", false);
+    adverts->show("rewardedVideo");
+    harness.step(2);
+    EXPECT_NE(adverts->cardRoot(), nullptr);
     harness.loadScene(content::kLevelScene);
     EXPECT_NE(harness.scene().find("HUD"), nullptr);
     for (const std::string& line : log.lines) {

@@ -177,6 +177,9 @@ TEST(MainMenu, RunWinningsAreCreditedOnceWhenTheMenuOpens) {
     });
     EXPECT_EQ(m.profile().getInt(keys::kOstrelCoins), 5);
     EXPECT_EQ(m.profile().getInt(keys::kWonOstrelCoins), 0);
+    // The text keeps the balance before the winnings until the award emblem is tapped.
+    EXPECT_EQ(m.coinText(), "x 2");
+    m.menu->ClickedEarnedCoinButton();
     EXPECT_EQ(m.coinText(), "x 5");
 }
 
