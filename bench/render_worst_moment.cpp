@@ -4,6 +4,7 @@
 // 1280x720, 1920x1080 and 2340x1080 (a wide phone). Targets: the 99th-percentile frame at
 // 1920x1080 at most 16.7 ms with 15 rasteriser threads (LP_NUM_THREADS sets them), and the
 // whole process's CPU per frame at 1280x720 half of the first version's 71 ms.
+// OSTREL_RENDER_QUALITY, OSTREL_RENDER_AA and OSTREL_RENDER_SCALE set the render settings.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -19,6 +20,7 @@
 #include "platform/core/log.h"
 #include "platform/render/renderer.h"
 #include "platform/render/texture.h"
+#include "tests/support/render_settings_env.h"
 #include "tests/support/showcase.h"
 
 namespace {
@@ -40,6 +42,7 @@ void BM_WorstMoment(benchmark::State& state) {
     const int height = static_cast<int>(state.range(1));
     options.width = width;
     options.height = height;
+    options.render = renderSettingsFromEnvironment();
     if (std::string error = installRenderer(engine, options); !error.empty()) {
         state.SkipWithError(error.c_str());
         return;

@@ -1,6 +1,7 @@
 #include "content/gunman.h"
 
 #include "content/character_animation.h"
+#include "content/figure_meshes.h"
 #include "match/physics_layers.h"
 #include "platform/anim/animator.h"
 #include "platform/physics/collider.h"
@@ -17,12 +18,15 @@ namespace {
 
 Outfit gunmanOutfit() {
     Outfit o;
+    // A red leather jacket and pale jeans: warm and light against the room's cold, dark walls.
     o.skin = platform::makeMaterial(Vec4(0.72f, 0.55f, 0.42f, 1.0f));
-    o.hair = platform::makeMaterial(Vec4(0.1f, 0.1f, 0.1f, 1.0f));  // knitted cap
-    o.top = platform::makeMaterial(Vec4(0.32f, 0.3f, 0.2f, 1.0f));  // field jacket
+    o.hair = platform::makeMaterial(Vec4(0.08f, 0.08f, 0.09f, 1.0f));  // knitted cap
+    o.top = platform::makeMaterial(Vec4(0.62f, 0.14f, 0.1f, 1.0f));    // leather jacket
     o.sleeves = o.top;
-    o.trousers = platform::makeMaterial(Vec4(0.16f, 0.2f, 0.3f, 1.0f));  // jeans
-    o.shoes = platform::makeMaterial(Vec4(0.22f, 0.16f, 0.1f, 1.0f));    // boots
+    o.trousers = platform::makeMaterial(Vec4(0.34f, 0.42f, 0.56f, 1.0f));  // jeans
+    o.shoes = platform::makeMaterial(Vec4(0.2f, 0.14f, 0.09f, 1.0f));      // boots
+    o.knittedCap = true;
+    outlineFigure(o);
     return o;
 }
 
@@ -68,9 +72,9 @@ Gunman buildGunmanTemplate(platform::Scene& scene) {
     dressSkeleton(s, outfit);
     Object& torso = scene.createObject("torso", s.chest);
     torso.setLayer(match::kLayerEnemyParts);
-    addPart(torso, torsoMesh(false), outfit.top, Vec3(0.0f, 0.05f, 0.0f));
+    addPart(torso, roundedTorso(false), outfit.top, Vec3(0.0f, 0.05f, 0.0f));
     // A jacket cut longer than a shirt, hanging over the belt.
-    addPart(*s.spine, platform::makeBox(Vec3(0.5f, 0.3f, 0.54f)), outfit.top, Vec3(0.0f, -0.08f, 0.0f));
+    addPart(*s.spine, longJacketHem(), outfit.top);
 
     g.ragdoll = buildRagdoll(scene, s, 70.0f);
 

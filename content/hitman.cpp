@@ -1,6 +1,7 @@
 #include "content/hitman.h"
 
 #include "content/character_animation.h"
+#include "content/figure_meshes.h"
 #include "match/physics_layers.h"
 #include "platform/anim/animator.h"
 #include "platform/physics/collider.h"
@@ -23,6 +24,7 @@ Outfit hitmanOutfit() {
     o.sleeves = o.top;
     o.trousers = platform::makeMaterial(Vec4(0.13f, 0.13f, 0.15f, 1.0f));  // suit trousers
     o.shoes = platform::makeMaterial(Vec4(0.04f, 0.04f, 0.04f, 1.0f));
+    outlineFigure(o);
     return o;
 }
 
@@ -52,21 +54,18 @@ Hitman buildHitman(platform::Scene& scene, const Vec3& position) {
     // The shirt on the torso, and the gear that purchases switch on.
     h.torso = &scene.createObject("torso", s.chest);
     h.torso->setLayer(match::kLayerPlayerRagdoll);
-    addPart(*h.torso, torsoMesh(false), outfit.top, Vec3(0.0f, 0.05f, 0.0f));
-    h.suitShirt = torsoMesh(true);
+    addPart(*h.torso, roundedTorso(false), outfit.top, Vec3(0.0f, 0.05f, 0.0f));
+    h.suitShirt = roundedTorso(true);
     h.suitJacket = &scene.createObject("Suitjacket", s.chest);
     h.suitJacket->setLayer(match::kLayerPlayerRagdoll);
     const auto jacket = platform::makeMaterial(Vec4(0.12f, 0.12f, 0.14f, 1.0f));
-    addPart(*h.suitJacket,
-            combineMeshes(
-                {{platform::makeBox(Vec3(0.54f, 0.78f, 0.6f)), glm::translate(platform::Mat4(1.0f), Vec3(-0.03f, 0.12f, 0.0f))},
-                 {platform::makeBox(Vec3(0.5f, 0.3f, 0.56f)), glm::translate(platform::Mat4(1.0f), Vec3(-0.03f, -0.38f, 0.0f))}}),
-            jacket);
+    jacket->rim = 1.0f;
+    addPart(*h.suitJacket, suitJacket(), jacket, Vec3(0.0f, 0.05f, 0.0f));
     for (Object* arm : {s.leftUpperArm, s.rightUpperArm}) {
         Object& sleeve = scene.createObject("jacketsleeve", h.suitJacket);
         sleeve.setLayer(match::kLayerPlayerRagdoll);
         auto& part = sleeve.addComponent<platform::SkinnedMeshRenderer>();
-        part.sharedMesh = platform::makeCapsule(0.125f, 0.7f, 8, 2);
+        part.sharedMesh = platform::makeCapsule(0.125f, 0.7f, 8, 2, platform::Shading::Smooth);
         part.sharedMaterial = jacket;
         part.bone = platform::Ref<Object>(arm);
         part.offset = Vec3(0.0f, -0.3f, 0.0f);
@@ -74,7 +73,7 @@ Hitman buildHitman(platform::Scene& scene, const Vec3& position) {
     h.suitJacket->setActive(false);
     h.beard = &scene.createObject("beard", s.head);
     h.beard->setLayer(match::kLayerPlayerRagdoll);
-    addPart(*h.beard, platform::makeBox(Vec3(0.2f, 0.2f, 0.42f)), outfit.hair, Vec3(0.12f, 0.08f, 0.0f));
+    addPart(*h.beard, beard(), outfit.hair);
     h.beard->getComponent<platform::SkinnedMeshRenderer>()->setEnabled(false);
 
     // The hit zones enemy shots meet. Triggers: they must not push the body around.

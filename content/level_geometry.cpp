@@ -9,6 +9,7 @@
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/scene_lighting.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/render/texture.h"
 
@@ -71,8 +72,9 @@ Object& lamp(Scene& scene, Object& parent, float x, float y, const MaterialPtr& 
     auto& light = scene.createObject("Light", &o).addComponent<platform::Light>();
     light.type = platform::LightType::Point;
     light.color = {1.0f, 0.72f, 0.42f};
-    light.intensity = 2.2f;
-    light.range = 9.0f;
+    // It reaches the floor below, so each lamp leaves a warm pool there.
+    light.intensity = 2.8f;
+    light.range = 11.5f;
     light.object().setLocalPosition({0.0f, -0.4f, -0.6f});
     return o;
 }
@@ -90,7 +92,9 @@ LevelGeometry buildLevelGeometry(Scene& scene) {
     MaterialPtr steel = platform::makeMaterial({0.3f, 0.33f, 0.36f, 1.0f});
     // Glass onto the rainy night: the streaks and the city behind show through it.
     MaterialPtr night = platform::makeMaterial({0.08f, 0.14f, 0.26f, 0.35f}, false, platform::BlendMode::Alpha);
-    MaterialPtr skyline = platform::makeMaterial({0.03f, 0.04f, 0.08f, 1.0f}, false);
+    MaterialPtr skyline = platform::makeMaterial({0.035f, 0.045f, 0.09f, 1.0f}, false);
+    // The city's glow low over the street, behind the towers' lit windows.
+    MaterialPtr cityGlow = platform::makeMaterial({0.2f, 0.12f, 0.22f, 1.0f}, false);
     MaterialPtr litWindow = platform::makeMaterial({0.95f, 0.78f, 0.45f, 1.0f}, false);
     litWindow->emission = 1.0f;
     MaterialPtr shade = platform::makeMaterial({0.12f, 0.12f, 0.12f, 1.0f});
@@ -133,6 +137,7 @@ LevelGeometry buildLevelGeometry(Scene& scene) {
 
     // The city across the street, dark towers with a few lit windows.
     block(scene, root, "Skyline", {0.0f, 5.0f, 16.0f}, {width + 40.0f, 20.0f, 0.5f}, skyline);
+    block(scene, root, "CityGlow", {0.0f, 2.2f, 15.7f}, {width + 40.0f, 2.6f, 0.1f}, cityGlow);
     for (int i = 0; i < 90; ++i) {
         const float x = -52.0f + float((i * 37) % 104);
         const float y = 1.5f + float((i * 13) % 9) * 1.1f;
@@ -156,6 +161,16 @@ LevelGeometry buildLevelGeometry(Scene& scene) {
     fill.setActive(false);
     result.sun = &sun;
     result.fill = &fill;
+
+    // The room's own light: a dim sky, a warm bounce off the floor, a little haze, and the city's
+    // cold glow from the windows outlining the figures.
+    auto& lighting = root.addComponent<platform::SceneLighting>();
+    lighting.ambientSky = {0.18f, 0.19f, 0.26f};
+    lighting.ambientGround = {0.11f, 0.09f, 0.08f};
+    lighting.fogColor = {0.04f, 0.045f, 0.08f};
+    lighting.fogDensity = 0.006f;
+    lighting.shadowDistance = 26.0f;
+    lighting.rimColor = {0.6f, 0.72f, 1.0f};
 
     Object& rain = platform::buildRain(scene, {width + 20.0f, 14.0f, 4.0f}, &root);
     rain.setPosition({0.0f, 5.0f, 6.5f});

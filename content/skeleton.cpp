@@ -3,6 +3,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "content/character_animation.h"
+#include "content/figure_meshes.h"
 #include "platform/anim/animator.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_system.h"
@@ -37,8 +38,6 @@ Object& bone(platform::Scene& scene, const std::string& name, Object& parent, co
     b.setLocalPosition(offset);
     return b;
 }
-
-Mat4 at(const Vec3& position, const Vec3& scale = Vec3(1.0f)) { return glm::scale(glm::translate(Mat4(1.0f), position), scale); }
 
 }  // namespace
 
@@ -117,48 +116,45 @@ MeshPtr combineMeshes(const std::vector<std::pair<MeshPtr, Mat4>>& parts) {
     return mesh;
 }
 
-MeshPtr torsoMesh(bool withTie) {
-    // A chest that tapers to the waist, seen from the side as a man's torso.
-    std::vector<std::pair<MeshPtr, Mat4>> parts = {
-        {platform::makeBox(Vec3(0.5f, 0.42f, 0.56f)), at(Vec3(0.0f, 0.3f, 0.0f))},
-        {platform::makeBox(Vec3(0.44f, 0.3f, 0.5f)), at(Vec3(0.0f, 0.0f, 0.0f))},
-        {platform::makeBox(Vec3(0.4f, 0.14f, 0.66f)), at(Vec3(0.0f, 0.47f, 0.0f))},  // shoulders
-    };
-    if (withTie) {
-        // The suit shirt: a collar and a tie down the front.
-        parts.push_back({platform::makeBox(Vec3(0.1f, 0.1f, 0.3f)), at(Vec3(0.2f, 0.55f, 0.0f))});
-        parts.push_back({platform::makeBox(Vec3(0.05f, 0.48f, 0.09f)), at(Vec3(0.26f, 0.22f, 0.0f))});
-    }
-    return combineMeshes(parts);
+void outlineFigure(const Outfit& o) {
+    for (const platform::MaterialPtr& m : {o.skin, o.hair, o.top, o.sleeves, o.trousers, o.shoes})
+        if (m) m->rim = 1.0f;
 }
 
 void dressSkeleton(const Skeleton& s, const Outfit& o) {
     using platform::makeBox;
     using platform::makeCapsule;
     using platform::makeSphere;
-    addPart(*s.hips, makeBox(Vec3(0.46f, 0.34f, 0.5f)), o.trousers, Vec3(0.0f, 0.02f, 0.0f));
-    addPart(*s.spine, makeBox(Vec3(0.42f, 0.4f, 0.46f)), o.top, Vec3(0.0f, 0.2f, 0.0f));
-    addPart(*s.neck, platform::makeCylinder(0.1f, 0.2f, 8), o.skin, Vec3(0.0f, 0.06f, 0.0f));
-    addPart(*s.head, makeSphere(0.25f, 10, 7), o.skin, Vec3(0.02f, 0.24f, 0.0f));
-    addPart(*s.head, makeBox(Vec3(0.44f, 0.14f, 0.48f)), o.hair, Vec3(-0.03f, 0.43f, 0.0f));
-    addPart(*s.head, makeBox(Vec3(0.08f, 0.1f, 0.07f)), o.skin, Vec3(0.27f, 0.22f, 0.0f));  // nose
+    addPart(*s.hips, roundedHips(), o.trousers, Vec3(0.0f, 0.02f, 0.0f));
+    addPart(*s.spine, roundedBelly(), o.top);
+    addPart(*s.neck, platform::makeCylinder(0.1f, 0.2f, 10, platform::Shading::Smooth), o.skin, Vec3(0.0f, 0.06f, 0.0f));
+    addPart(*s.head, headSkin(), o.skin);
+    // The face's small features and the hands cast no shadow anyone could see: the shadow
+    // pass is spared their triangles.
+    addPart(*s.head, headFeatures(o.knittedCap), o.hair);
+    s.head->getComponents<platform::SkinnedMeshRenderer>().back()->castShadows = false;
     for (Object* upper : {s.leftUpperArm, s.rightUpperArm}) {
-        addPart(*upper, makeCapsule(0.11f, kUpperArm + 0.1f, 8, 2), o.sleeves, Vec3(0.0f, -kUpperArm * 0.5f, 0.0f));
+        addPart(*upper, makeCapsule(0.11f, kUpperArm + 0.1f, 8, 2, platform::Shading::Smooth), o.sleeves,
+                Vec3(0.0f, -kUpperArm * 0.5f, 0.0f));
     }
     for (Object* lower : {s.leftLowerArm, s.rightLowerArm}) {
-        addPart(*lower, makeCapsule(0.095f, kLowerArm + 0.06f, 8, 2), o.sleeves, Vec3(0.0f, -kLowerArm * 0.5f, 0.0f));
+        addPart(*lower, makeCapsule(0.095f, kLowerArm + 0.06f, 8, 2, platform::Shading::Smooth), o.sleeves,
+                Vec3(0.0f, -kLowerArm * 0.5f, 0.0f));
     }
     for (Object* hand : {s.leftHand, s.rightHand}) {
-        addPart(*hand, makeBox(Vec3(0.1f, 0.2f, 0.1f)), o.skin, Vec3(0.0f, -0.1f, 0.0f));
+        addPart(*hand, content::hand(), o.skin);
+        hand->getComponent<platform::SkinnedMeshRenderer>()->castShadows = false;
     }
     for (Object* upper : {s.leftUpperLeg, s.rightUpperLeg}) {
-        addPart(*upper, makeCapsule(0.14f, kUpperLeg + 0.12f, 8, 2), o.trousers, Vec3(0.0f, -kUpperLeg * 0.5f, 0.0f));
+        addPart(*upper, makeCapsule(0.14f, kUpperLeg + 0.12f, 8, 2, platform::Shading::Smooth), o.trousers,
+                Vec3(0.0f, -kUpperLeg * 0.5f, 0.0f));
     }
     for (Object* lower : {s.leftLowerLeg, s.rightLowerLeg}) {
-        addPart(*lower, makeCapsule(0.12f, kLowerLeg + 0.06f, 8, 2), o.trousers, Vec3(0.0f, -kLowerLeg * 0.5f, 0.0f));
+        addPart(*lower, makeCapsule(0.12f, kLowerLeg + 0.06f, 8, 2, platform::Shading::Smooth), o.trousers,
+                Vec3(0.0f, -kLowerLeg * 0.5f, 0.0f));
     }
     for (Object* foot : {s.leftFoot, s.rightFoot}) {
-        addPart(*foot, makeBox(Vec3(0.36f, 0.14f, 0.16f)), o.shoes, Vec3(0.08f, -0.04f, 0.0f));
+        addPart(*foot, shoe(), o.shoes);
     }
 }
 

@@ -59,7 +59,11 @@ struct Outfit {
     platform::MaterialPtr sleeves;
     platform::MaterialPtr trousers;
     platform::MaterialPtr shoes;
+    bool knittedCap = false;  // a cap over the head instead of hair
 };
+
+// The figure's materials take the scene's rim light, which outlines them against the room.
+void outlineFigure(const Outfit& outfit);
 
 // Low-poly meshes on every bone except the torso, which each character dresses itself.
 void dressSkeleton(const Skeleton& skeleton, const Outfit& outfit);
@@ -68,7 +72,6 @@ void addPart(platform::Object& carrier, platform::MeshPtr mesh, platform::Materi
              const platform::Vec3& offset = platform::Vec3(0.0f));
 
 // Shapes shared by the characters.
-platform::MeshPtr torsoMesh(bool withTie);
 platform::MeshPtr combineMeshes(const std::vector<std::pair<platform::MeshPtr, platform::Mat4>>& parts);
 
 // A pistol: barrel along its local +y, slide `slide` (the gun controller moves it), muzzle marker

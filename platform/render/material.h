@@ -27,6 +27,7 @@ struct Material {
     bool twoSided = false;  // blended materials are always drawn from both sides
     bool decal = false;     // pulled towards the camera so it sits on the surface it marks
     bool castShadows = true;
+    float rim = 0.0f;  // how much of the scene's rim light outlines it (figures 1, the room 0)
 
     // A private copy for one renderer.
     std::shared_ptr<Material> clone() const { return std::make_shared<Material>(*this); }

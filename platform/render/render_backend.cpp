@@ -97,14 +97,19 @@ RenderBackend::~RenderBackend() {
     glDeleteTextures(1, &shadowDepth_);
 }
 
-std::optional<std::string> RenderBackend::start(int shadowMapSize) {
+std::optional<std::string> RenderBackend::start(int shadowMapSize, const RenderSettings& settings) {
+    settings_ = settings;
+    shadowSize_ = std::max(shadowMapSize, shadowMapSizeFor(settings.quality));
     const GlCapabilities caps = queryCapabilities();
-    if (auto missing = missingFeature(caps, shadowMapSize)) return "the GL lacks " + *missing;
-    shadowSize_ = shadowMapSize;
+    if (auto missing = missingFeature(caps, shadowSize_)) return "the GL lacks " + *missing;
+    const int shadowTaps = shadowTapsFor(settings.quality);
     for (int variant = 0; variant < kMeshVariants; ++variant) {
         const bool lit = variant >= 2, textured = variant % 2 == 1, flatNormals = lit && ((variant - 2) & 2) != 0;
         const bool sunless = lit && ((variant - 2) & 4) != 0;
-        if (auto error = buildProgram(meshShader(lit, textured, flatNormals, sunless), &meshPrograms_[variant])) return error;
+        if (auto error =
+                buildProgram(meshShader(lit, textured, flatNormals, sunless, shadowTaps, settings.quality != RenderQuality::Low),
+                             &meshPrograms_[variant]))
+            return error;
     }
     for (auto [source, program] : {std::pair{shadowShader(), &shadowProgram_}, std::pair{frostOverlayShader(), &frostProgram_},
                                    std::pair{quadShader(), &quadProgram_}}) {
@@ -190,10 +195,14 @@ GLuint RenderBackend::postProgram(unsigned effects) {
     return postPrograms_[effects];
 }
 
-void RenderBackend::ensureTargets(int width, int height) {
-    if (width == targetWidth_ && height == targetHeight_ && sceneFbo_ != 0) return;
+void RenderBackend::ensureTargets(int width, int height, int sceneWidth, int sceneHeight) {
+    if (width == targetWidth_ && height == targetHeight_ && sceneWidth == sceneWidth_ && sceneHeight == sceneHeight_ &&
+        sceneFbo_ != 0)
+        return;
     targetWidth_ = width;
     targetHeight_ = height;
+    sceneWidth_ = sceneWidth;
+    sceneHeight_ = sceneHeight;
     if (sceneFbo_ == 0) {
         glGenFramebuffers(1, &sceneFbo_);
         glGenTextures(1, &sceneColor_);
@@ -201,16 +210,16 @@ void RenderBackend::ensureTargets(int width, int height) {
         glGenFramebuffers(1, &finalFbo_);
         glGenTextures(1, &finalColor_);
     }
-    for (GLuint tex : {sceneColor_, finalColor_}) {
+    for (auto [tex, w, h] : {std::tuple{sceneColor_, sceneWidth, sceneHeight}, std::tuple{finalColor_, width, height}}) {
         glBindTexture(GL_TEXTURE_2D, tex);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     }
     glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth_);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, sceneWidth, sceneHeight);
     glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneColor_, 0);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth_);
@@ -222,8 +231,20 @@ void RenderBackend::ensureTargets(int width, int height) {
 }
 
 void RenderBackend::collect(const FrameInput& input, const Camera& camera, const Mat4& viewProj) {
-    const RenderRegistry& registry = *input.registry;
-    // Lighting of the scene.
+    collectLighting(*input.registry);
+    const Light* sun = collectLights(*input.registry, camera);
+    std::array<Vec4, 6> lightPlanes{};
+    if (sunShadows_) {
+        fitSunBox(camera, *sun, static_cast<float>(input.width) / std::max(1, input.height));
+        lightPlanes = frustumPlanes(lightViewProj_);
+    }
+    std::vector<MeshItem> opaque, blended, casters;
+    collectMeshes(*input.registry, camera, viewProj, lightPlanes, opaque, blended, casters);
+    buildSceneBatch(opaque, blended);
+    buildShadowBatch(casters);
+}
+
+void RenderBackend::collectLighting(const RenderRegistry& registry) {
     lights_ = LightState{};
     for (Component* c : registry.of(RenderKind::Lighting)) {
         if (!shows(*c)) continue;
@@ -233,8 +254,12 @@ void RenderBackend::collect(const FrameInput& input, const Camera& camera, const
         lights_.fogColor = l.fogColor;
         lights_.fogDensity = l.fogDensity;
         lights_.shadowDistance = l.shadowDistance;
+        lights_.rimColor = l.rimColor;
         break;
     }
+}
+
+const Light* RenderBackend::collectLights(const RenderRegistry& registry, const Camera& camera) {
     const Vec3 camPos = camera.object().position();
     const Vec3 camFwd = camera.object().forward();
     // The point lights nearest to what the camera looks at matter most.
@@ -274,48 +299,61 @@ void RenderBackend::collect(const FrameInput& input, const Camera& camera, const
         lights_.fillColor = fill->color * fill->intensity;
     }
     sunShadows_ = sun != nullptr && sun->castShadows && lights_.sunShadow > 0.0f;
+    return sun;
+}
 
-    // The sun's box: the camera's view out to the shadow distance, seen along the sun.
-    std::array<Vec4, 6> lightPlanes{};
-    if (sunShadows_) {
-        const float aspect = static_cast<float>(input.width) / std::max(1, input.height);
-        const float farD = std::min(camera.farClip, lights_.shadowDistance);
-        const float tanHalf = std::tan(camera.fieldOfView * kDegToRad * 0.5f);
-        const Quat r = camera.object().rotation();
-        const Vec3 right = r * kVecRight, up = r * kVecUp;
-        Vec3 corners[8];
-        int k = 0;
-        for (float d : {camera.nearClip, farD}) {
-            for (float sx : {-1.0f, 1.0f}) {
-                for (float sy : {-1.0f, 1.0f})
-                    corners[k++] = camPos + camFwd * d + right * (sx * d * tanHalf * aspect) + up * (sy * d * tanHalf);
-            }
+// The sun's box: the camera's view out to the shadow distance, seen along the sun.
+void RenderBackend::fitSunBox(const Camera& camera, const Light& sun, float aspect) {
+    const Vec3 camPos = camera.object().position();
+    const Vec3 camFwd = camera.object().forward();
+    const float farD = std::min(camera.farClip, lights_.shadowDistance);
+    const float tanHalf = std::tan(camera.fieldOfView * kDegToRad * 0.5f);
+    const Quat r = camera.object().rotation();
+    const Vec3 right = r * kVecRight, up = r * kVecUp;
+    Vec3 corners[8];
+    int k = 0;
+    for (float d : {camera.nearClip, farD}) {
+        for (float sx : {-1.0f, 1.0f}) {
+            for (float sy : {-1.0f, 1.0f})
+                corners[k++] = camPos + camFwd * d + right * (sx * d * tanHalf * aspect) + up * (sy * d * tanHalf);
         }
-        Vec3 centre(0.0f);
-        for (const Vec3& c : corners) centre += c * 0.125f;
-        const Vec3 dir = sun->object().forward();
-        const Vec3 lightUp = std::abs(dir.y) > 0.95f ? kVecForward : kVecUp;
-        const Mat4 lightView = glm::lookAtLH(centre - dir * 60.0f, centre, lightUp);
-        Vec3 lo(1e30f), hi(-1e30f);
-        for (const Vec3& c : corners) {
-            const Vec3 v = Vec3(lightView * Vec4(c, 1.0f));
-            lo = glm::min(lo, v);
-            hi = glm::max(hi, v);
-        }
-        // Snap the box to whole texels so shadows do not shimmer as the camera moves.
-        const float texel = std::max(hi.x - lo.x, hi.y - lo.y) / static_cast<float>(shadowSize_);
-        if (texel > 0.0f) {
-            lo = glm::floor(lo / texel) * texel;
-            hi = glm::ceil(hi / texel) * texel;
-        }
-        lightViewProj_ = glm::orthoLH_NO(lo.x, hi.x, lo.y, hi.y, 0.5f, hi.z + 10.0f) * lightView;
-        lightPlanes = frustumPlanes(lightViewProj_);
     }
+    Vec3 centre(0.0f);
+    for (const Vec3& c : corners) centre += c * 0.125f;
+    const Vec3 dir = sun.object().forward();
+    const Vec3 lightUp = std::abs(dir.y) > 0.95f ? kVecForward : kVecUp;
+    // Seen along the sun from the world's origin, so a texel of the map is a fixed patch of the
+    // world wherever the camera is.
+    const Mat4 lightView = glm::lookAtLH(-dir, Vec3(0.0f), lightUp);
+    Vec3 lo(1e30f), hi(-1e30f);
+    for (const Vec3& c : corners) {
+        const Vec3 v = Vec3(lightView * Vec4(c, 1.0f));
+        lo = glm::min(lo, v);
+        hi = glm::max(hi, v);
+    }
+    // A square box whose side grows in whole units and whose place snaps to whole texels: while
+    // the camera moves (and mostly while it turns) the texels stay where they were on the world,
+    // so the shadows' edges neither crawl nor shimmer.
+    const Vec3 mid = Vec3(lightView * Vec4(centre, 1.0f));
+    const float side = std::ceil(std::max(hi.x - lo.x, hi.y - lo.y));
+    const float texel = side / static_cast<float>(shadowSize_);
+    if (texel > 0.0f) {
+        const float x = std::floor(mid.x / texel) * texel, y = std::floor(mid.y / texel) * texel;
+        lo.x = x - side * 0.5f;
+        hi.x = x + side * 0.5f;
+        lo.y = y - side * 0.5f;
+        hi.y = y + side * 0.5f;
+    }
+    // Casters up to 60 units towards the sun from the view's middle still shade it.
+    lightViewProj_ = glm::orthoLH_NO(lo.x, hi.x, lo.y, hi.y, mid.z - 59.5f, hi.z + 10.0f) * lightView;
+}
 
-    // Meshes.
+// The visible meshes (opaque and blended) and the sun's casters, each with the lamps that reach it.
+void RenderBackend::collectMeshes(const RenderRegistry& registry, const Camera& camera, const Mat4& viewProj,
+                                  const std::array<Vec4, 6>& lightPlanes, std::vector<MeshItem>& opaque,
+                                  std::vector<MeshItem>& blended, std::vector<MeshItem>& casters) {
     const auto planes = frustumPlanes(viewProj);
     const Mat4 view = camera.viewMatrix();
-    std::vector<MeshItem> opaque, blended, casters;
     auto consider = [&](const MeshPtr& mesh, const MaterialPtr& materialPtr, const Mat4& model, bool castShadows) {
         if (!mesh || mesh->indices.empty()) return;
         static const Material kDefault;
@@ -358,16 +396,13 @@ void RenderBackend::collect(const FrameInput& input, const Camera& camera, const
         const auto& r = static_cast<const SkinnedMeshRenderer&>(*c);
         consider(r.sharedMesh, r.sharedMaterial, r.partToWorld(), r.castShadows);
     }
-
-    buildSceneBatch(opaque, blended);
-    buildShadowBatch(casters);
 }
 
 void RenderBackend::buildSceneBatch(std::vector<MeshItem>& opaque, std::vector<MeshItem>& blended) {
     // Meshes that draw with the same program, texture and uniforms share one call.
     auto key = [](const MeshItem& m) {
         return std::make_tuple(m.material->lit, m.texture, m.mesh->flatShaded, m.material->twoSided, m.material->decal,
-                               m.material->emission, m.lamps);
+                               m.material->emission, m.material->rim, m.lamps);
     };
     // Near to far inside each run, and runs by their nearest mesh, so that the depth test
     // rejects hidden surfaces before they are shaded: the figures before the walls and the floor
@@ -402,8 +437,8 @@ void RenderBackend::buildSceneBatch(std::vector<MeshItem>& opaque, std::vector<M
             const MeshItem& m = items[i];
             if (i == 0 || !sameDraw(items[i - 1], m)) {
                 if (i > 0) finishRun(draws);
-                draws.push_back(
-                    MeshDraw{sceneIndices_.size(), 0, 0, m.material, m.texture, m.mesh->flatShaded, sunOff, m.lamps, m.depth});
+                draws.push_back(MeshDraw{sceneIndices_.size(), 0, 0, m.material, m.texture, m.mesh->flatShaded, sunOff, m.lamps,
+                                         m.depth, m.material->rim});
             }
             const Material& mat = *m.material;
             BatchPart part{m.source, m.mesh, m.model, mat.color,
@@ -500,17 +535,20 @@ void RenderBackend::setMeshUniforms(GLuint program, bool shadowed) {
     glUniform3fv(uniform(program, "u_cameraPos"), 1, glm::value_ptr(cameraPosition_));
     glUniform3fv(uniform(program, "u_fogColor"), 1, glm::value_ptr(lights_.fogColor));
     glUniform1f(uniform(program, "u_fogDensity"), lights_.fogDensity);
+    glUniform3fv(uniform(program, "u_rimColor"), 1, glm::value_ptr(lights_.rimColor));
+    glUniform3fv(uniform(program, "u_viewDir"), 1, glm::value_ptr(cameraForward_));
+    glUniform1f(uniform(program, "u_shadowTexel"), 1.0f / static_cast<float>(shadowSize_));
 }
 
 void RenderBackend::drawMeshes(const std::vector<MeshDraw>& draws, bool blended, FrameStats& stats) {
     struct Locations {
-        GLint emission, pull, pointCount, pointPos, pointColor;
+        GLint emission, pull, pointCount, pointPos, pointColor, rim;
     };
     Locations locations[kMeshVariants];
     for (int i = 0; i < kMeshVariants; ++i)
-        locations[i] = {uniform(meshPrograms_[i], "u_emission"), uniform(meshPrograms_[i], "u_depthPull"),
+        locations[i] = {uniform(meshPrograms_[i], "u_emission"),   uniform(meshPrograms_[i], "u_depthPull"),
                         uniform(meshPrograms_[i], "u_pointCount"), uniform(meshPrograms_[i], "u_pointPosInvRange"),
-                        uniform(meshPrograms_[i], "u_pointColor")};
+                        uniform(meshPrograms_[i], "u_pointColor"), uniform(meshPrograms_[i], "u_rim")};
     GLuint current = 0;
     size_t sinceFlush = 0;
     glActiveTexture(GL_TEXTURE0);
@@ -527,6 +565,7 @@ void RenderBackend::drawMeshes(const std::vector<MeshDraw>& draws, bool blended,
         const Locations& loc = locations[variant];
         glUniform1f(loc.emission, m.emission);
         glUniform1f(loc.pull, m.decal ? 0.0004f : 0.0f);
+        glUniform1f(loc.rim, d.rim);
         if (m.lit) {
             // Only the lamps that reach this run's meshes, so its pixels loop over no others.
             Vec4 positions[kMaxPointLights];
@@ -779,6 +818,7 @@ void RenderBackend::drawFrostOverlay(const Vec4& frost, int width, int height) {
 }
 
 void RenderBackend::drawPost(const Camera* camera, int width, int height, FrameStats& stats) {
+    const bool scaled = sceneWidth_ != width || sceneHeight_ != height;
     glBindFramebuffer(GL_FRAMEBUFFER, finalFbo_);
     glViewport(0, 0, width, height);
     glDisable(GL_DEPTH_TEST);
@@ -808,6 +848,10 @@ void RenderBackend::drawPost(const Camera* camera, int width, int height, FrameS
             effects |= kPostLens;
         }
     }
+    // The lens effect blurs and bends the picture itself: no edge smoothing under it.
+    if (settings_.antialiasing && (effects & kPostLens) == 0)
+        effects |= kPostAntialias | (settings_.quality == RenderQuality::High ? kPostAntialiasWide : 0u);
+    if (scaled) effects |= kPostScaled;
     if (effects & kPostFrost) drawFrostOverlay(frost, width, height);
     glBindFramebuffer(GL_FRAMEBUFFER, finalFbo_);
     glViewport(0, 0, width, height);
@@ -818,6 +862,8 @@ void RenderBackend::drawPost(const Camera* camera, int width, int height, FrameS
     glUniform3fv(uniform(program, "u_vignetteColor"), 1, glm::value_ptr(vignetteColor));
     glUniform4fv(uniform(program, "u_photoFilter"), 1, glm::value_ptr(photo));
     glUniform2fv(uniform(program, "u_lens"), 1, glm::value_ptr(lens));
+    glUniform2f(uniform(program, "u_sceneTexel"), 1.0f / static_cast<float>(sceneWidth_),
+                1.0f / static_cast<float>(sceneHeight_));
     glActiveTexture(GL_TEXTURE2);
     glBindTexture(GL_TEXTURE_2D, frostOverlay_);
     glActiveTexture(GL_TEXTURE0);
@@ -831,7 +877,10 @@ void RenderBackend::drawPost(const Camera* camera, int width, int height, FrameS
 FrameStats RenderBackend::drawFrame(const FrameInput& input) {
     FrameStats stats;
     const int width = std::max(1, input.width), height = std::max(1, input.height);
-    ensureTargets(width, height);
+    const float scale = std::clamp(settings_.resolutionScale, 0.5f, 1.0f);
+    const int sceneWidth = std::max(1, static_cast<int>(std::lround(width * scale)));
+    const int sceneHeight = std::max(1, static_cast<int>(std::lround(height * scale)));
+    ensureTargets(width, height, sceneWidth, sceneHeight);
 
     const Camera* camera = nullptr;
     for (Component* c : input.registry->of(RenderKind::Camera)) {
@@ -850,6 +899,7 @@ FrameStats RenderBackend::drawFrame(const FrameInput& input) {
         view = camera->viewMatrix();
         views_[kCameraView] = camera->projectionMatrix(static_cast<float>(width) / height) * view;
         cameraPosition_ = camera->object().position();
+        cameraForward_ = camera->object().forward();
         collect(input, *camera, views_[kCameraView]);
     } else {
         sceneVertices_.clear();
@@ -865,7 +915,7 @@ FrameStats RenderBackend::drawFrame(const FrameInput& input) {
 
     // The scene.
     glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
-    glViewport(0, 0, width, height);
+    glViewport(0, 0, sceneWidth, sceneHeight);
     const Vec4 bg = camera != nullptr ? camera->backgroundColor : Vec4(0.0f, 0.0f, 0.0f, 1.0f);
     glClearColor(bg.x, bg.y, bg.z, 1.0f);
     glDepthMask(GL_TRUE);

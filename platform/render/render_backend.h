@@ -1,5 +1,6 @@
 #pragma once
 // The GL side of the renderer: programs, buffers, the shadow map and the frame's passes.
+#include <array>
 #include <memory>
 #include <optional>
 #include <string>
@@ -10,6 +11,7 @@
 #include "platform/core/math.h"
 #include "platform/render/gpu_resources.h"
 #include "platform/render/quad_batch.h"
+#include "platform/render/render_settings.h"
 #include "platform/render/renderer.h"
 #include "platform/render/shaders.h"
 #include "platform/render/world_batch.h"
@@ -17,6 +19,7 @@
 namespace platform {
 
 class Camera;
+class Light;
 struct Material;
 
 struct DebugLineDraw {
@@ -42,7 +45,7 @@ public:
     RenderBackend(const RenderBackend&) = delete;
     RenderBackend& operator=(const RenderBackend&) = delete;
 
-    std::optional<std::string> start(int shadowMapSize);
+    std::optional<std::string> start(int shadowMapSize, const RenderSettings& settings = {});
     FrameStats drawFrame(const FrameInput& input);
     // Copies the finished frame to the window's own framebuffer.
     void present(int width, int height);
@@ -63,10 +66,20 @@ private:
         bool sunless = false;  // faces turned from the sun, or no sun
         uint32_t lamps = 0;    // bit i: point light i reaches one of the meshes
         float depth = 0.0f;    // of its nearest mesh
+        float rim = 0.0f;      // the material's share of the rim light
     };
 
-    void ensureTargets(int width, int height);
+    // The final picture at the screen's size, the scene's at its scaled size.
+    void ensureTargets(int width, int height, int sceneWidth, int sceneHeight);
+    // What the frame draws: the lighting, the lights, the sun's box, the meshes in world space.
     void collect(const FrameInput& input, const Camera& camera, const Mat4& viewProj);
+    void collectLighting(const RenderRegistry& registry);
+    // Fills the lights of the frame; the sun, or null.
+    const Light* collectLights(const RenderRegistry& registry, const Camera& camera);
+    void fitSunBox(const Camera& camera, const Light& sun, float aspect);
+    void collectMeshes(const RenderRegistry& registry, const Camera& camera, const Mat4& viewProj,
+                       const std::array<Vec4, 6>& lightPlanes, std::vector<MeshItem>& opaque, std::vector<MeshItem>& blended,
+                       std::vector<MeshItem>& casters);
     void buildSceneBatch(std::vector<MeshItem>& opaque, std::vector<MeshItem>& blended);
     void buildShadowBatch(const std::vector<MeshItem>& casters);
     void drawShadowPass(FrameStats& stats);
@@ -80,7 +93,7 @@ private:
     std::unique_ptr<QuadBatch> quads_;
     GLuint meshPrograms_[kMeshVariants] = {};  // index: meshVariant()
     GLuint shadowProgram_ = 0, quadProgram_ = 0, frostProgram_ = 0;
-    GLuint postPrograms_[16] = {};
+    GLuint postPrograms_[kPostVariants] = {};
     GLuint postProgram(unsigned effects);
     GLuint emptyVao_ = 0;
     GLuint sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0;
@@ -92,6 +105,8 @@ private:
     int frostWidth_ = 0, frostHeight_ = 0;
     int shadowSize_ = 2048;
     int targetWidth_ = 0, targetHeight_ = 0;
+    int sceneWidth_ = 0, sceneHeight_ = 0;
+    RenderSettings settings_;
     TexturePtr particleTexture_;
     TexturePtr noiseTexture_;
     uint64_t frames_ = 0;
@@ -125,7 +140,9 @@ private:
         Vec3 fogColor{0.0f};
         float fogDensity = 0.0f;
         float shadowDistance = 30.0f;
+        Vec3 rimColor{0.0f};
     } lights_;
+    Vec3 cameraForward_{0.0f, 0.0f, 1.0f};
     Vec3 cameraPosition_{0.0f};
 };
 

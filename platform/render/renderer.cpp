@@ -19,9 +19,9 @@ Renderer::~Renderer() {
     window_.reset();
 }
 
-std::optional<std::string> Renderer::start(int shadowMapSize) {
+std::optional<std::string> Renderer::start(int shadowMapSize, const RenderSettings& settings) {
     backend_ = std::make_unique<RenderBackend>();
-    if (auto error = backend_->start(shadowMapSize)) {
+    if (auto error = backend_->start(shadowMapSize, settings)) {
         backend_.reset();
         return error;
     }
@@ -92,7 +92,8 @@ std::string installRenderer(Engine& engine, const RendererOptions& options) {
     if (window == nullptr) return error;
     Window* windowPtr = window.get();
     auto renderer = std::make_unique<Renderer>(engine, std::move(window));
-    if (auto startError = renderer->start(options.shadowMapSize)) return *startError;
+    const RenderSettings render = options.render ? *options.render : readRenderSettings(options.settings);
+    if (auto startError = renderer->start(options.shadowMapSize, render)) return *startError;
     Renderer& added = engine.addModule(std::move(renderer));
     engine.setService<Window>(windowPtr);
     engine.setService<RenderRegistry>(&added.registry());

@@ -10,6 +10,7 @@
 #include "platform/core/engine_module.h"
 #include "platform/core/math.h"
 #include "platform/render/render_registry.h"
+#include "platform/render/render_settings.h"
 #include "platform/render/ui_draw_list.h"
 #include "platform/render/window.h"
 
@@ -26,8 +27,10 @@ struct RendererOptions {
     int height = 720;
     std::string title = "Ostrel";
     int shadowMapSize = 1024;
-    // The "window" section (declareWindowSettings) sizes the window and keeps fullscreen.
+    // The "window" section (declareWindowSettings) sizes the window and keeps fullscreen; the
+    // "render" section (declareRenderSettings) gives the quality, unless `render` is set.
     Settings* settings = nullptr;
+    std::optional<RenderSettings> render;
 };
 
 struct FrameStats {
@@ -47,7 +50,7 @@ public:
     ~Renderer() override;
 
     // Builds the programs and buffers; an error text when a shader or a GL feature fails.
-    std::optional<std::string> start(int shadowMapSize);
+    std::optional<std::string> start(int shadowMapSize, const RenderSettings& settings = {});
 
     void render() override;
     void sceneUnloading(Scene& scene) override;

@@ -13,6 +13,9 @@ public:
     Vec3 fogColor{0.03f, 0.035f, 0.06f};
     float fogDensity = 0.02f;      // per unit of distance
     float shadowDistance = 30.0f;  // the sun's shadows reach this far from the camera
+    // Light from behind the figures (the city's glow through the windows), on materials with a
+    // rim share: it outlines their silhouettes against the room.
+    Vec3 rimColor{0.0f};
 
     void onCreate() override;
 };

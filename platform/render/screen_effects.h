@@ -8,8 +8,8 @@ namespace platform {
 
 class Vignette : public ComponentOf<Vignette> {
 public:
-    float intensity = 0.55f;  // darkening at the corners, 0..1
-    float smoothness = 0.6f;
+    float intensity = 0.45f;  // darkening at the corners, 0..1
+    float smoothness = 0.5f;
     Vec3 color{0.0f};
 };
 
@@ -17,13 +17,13 @@ public:
 class PhotoFilter : public ComponentOf<PhotoFilter> {
 public:
     Vec3 color{1.0f, 0.62f, 0.3f};
-    float density = 0.35f;  // 0 no change .. 1 full tint
+    float density = 0.2f;  // 0 no change .. 1 full tint
 };
 
 // Icy edges creeping in from the borders of the screen.
 class Frost : public ComponentOf<Frost> {
 public:
-    float amount = 0.45f;  // how far the ice reaches, 0..1
+    float amount = 0.2f;  // how far the ice reaches, 0..1
     Vec3 color{0.8f, 0.92f, 1.0f};
 };
 

@@ -12,7 +12,9 @@ inline constexpr int kMaxPointLights = 8;
 // branch).
 // `flatNormals`: one normal per triangle (flat-shaded meshes), not interpolated. `sunless`:
 // without the sun and its shadow lookup, for faces turned from it or while it is off.
-ShaderSource meshShader(bool lit, bool textured, bool flatNormals, bool sunless);
+// `shadowTaps`: filtered shadow-map lookups per pixel (1, 4 or 8), as the quality asks;
+// `rimLight`: the scene's rim light on the materials that take it (left out at the low quality).
+ShaderSource meshShader(bool lit, bool textured, bool flatNormals, bool sunless, int shadowTaps = 1, bool rimLight = false);
 inline constexpr int kMeshVariants = 10;
 // 0, 1: unlit (plain, textured); 2..9: lit, + 1 textured, + 2 flat normals, + 4 sunless.
 inline int meshVariant(bool lit, bool textured, bool flatNormals, bool sunless) {
@@ -24,7 +26,11 @@ ShaderSource shadowShader();
 ShaderSource quadShader();
 // The finished picture with the screen effects: one program per set of effects that are on, so
 // the software rasteriser never pays for an effect that is off.
-inline constexpr unsigned kPostLens = 1, kPostFrost = 2, kPostPhotoFilter = 4, kPostVignette = 8, kPostVariants = 16;
+// `kPostAntialias` smooths the scene's edges (on the scene's own pixels, before the others),
+// `kPostAntialiasWide` over a longer reach along each edge (two lookups more); `kPostScaled`
+// stretches a scene drawn smaller than the screen.
+inline constexpr unsigned kPostLens = 1, kPostFrost = 2, kPostPhotoFilter = 4, kPostVignette = 8, kPostAntialias = 16,
+                          kPostScaled = 32, kPostAntialiasWide = 64, kPostVariants = 128;
 ShaderSource postShader(unsigned effects);
 // The frost over the screen as colour * alpha + rgb, drawn again only when its settings or the
 // screen's size change.

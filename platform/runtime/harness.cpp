@@ -28,6 +28,7 @@ Harness::Harness(HarnessOptions options) : tempDir_(makeTempDir()) {
         settings_->setOverridesPath(tempDir_ + "/settings.json");
         profile_ = ProfileStore::open(options.profilePath.empty() ? tempDir_ + "/profile.db" : options.profilePath);
     }
+    if (options.startSettings) options.startSettings(*settings_);
     EngineOptions engineOptions;
     engineOptions.headless = true;
     engineOptions.fixedFrameTime = options.frameTime;

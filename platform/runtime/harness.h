@@ -20,6 +20,8 @@ struct HarnessOptions {
     std::function<SettingsSchema()> schema;
     // The profile file; empty for a fresh one in the temporary folder.
     std::string profilePath;
+    // Settings given before the services start, for those read once at start (the renderer's).
+    std::function<void(Settings&)> startSettings;
 };
 
 class Harness {

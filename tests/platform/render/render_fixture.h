@@ -25,6 +25,10 @@ using namespace platform;
 
 class RenderTest : public ::testing::Test {
 protected:
+    // The pixel checks compare exact pictures, so the edge smoothing is off unless a test asks
+    // for it (quality_test.cpp checks it on its own).
+    RenderSettings renderSettings{.quality = RenderQuality::Medium, .antialiasing = false, .resolutionScale = 1.0f};
+
     void SetUp() override {
         setLogToStderr(false);
         engine = std::make_unique<Engine>(EngineOptions{true, 1.0f / 60.0f, 1});
@@ -33,6 +37,7 @@ protected:
         options.width = 160;
         options.height = 120;
         options.shadowMapSize = 1024;
+        options.render = renderSettings;
         const std::string error = installRenderer(*engine, options);
         if (!error.empty()) SKIP_WITHOUT_PICTURES() << "no offscreen GL context: " << error;
         renderer = engine->service<Renderer>();
