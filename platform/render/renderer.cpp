@@ -30,7 +30,7 @@ std::optional<std::string> Renderer::start(int shadowMapSize, const RenderSettin
 
 void Renderer::render() {
     if (backend_ == nullptr) return;
-    if (window_->minimised()) {
+    if (window_->minimised() || drawingHeld_) {
         debugLines_.clear();
         return;
     }

@@ -77,7 +77,12 @@ public:
     const FrameStats& lastFrameStats() const { return stats_; }
     uint64_t framesDrawn() const { return framesDrawn_; }
 
+    // While held, frames run without being drawn (the last picture stays); a tool that wants
+    // pictures of a few moments of a long run draws only those frames.
+    void holdDrawing(bool held) { drawingHeld_ = held; }
+
 private:
+    bool drawingHeld_ = false;
     Engine& engine_;
     std::unique_ptr<Window> window_;
     RenderRegistry registry_;

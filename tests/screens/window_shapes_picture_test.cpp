@@ -52,6 +52,7 @@ TEST_P(WindowShapes, HudTallyShopAndVerdict) {
     platform::setLogToStderr(false);
     platform::Settings settings(content::gameSettingsSchema());
     settings.set("development", "GodMode", true);
+    settings.set("help", "controlsCard", false);  // the first-run card would cover every picture
     std::unique_ptr<platform::ProfileStore> profile = platform::ProfileStore::inMemory();
     profile->setInt(keys::kTotalHeadshots, 149);  // the beard unlocks in this run
     platform::Engine engine(platform::EngineOptions{});
@@ -77,9 +78,15 @@ TEST_P(WindowShapes, HudTallyShopAndVerdict) {
         for (int i = 0; i < 5000 && !done(); ++i) engine.runFrame();
         return done();
     };
+    // Only the frames saved are drawn: every offscreen frame costs, and the run between them
+    // is the same drawn or not.
+    platform::Renderer* r = engine.service<platform::Renderer>();
+    ASSERT_NE(r, nullptr);
+    r->holdDrawing(true);
     auto save = [&](const std::string& name) {
-        platform::Renderer* r = engine.service<platform::Renderer>();
-        ASSERT_NE(r, nullptr);
+        r->holdDrawing(false);
+        engine.runFrame();
+        r->holdDrawing(true);
         const platform::ImageData frame = r->readFrame();
         EXPECT_EQ(frame.width, shape.width);
         EXPECT_EQ(frame.height, shape.height);
