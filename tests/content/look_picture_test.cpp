@@ -42,7 +42,9 @@ struct LookLevel : LevelWithPanels {
                   h.settings().set("level", "spawnEnabled", spawning);
               },
               withPictures) {
-        if (Renderer* r = renderer()) r->window().resize(320, 200);
+        // Only the frames shot are drawn: every offscreen frame costs, and the run between them
+        // is the same drawn or not.
+        if (Renderer* r = renderer()) r->holdDrawing(true);
     }
     Renderer* renderer() { return harness.engine().service<Renderer>(); }
     bool available() { return renderer() != nullptr && harness.startError().empty(); }
@@ -50,7 +52,9 @@ struct LookLevel : LevelWithPanels {
     // Two frames at full size (the second has settled its targets), then the picture.
     ImageData shoot(const std::string& name) {
         renderer()->window().resize(kWidth, kHeight);
+        renderer()->holdDrawing(false);
         harness.step(2);
+        renderer()->holdDrawing(true);
         const std::string path = std::string(OSTREL_BINARY_DIR) + "/look_" + name + ".png";
         EXPECT_FALSE(renderer()->saveScreenshot(path).has_value()) << path;
         EXPECT_EQ(renderer()->lastFrameStats().glError, 0u) << name;

@@ -22,10 +22,14 @@ struct PictureLevel : LevelWithPanels {
     using LevelWithPanels::LevelWithPanels;
     platform::Renderer* renderer() { return harness.engine().service<platform::Renderer>(); }
 
-    // Saves the last frame and checks that the middle of the screen is mostly the panel's card.
+    // Draws one frame and saves it. Only the frames saved are drawn (every offscreen frame
+    // costs, and the run between them is the same drawn or not).
     void save(const std::string& name) {
         platform::Renderer* r = renderer();
         ASSERT_NE(r, nullptr);
+        r->holdDrawing(false);
+        harness.step(1);
+        r->holdDrawing(true);
         const std::string path = std::string(OSTREL_BINARY_DIR) + "/panel_" + name + ".png";
         EXPECT_FALSE(r->saveScreenshot(path).has_value()) << path;
         EXPECT_EQ(r->lastFrameStats().glError, 0u);
@@ -52,6 +56,7 @@ TEST(PanelsPicture, TallyShopVerdictAndUnlock) {
         },
         withPictures);
     if (!offscreenAvailable(level)) SKIP_WITHOUT_PICTURES() << "no offscreen drawing here: " << level.harness.startError();
+    level.renderer()->holdDrawing(true);
 
     level.harness.step(30);
     level.clearWave(9, 4, 3, 2, 1);
@@ -127,9 +132,13 @@ TEST(PanelsPicture, OnAPhoneShapedScreen) {
         for (int i = 0; i < 5000 && !done(); ++i) engine.runFrame();
         return done();
     };
+    platform::Renderer* r = engine.service<platform::Renderer>();
+    ASSERT_NE(r, nullptr);
+    r->holdDrawing(true);  // only the frames saved are drawn
     auto save = [&](const std::string& name) {
-        platform::Renderer* r = engine.service<platform::Renderer>();
-        ASSERT_NE(r, nullptr);
+        r->holdDrawing(false);
+        engine.runFrame();
+        r->holdDrawing(true);
         const platform::ImageData frame = r->readFrame();
         EXPECT_EQ(frame.width, 2340);
         EXPECT_EQ(frame.height, 1080);
