@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <tuple>
@@ -65,6 +66,11 @@ struct RenderBackend::MeshItem {
     Mat4 model;
     float depth;
     uint32_t lamps;
+    // A slice of a large surface along a world axis (-1: the whole mesh); only its first slice
+    // counts as a mesh drawn.
+    int slabAxis = -1;
+    float slabLow = 0.0f, slabHigh = 0.0f;
+    bool counted = true;
 };
 
 RenderBackend::~RenderBackend() {
@@ -90,6 +96,7 @@ RenderBackend::~RenderBackend() {
     glDeleteTextures(1, &sceneColor_);
     glDeleteRenderbuffers(1, &sceneDepth_);
     glDeleteFramebuffers(1, &finalFbo_);
+    glDeleteFramebuffers(1, &directFbo_);
     glDeleteTextures(1, &finalColor_);
     glDeleteFramebuffers(1, &frostFbo_);
     glDeleteTextures(1, &frostOverlay_);
@@ -99,7 +106,7 @@ RenderBackend::~RenderBackend() {
 
 std::optional<std::string> RenderBackend::start(int shadowMapSize, const RenderSettings& settings) {
     settings_ = settings;
-    shadowSize_ = std::max(shadowMapSize, shadowMapSizeFor(settings.quality));
+    shadowSize_ = fullShadowSize_ = std::max(shadowMapSize, shadowMapSizeFor(settings.quality));
     const GlCapabilities caps = queryCapabilities();
     if (auto missing = missingFeature(caps, shadowSize_)) return "the GL lacks " + *missing;
     const int shadowTaps = shadowTapsFor(settings.quality);
@@ -133,6 +140,8 @@ std::optional<std::string> RenderBackend::start(int shadowMapSize, const RenderS
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(BatchVertex, uv)));
     glEnableVertexAttribArray(3);
     glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(BatchVertex, color)));
+    glEnableVertexAttribArray(4);
+    glVertexAttribPointer(4, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(BatchVertex, fog)));
     glBindVertexArray(0);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
 
@@ -155,6 +164,7 @@ std::optional<std::string> RenderBackend::start(int shadowMapSize, const RenderS
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
         return std::string("the GL lacks depth textures for the shadow map");
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    shadowSize_ = 0;  // sized to the screen at the first frame
 
     particleTexture_ = makeRadialTexture(64, 0.0f);
     noiseTexture_ = makeNoiseTexture(128, 8, 7);
@@ -195,6 +205,19 @@ GLuint RenderBackend::postProgram(unsigned effects) {
     return postPrograms_[effects];
 }
 
+void RenderBackend::fitShadowMap(int screenHeight) {
+    constexpr int kFullHeight = 1080, kStep = 64, kSmallest = 512;
+    int side = fullShadowSize_;
+    if (screenHeight < kFullHeight)
+        side = std::clamp((fullShadowSize_ * screenHeight / kFullHeight + kStep - 1) / kStep * kStep, std::min(kSmallest, side),
+                          side);
+    if (side == shadowSize_) return;
+    shadowSize_ = side;
+    glBindTexture(GL_TEXTURE_2D, shadowDepth_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, side, side, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    glBindTexture(GL_TEXTURE_2D, 0);
+}
+
 void RenderBackend::ensureTargets(int width, int height, int sceneWidth, int sceneHeight) {
     if (width == targetWidth_ && height == targetHeight_ && sceneWidth == sceneWidth_ && sceneHeight == sceneHeight_ &&
         sceneFbo_ != 0)
@@ -209,6 +232,7 @@ void RenderBackend::ensureTargets(int width, int height, int sceneWidth, int sce
         glGenRenderbuffers(1, &sceneDepth_);
         glGenFramebuffers(1, &finalFbo_);
         glGenTextures(1, &finalColor_);
+        glGenFramebuffers(1, &directFbo_);
     }
     for (auto [tex, w, h] : {std::tuple{sceneColor_, sceneWidth, sceneHeight}, std::tuple{finalColor_, width, height}}) {
         glBindTexture(GL_TEXTURE_2D, tex);
@@ -225,6 +249,14 @@ void RenderBackend::ensureTargets(int width, int height, int sceneWidth, int sce
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth_);
     glBindFramebuffer(GL_FRAMEBUFFER, finalFbo_);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, finalColor_, 0);
+    // The final picture with the scene's depth, for a scene drawn at the screen's size with no
+    // pass after it.
+    glBindFramebuffer(GL_FRAMEBUFFER, directFbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, finalColor_, 0);
+    if (width == sceneWidth && height == sceneHeight)
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth_);
+    else
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, 0);
     // The interface draws over the finished picture and needs a depth buffer only for world
     // canvases, which draw without depth testing; the final target has none.
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -348,6 +380,54 @@ void RenderBackend::fitSunBox(const Camera& camera, const Light& sun, float aspe
     lightViewProj_ = glm::orthoLH_NO(lo.x, hi.x, lo.y, hi.y, mid.z - 59.5f, hi.z + 10.0f) * lightView;
 }
 
+namespace {
+
+// A surface at least this long is drawn in slices of about this length along its longest axis,
+// so that each pixel pays for the lamps that reach its slice rather than all that reach the
+// surface somewhere (a lamp beyond its reach adds exactly nothing: the picture is the same).
+constexpr float kSliceLength = 3.0f;
+constexpr int kMaxSlices = 16;
+// Slicing repeats the mesh's triangles once per slice: kept for plain shapes (walls, floors).
+constexpr size_t kMaxSlicedTriangles = 64;
+
+}  // namespace
+
+template <typename LampsReaching>
+bool RenderBackend::appendSlices(const MeshItem& item, const Vec3& boxLo, const Vec3& boxHi, const std::array<Vec4, 6>& planes,
+                                 const Mat4& view, LampsReaching lampsReaching, std::vector<MeshItem>& opaque) {
+    if (item.mesh->faceNormals.size() > kMaxSlicedTriangles) return false;
+    const Vec3 size = boxHi - boxLo;
+    const int axis = size.x >= size.y && size.x >= size.z ? 0 : (size.y >= size.z ? 1 : 2);
+    const float length = size[axis];
+    if (length < 2.0f * kSliceLength) return false;
+    const int slices = std::min(kMaxSlices, static_cast<int>(std::ceil(length / kSliceLength)));
+    const float step = length / static_cast<float>(slices);
+    const size_t before = opaque.size();
+    bool fewer = false;
+    for (int k = 0; k < slices; ++k) {
+        Vec3 lo = boxLo, hi = boxHi;
+        lo[axis] = boxLo[axis] + step * static_cast<float>(k);
+        hi[axis] = k + 1 == slices ? boxHi[axis] : boxLo[axis] + step * static_cast<float>(k + 1);
+        const Vec3 centre = (lo + hi) * 0.5f;
+        if (!sphereVisible(planes, centre, glm::length(hi - lo) * 0.5f)) continue;
+        MeshItem slice = item;
+        slice.lamps = lampsReaching(lo, hi) & item.lamps;
+        fewer = fewer || slice.lamps != item.lamps;
+        slice.depth = (view * Vec4(centre, 1.0f)).z;
+        slice.slabAxis = axis;
+        slice.slabLow = lo[axis];
+        slice.slabHigh = hi[axis];
+        slice.counted = opaque.size() == before;
+        opaque.push_back(slice);
+    }
+    if (!fewer) {
+        // No slice is spared a lamp: the whole mesh in one piece costs less.
+        opaque.resize(before);
+        return false;
+    }
+    return true;
+}
+
 // The visible meshes (opaque and blended) and the sun's casters, each with the lamps that reach it.
 void RenderBackend::collectMeshes(const RenderRegistry& registry, const Camera& camera, const Mat4& viewProj,
                                   const std::array<Vec4, 6>& lightPlanes, std::vector<MeshItem>& opaque,
@@ -367,11 +447,22 @@ void RenderBackend::collectMeshes(const RenderRegistry& registry, const Camera& 
         // mesh's box in the world is tested besides its sphere: a wall or a floor is a thin box
         // inside a large sphere, and every lamp in the sphere would cost each of its pixels.
         uint32_t lamps = 0;
+        Vec3 boxLo(0.0f), boxHi(0.0f);
+        auto lampsReaching = [&](const Vec3& lo, const Vec3& hi) {
+            uint32_t reached = 0;
+            for (int i = 0; i < lights_.pointCount; ++i) {
+                const Vec4& l = lights_.pointPosRange[i];
+                const Vec3 lamp(l);
+                if (glm::distance(lamp, glm::clamp(lamp, lo, hi)) < l.w) reached |= 1u << i;
+            }
+            return reached;
+        };
         if (material->lit && lights_.pointCount > 0) {
             const glm::mat3 axes(model);
             const Vec3 reach = glm::abs(axes[0]) * gpu.halfExtent.x + glm::abs(axes[1]) * gpu.halfExtent.y +
                                glm::abs(axes[2]) * gpu.halfExtent.z;
-            const Vec3 boxLo = centre - reach, boxHi = centre + reach;
+            boxLo = centre - reach;
+            boxHi = centre + reach;
             for (int i = 0; i < lights_.pointCount; ++i) {
                 const Vec4& l = lights_.pointPosRange[i];
                 const Vec3 lamp(l);
@@ -381,7 +472,12 @@ void RenderBackend::collectMeshes(const RenderRegistry& registry, const Camera& 
             }
         }
         MeshItem item{mesh.get(), &gpu, material, texture, model, depth, lamps};
-        if (sphereVisible(planes, centre, radius)) (material->blend == BlendMode::Opaque ? opaque : blended).push_back(item);
+        const bool visible = sphereVisible(planes, centre, radius);
+        if (visible && material->blend == BlendMode::Opaque && std::popcount(lamps) >= 2 &&
+            appendSlices(item, boxLo, boxHi, planes, view, lampsReaching, opaque))
+            ;  // drawn in slices
+        else if (visible)
+            (material->blend == BlendMode::Opaque ? opaque : blended).push_back(item);
         if (sunShadows_ && castShadows && material->castShadows && material->blend == BlendMode::Opaque &&
             sphereVisible(lightPlanes, centre, radius))
             casters.push_back(item);
@@ -441,12 +537,19 @@ void RenderBackend::buildSceneBatch(std::vector<MeshItem>& opaque, std::vector<M
                                          m.depth, m.material->rim});
             }
             const Material& mat = *m.material;
-            BatchPart part{m.source, m.mesh, m.model, mat.color,
-                           Vec4(mat.textureScale.x, mat.textureScale.y, mat.textureOffset.x, mat.textureOffset.y)};
+            BatchPart part{m.source,
+                           m.mesh,
+                           m.model,
+                           mat.color,
+                           Vec4(mat.textureScale.x, mat.textureScale.y, mat.textureOffset.x, mat.textureOffset.y),
+                           m.slabAxis,
+                           m.slabLow,
+                           m.slabHigh,
+                           lights_.fogDensity};
             const bool split = cullFromEye && mat.lit && !mat.twoSided && m.mesh->flatShaded && !sunOff;
             draws.back().count += appendWorldTriangles(part, cullFromEye && !mat.twoSided, cameraPosition_, sceneVertices_,
                                                        sceneIndices_, lights_.sunDirection, split ? &awayFromSun_ : nullptr);
-            ++draws.back().meshes;
+            if (m.counted) ++draws.back().meshes;
         }
         if (!items.empty()) finishRun(draws);
     };
@@ -532,9 +635,7 @@ void RenderBackend::setMeshUniforms(GLuint program, bool shadowed) {
     glUniform1f(uniform(program, "u_sunShadow"), shadowed ? lights_.sunShadow : 0.0f);
     glUniform3fv(uniform(program, "u_fillDirection"), 1, glm::value_ptr(lights_.fillDirection));
     glUniform3fv(uniform(program, "u_fillColor"), 1, glm::value_ptr(lights_.fillColor));
-    glUniform3fv(uniform(program, "u_cameraPos"), 1, glm::value_ptr(cameraPosition_));
     glUniform3fv(uniform(program, "u_fogColor"), 1, glm::value_ptr(lights_.fogColor));
-    glUniform1f(uniform(program, "u_fogDensity"), lights_.fogDensity);
     glUniform3fv(uniform(program, "u_rimColor"), 1, glm::value_ptr(lights_.rimColor));
     glUniform3fv(uniform(program, "u_viewDir"), 1, glm::value_ptr(cameraForward_));
     glUniform1f(uniform(program, "u_shadowTexel"), 1.0f / static_cast<float>(shadowSize_));
@@ -787,8 +888,10 @@ void RenderBackend::buildQuads(const FrameInput& input, const Camera* camera, co
     batch.upload();
 }
 
-void RenderBackend::drawFrostOverlay(const Vec4& frost, int width, int height) {
-    if (frostOverlay_ != 0 && frostDrawn_ == frost && frostWidth_ == width && frostHeight_ == height) return;
+void RenderBackend::drawFrostOverlay(const Vec4& frost, const Vec2& vignette, int width, int height) {
+    if (frostOverlay_ != 0 && frostDrawn_ == frost && vignetteDrawn_ == vignette && frostWidth_ == width &&
+        frostHeight_ == height)
+        return;
     if (frostOverlay_ == 0) {
         glGenTextures(1, &frostOverlay_);
         glGenFramebuffers(1, &frostFbo_);
@@ -802,6 +905,7 @@ void RenderBackend::drawFrostOverlay(const Vec4& frost, int width, int height) {
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, frostOverlay_, 0);
     }
     frostDrawn_ = frost;
+    vignetteDrawn_ = vignette;
     frostWidth_ = width;
     frostHeight_ = height;
     glBindFramebuffer(GL_FRAMEBUFFER, frostFbo_);
@@ -809,6 +913,7 @@ void RenderBackend::drawFrostOverlay(const Vec4& frost, int width, int height) {
     glUseProgram(frostProgram_);
     glUniform1f(uniform(frostProgram_, "u_aspect"), static_cast<float>(width) / std::max(1, height));
     glUniform4fv(uniform(frostProgram_, "u_frost"), 1, glm::value_ptr(frost));
+    glUniform2fv(uniform(frostProgram_, "u_vignette"), 1, glm::value_ptr(vignette));
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, resources_->texture(noiseTexture_));
     glActiveTexture(GL_TEXTURE0);
@@ -817,17 +922,15 @@ void RenderBackend::drawFrostOverlay(const Vec4& frost, int width, int height) {
     glBindVertexArray(0);
 }
 
-void RenderBackend::drawPost(const Camera* camera, int width, int height, FrameStats& stats) {
+RenderBackend::PostSetup RenderBackend::postSetup(const Camera* camera, int width, int height) const {
     const bool scaled = sceneWidth_ != width || sceneHeight_ != height;
-    glBindFramebuffer(GL_FRAMEBUFFER, finalFbo_);
-    glViewport(0, 0, width, height);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_BLEND);
-    glDisable(GL_CULL_FACE);
-    Vec4 vignette(0.0f), photo(0.0f), frost(0.0f);
-    Vec3 vignetteColor(0.0f);
-    Vec2 lens(0.0f);
-    unsigned effects = 0;
+    PostSetup post;
+    Vec4& vignette = post.vignette;
+    Vec4& photo = post.photo;
+    Vec4& frost = post.frost;
+    Vec3& vignetteColor = post.vignetteColor;
+    Vec2& lens = post.lens;
+    unsigned& effects = post.effects;
     if (camera != nullptr) {
         const Object& o = camera->object();
         if (const auto* v = o.getComponent<Vignette>(); v != nullptr && v->enabled()) {
@@ -852,9 +955,29 @@ void RenderBackend::drawPost(const Camera* camera, int width, int height, FrameS
     if (settings_.antialiasing && (effects & kPostLens) == 0)
         effects |= kPostAntialias | (settings_.quality == RenderQuality::High ? kPostAntialiasWide : 0u);
     if (scaled) effects |= kPostScaled;
-    if (effects & kPostFrost) drawFrostOverlay(frost, width, height);
+    // A black vignette only scales the picture, and the photo filter between the frost and the
+    // vignette keeps a scale as it is: so under the frost the vignette joins the frost's overlay,
+    // worked out once, instead of being worked out for every pixel of every frame.
+    Vec2 foldedVignette(0.0f);
+    if ((effects & kPostFrost) && (effects & kPostVignette) && vignetteColor == Vec3(0.0f)) {
+        foldedVignette = Vec2(vignette.x, vignette.y);
+        effects &= ~kPostVignette;
+    }
+    post.foldedVignette = foldedVignette;
+    return post;
+}
+
+void RenderBackend::drawPost(const PostSetup& post, int width, int height, FrameStats& stats) {
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    const unsigned effects = post.effects;
+    if (effects & kPostFrost) drawFrostOverlay(post.frost, post.foldedVignette, width, height);
     glBindFramebuffer(GL_FRAMEBUFFER, finalFbo_);
     glViewport(0, 0, width, height);
+    const Vec4 &vignette = post.vignette, &photo = post.photo;
+    const Vec3& vignetteColor = post.vignetteColor;
+    const Vec2& lens = post.lens;
     const GLuint program = postProgram(effects);
     glUseProgram(program);
     glUniform1f(uniform(program, "u_aspect"), static_cast<float>(width) / std::max(1, height));
@@ -881,6 +1004,7 @@ FrameStats RenderBackend::drawFrame(const FrameInput& input) {
     const int sceneWidth = std::max(1, static_cast<int>(std::lround(width * scale)));
     const int sceneHeight = std::max(1, static_cast<int>(std::lround(height * scale)));
     ensureTargets(width, height, sceneWidth, sceneHeight);
+    fitShadowMap(sceneHeight);
 
     const Camera* camera = nullptr;
     for (Component* c : input.registry->of(RenderKind::Camera)) {
@@ -913,13 +1037,19 @@ FrameStats RenderBackend::drawFrame(const FrameInput& input) {
 
     if (camera != nullptr && sunShadows_ && !shadowIndices_.empty()) drawShadowPass(stats);
 
-    // The scene.
-    glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+    // The scene; straight into the final picture when no screen effect, edge smoothing or
+    // stretching needs a pass over it (a pass that would only copy it).
+    const PostSetup post = postSetup(camera, width, height);
+    const bool direct = post.effects == 0;
+    glBindFramebuffer(GL_FRAMEBUFFER, direct ? directFbo_ : sceneFbo_);
+
     glViewport(0, 0, sceneWidth, sceneHeight);
     const Vec4 bg = camera != nullptr ? camera->backgroundColor : Vec4(0.0f, 0.0f, 0.0f, 1.0f);
     glClearColor(bg.x, bg.y, bg.z, 1.0f);
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // Drawn into the picture, its alpha stays the clear's 1, as the screen pass would write it.
+    if (direct) glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
     if (camera != nullptr) {
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
@@ -937,7 +1067,13 @@ FrameStats RenderBackend::drawFrame(const FrameInput& input) {
         stats.drawCalls += quads_->drawRange(0, uiFirstDraw_, views_, uniform(quadProgram_, "u_viewProj"));
         glDepthMask(GL_TRUE);
     }
-    drawPost(camera, width, height, stats);
+    if (direct)
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    else
+        drawPost(post, width, height, stats);
+    glBindFramebuffer(GL_FRAMEBUFFER, finalFbo_);
+    glViewport(0, 0, width, height);
+    glDisable(GL_DEPTH_TEST);
 
     // The interface over the finished picture.
     glUseProgram(quadProgram_);

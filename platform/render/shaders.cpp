@@ -12,17 +12,16 @@ layout(location = 0) in vec3 a_position;  // world space
 layout(location = 1) in vec3 a_normal;    // world space, not unit length
 layout(location = 2) in vec2 a_uv;        // tiling already applied
 layout(location = 3) in vec4 a_color;
+layout(location = 4) in float a_fog;       // worked out per corner on the CPU
 uniform mat4 u_viewProj;
 uniform float u_depthPull;
-uniform vec3 u_cameraPos;
-uniform float u_fogDensity;
 out vec3 v_worldPos;
 out vec2 v_uv;
 flat out vec4 v_color;
 out float v_fog;
 void main() {
-    // Fog changes slowly with distance: per vertex is enough and saves the per-pixel exp.
-    v_fog = clamp(1.0 - exp(-u_fogDensity * distance(a_position, u_cameraPos)), 0.0, 1.0);
+    // Fog changes slowly with distance: per corner is enough and saves the per-pixel exp.
+    v_fog = a_fog;
     v_normal = a_normal;
     v_worldPos = a_position;
     v_uv = a_uv;
@@ -228,6 +227,7 @@ precision highp float;
 uniform sampler2D u_noise;
 uniform float u_aspect;
 uniform vec4 u_frost;  // rgb colour, amount
+uniform vec2 u_vignette;  // a black vignette's intensity and smoothness (0: none), as the screen pass has it
 in vec2 v_uv;
 out vec4 fragColor;
 void main() {
@@ -245,7 +245,10 @@ void main() {
     // mix(colour, mix(colour, frost, f) + crystal * 0.2, w) as colour * a + rgb.
     float f = 0.3 + 0.2 * fine;
     float w = ice * 0.6;
-    fragColor = vec4(w * (u_frost.rgb * f + crystal * 0.2), 1.0 - w * f);
+    vec4 overlay = vec4(w * (u_frost.rgb * f + crystal * 0.2), 1.0 - w * f);
+    vec2 centred = uv - 0.5;
+    float d = length(centred * vec2(u_aspect, 1.0)) / (0.5 * length(vec2(u_aspect, 1.0)));
+    fragColor = overlay * (1.0 - smoothstep(1.0 - max(u_vignette.y, 0.01), 1.0, d) * u_vignette.x);
 }
 )";
     return s;
