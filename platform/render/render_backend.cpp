@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cmath>
 #include <cstring>
 #include <tuple>
@@ -66,11 +65,6 @@ struct RenderBackend::MeshItem {
     Mat4 model;
     float depth;
     uint32_t lamps;
-    // A slice of a large surface along a world axis (-1: the whole mesh); only its first slice
-    // counts as a mesh drawn.
-    int slabAxis = -1;
-    float slabLow = 0.0f, slabHigh = 0.0f;
-    bool counted = true;
 };
 
 RenderBackend::~RenderBackend() {
@@ -140,8 +134,6 @@ std::optional<std::string> RenderBackend::start(int shadowMapSize, const RenderS
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(BatchVertex, uv)));
     glEnableVertexAttribArray(3);
     glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(BatchVertex, color)));
-    glEnableVertexAttribArray(4);
-    glVertexAttribPointer(4, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(BatchVertex, fog)));
     glBindVertexArray(0);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
 
@@ -380,54 +372,6 @@ void RenderBackend::fitSunBox(const Camera& camera, const Light& sun, float aspe
     lightViewProj_ = glm::orthoLH_NO(lo.x, hi.x, lo.y, hi.y, mid.z - 59.5f, hi.z + 10.0f) * lightView;
 }
 
-namespace {
-
-// A surface at least this long is drawn in slices of about this length along its longest axis,
-// so that each pixel pays for the lamps that reach its slice rather than all that reach the
-// surface somewhere (a lamp beyond its reach adds exactly nothing: the picture is the same).
-constexpr float kSliceLength = 3.0f;
-constexpr int kMaxSlices = 16;
-// Slicing repeats the mesh's triangles once per slice: kept for plain shapes (walls, floors).
-constexpr size_t kMaxSlicedTriangles = 64;
-
-}  // namespace
-
-template <typename LampsReaching>
-bool RenderBackend::appendSlices(const MeshItem& item, const Vec3& boxLo, const Vec3& boxHi, const std::array<Vec4, 6>& planes,
-                                 const Mat4& view, LampsReaching lampsReaching, std::vector<MeshItem>& opaque) {
-    if (item.mesh->faceNormals.size() > kMaxSlicedTriangles) return false;
-    const Vec3 size = boxHi - boxLo;
-    const int axis = size.x >= size.y && size.x >= size.z ? 0 : (size.y >= size.z ? 1 : 2);
-    const float length = size[axis];
-    if (length < 2.0f * kSliceLength) return false;
-    const int slices = std::min(kMaxSlices, static_cast<int>(std::ceil(length / kSliceLength)));
-    const float step = length / static_cast<float>(slices);
-    const size_t before = opaque.size();
-    bool fewer = false;
-    for (int k = 0; k < slices; ++k) {
-        Vec3 lo = boxLo, hi = boxHi;
-        lo[axis] = boxLo[axis] + step * static_cast<float>(k);
-        hi[axis] = k + 1 == slices ? boxHi[axis] : boxLo[axis] + step * static_cast<float>(k + 1);
-        const Vec3 centre = (lo + hi) * 0.5f;
-        if (!sphereVisible(planes, centre, glm::length(hi - lo) * 0.5f)) continue;
-        MeshItem slice = item;
-        slice.lamps = lampsReaching(lo, hi) & item.lamps;
-        fewer = fewer || slice.lamps != item.lamps;
-        slice.depth = (view * Vec4(centre, 1.0f)).z;
-        slice.slabAxis = axis;
-        slice.slabLow = lo[axis];
-        slice.slabHigh = hi[axis];
-        slice.counted = opaque.size() == before;
-        opaque.push_back(slice);
-    }
-    if (!fewer) {
-        // No slice is spared a lamp: the whole mesh in one piece costs less.
-        opaque.resize(before);
-        return false;
-    }
-    return true;
-}
-
 // The visible meshes (opaque and blended) and the sun's casters, each with the lamps that reach it.
 void RenderBackend::collectMeshes(const RenderRegistry& registry, const Camera& camera, const Mat4& viewProj,
                                   const std::array<Vec4, 6>& lightPlanes, std::vector<MeshItem>& opaque,
@@ -447,22 +391,11 @@ void RenderBackend::collectMeshes(const RenderRegistry& registry, const Camera& 
         // mesh's box in the world is tested besides its sphere: a wall or a floor is a thin box
         // inside a large sphere, and every lamp in the sphere would cost each of its pixels.
         uint32_t lamps = 0;
-        Vec3 boxLo(0.0f), boxHi(0.0f);
-        auto lampsReaching = [&](const Vec3& lo, const Vec3& hi) {
-            uint32_t reached = 0;
-            for (int i = 0; i < lights_.pointCount; ++i) {
-                const Vec4& l = lights_.pointPosRange[i];
-                const Vec3 lamp(l);
-                if (glm::distance(lamp, glm::clamp(lamp, lo, hi)) < l.w) reached |= 1u << i;
-            }
-            return reached;
-        };
         if (material->lit && lights_.pointCount > 0) {
             const glm::mat3 axes(model);
             const Vec3 reach = glm::abs(axes[0]) * gpu.halfExtent.x + glm::abs(axes[1]) * gpu.halfExtent.y +
                                glm::abs(axes[2]) * gpu.halfExtent.z;
-            boxLo = centre - reach;
-            boxHi = centre + reach;
+            const Vec3 boxLo = centre - reach, boxHi = centre + reach;
             for (int i = 0; i < lights_.pointCount; ++i) {
                 const Vec4& l = lights_.pointPosRange[i];
                 const Vec3 lamp(l);
@@ -472,12 +405,7 @@ void RenderBackend::collectMeshes(const RenderRegistry& registry, const Camera& 
             }
         }
         MeshItem item{mesh.get(), &gpu, material, texture, model, depth, lamps};
-        const bool visible = sphereVisible(planes, centre, radius);
-        if (visible && material->blend == BlendMode::Opaque && std::popcount(lamps) >= 2 &&
-            appendSlices(item, boxLo, boxHi, planes, view, lampsReaching, opaque))
-            ;  // drawn in slices
-        else if (visible)
-            (material->blend == BlendMode::Opaque ? opaque : blended).push_back(item);
+        if (sphereVisible(planes, centre, radius)) (material->blend == BlendMode::Opaque ? opaque : blended).push_back(item);
         if (sunShadows_ && castShadows && material->castShadows && material->blend == BlendMode::Opaque &&
             sphereVisible(lightPlanes, centre, radius))
             casters.push_back(item);
@@ -537,19 +465,12 @@ void RenderBackend::buildSceneBatch(std::vector<MeshItem>& opaque, std::vector<M
                                          m.depth, m.material->rim});
             }
             const Material& mat = *m.material;
-            BatchPart part{m.source,
-                           m.mesh,
-                           m.model,
-                           mat.color,
-                           Vec4(mat.textureScale.x, mat.textureScale.y, mat.textureOffset.x, mat.textureOffset.y),
-                           m.slabAxis,
-                           m.slabLow,
-                           m.slabHigh,
-                           lights_.fogDensity};
+            BatchPart part{m.source, m.mesh, m.model, mat.color,
+                           Vec4(mat.textureScale.x, mat.textureScale.y, mat.textureOffset.x, mat.textureOffset.y)};
             const bool split = cullFromEye && mat.lit && !mat.twoSided && m.mesh->flatShaded && !sunOff;
             draws.back().count += appendWorldTriangles(part, cullFromEye && !mat.twoSided, cameraPosition_, sceneVertices_,
                                                        sceneIndices_, lights_.sunDirection, split ? &awayFromSun_ : nullptr);
-            if (m.counted) ++draws.back().meshes;
+            ++draws.back().meshes;
         }
         if (!items.empty()) finishRun(draws);
     };
@@ -635,7 +556,9 @@ void RenderBackend::setMeshUniforms(GLuint program, bool shadowed) {
     glUniform1f(uniform(program, "u_sunShadow"), shadowed ? lights_.sunShadow : 0.0f);
     glUniform3fv(uniform(program, "u_fillDirection"), 1, glm::value_ptr(lights_.fillDirection));
     glUniform3fv(uniform(program, "u_fillColor"), 1, glm::value_ptr(lights_.fillColor));
+    glUniform3fv(uniform(program, "u_cameraPos"), 1, glm::value_ptr(cameraPosition_));
     glUniform3fv(uniform(program, "u_fogColor"), 1, glm::value_ptr(lights_.fogColor));
+    glUniform1f(uniform(program, "u_fogDensity"), lights_.fogDensity);
     glUniform3fv(uniform(program, "u_rimColor"), 1, glm::value_ptr(lights_.rimColor));
     glUniform3fv(uniform(program, "u_viewDir"), 1, glm::value_ptr(cameraForward_));
     glUniform1f(uniform(program, "u_shadowTexel"), 1.0f / static_cast<float>(shadowSize_));

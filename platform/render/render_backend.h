@@ -80,11 +80,6 @@ private:
     void collectMeshes(const RenderRegistry& registry, const Camera& camera, const Mat4& viewProj,
                        const std::array<Vec4, 6>& lightPlanes, std::vector<MeshItem>& opaque, std::vector<MeshItem>& blended,
                        std::vector<MeshItem>& casters);
-    // Puts a large opaque surface into `opaque` as slices, each with the lamps that reach it;
-    // false (nothing added) when slicing spares no pixel a lamp.
-    template <typename LampsReaching>
-    bool appendSlices(const MeshItem& item, const Vec3& boxLo, const Vec3& boxHi, const std::array<Vec4, 6>& planes,
-                      const Mat4& view, LampsReaching lampsReaching, std::vector<MeshItem>& opaque);
     void buildSceneBatch(std::vector<MeshItem>& opaque, std::vector<MeshItem>& blended);
     void buildShadowBatch(const std::vector<MeshItem>& casters);
     void drawShadowPass(FrameStats& stats);

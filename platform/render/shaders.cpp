@@ -12,16 +12,17 @@ layout(location = 0) in vec3 a_position;  // world space
 layout(location = 1) in vec3 a_normal;    // world space, not unit length
 layout(location = 2) in vec2 a_uv;        // tiling already applied
 layout(location = 3) in vec4 a_color;
-layout(location = 4) in float a_fog;       // worked out per corner on the CPU
 uniform mat4 u_viewProj;
 uniform float u_depthPull;
+uniform vec3 u_cameraPos;
+uniform float u_fogDensity;
 out vec3 v_worldPos;
 out vec2 v_uv;
 flat out vec4 v_color;
 out float v_fog;
 void main() {
-    // Fog changes slowly with distance: per corner is enough and saves the per-pixel exp.
-    v_fog = a_fog;
+    // Fog changes slowly with distance: per vertex is enough and saves the per-pixel exp.
+    v_fog = clamp(1.0 - exp(-u_fogDensity * distance(a_position, u_cameraPos)), 0.0, 1.0);
     v_normal = a_normal;
     v_worldPos = a_position;
     v_uv = a_uv;

@@ -1,56 +1,9 @@
 #include "platform/render/world_batch.h"
 
-#include <algorithm>
-#include <cmath>
 #include <map>
 #include <tuple>
 
 namespace platform {
-namespace {
-
-// Where the edge between two corners crosses the plane at `at` along `axis`, worked out from the
-// corners in a fixed order, so both triangles of a shared edge (and both slices of a cut) get
-// the very same corner.
-BatchVertex crossing(const BatchVertex& a, const BatchVertex& b, int axis, float at) {
-    const bool aFirst = std::tie(a.position.x, a.position.y, a.position.z) < std::tie(b.position.x, b.position.y, b.position.z);
-    const BatchVertex& p = aFirst ? a : b;
-    const BatchVertex& q = aFirst ? b : a;
-    const float t = (at - p.position[axis]) / (q.position[axis] - p.position[axis]);
-    BatchVertex v;
-    v.position = glm::mix(p.position, q.position, t);
-    v.position[axis] = at;
-    v.normal = glm::mix(p.normal, q.normal, t);
-    v.uv = glm::mix(p.uv, q.uv, t);
-    v.color = p.color;
-    v.fog = glm::mix(p.fog, q.fog, t);
-    return v;
-}
-
-// The part of a triangle inside the slab, as a fan of triangles (its winding kept).
-void appendSlabPiece(const BatchVertex (&corner)[3], int axis, float low, float high, std::vector<BatchVertex>& vertices,
-                     std::vector<uint32_t>& into) {
-    BatchVertex polygon[9];
-    int n = 0;
-    for (int i = 0; i < 3; ++i) {
-        const BatchVertex& a = corner[i];
-        const BatchVertex& b = corner[(i + 1) % 3];
-        const float da = a.position[axis], db = b.position[axis];
-        if (da >= low && da <= high) polygon[n++] = a;
-        // The edge's crossings of the two faces, in order from a to b.
-        const bool crossLow = (da < low) != (db < low), crossHigh = (da > high) != (db > high);
-        const bool lowFirst = db > da;
-        for (int k = 0; k < 2; ++k) {
-            const bool takeLow = (k == 0) == lowFirst;
-            if (takeLow ? crossLow : crossHigh) polygon[n++] = crossing(a, b, axis, takeLow ? low : high);
-        }
-    }
-    if (n < 3) return;
-    const uint32_t base = static_cast<uint32_t>(vertices.size());
-    vertices.insert(vertices.end(), polygon, polygon + n);
-    for (int i = 1; i + 1 < n; ++i) into.insert(into.end(), {base, base + uint32_t(i), base + uint32_t(i + 1)});
-}
-
-}  // namespace
 
 void prepareMeshShape(const Mesh& mesh, GpuMesh& shape) {
     const std::vector<Vec3>& p = mesh.positions;
@@ -108,7 +61,6 @@ size_t appendWorldTriangles(const BatchPart& part, bool cullFromEye, const Vec3&
     // A mirroring matrix turns the winding over; swapping two corners turns it back.
     const int second = det < 0.0f ? 2 : 1, third = det < 0.0f ? 1 : 2;
     const size_t before = indices.size();
-    const bool slab = part.slabAxis >= 0 && part.slabAxis < 3;
     // Where each corner went in `vertices`; shared corners are moved once.
     constexpr uint32_t kNotYet = 0xffffffffu;
     thread_local std::vector<uint32_t> placed;
@@ -121,32 +73,15 @@ size_t appendWorldTriangles(const BatchPart& part, bool cullFromEye, const Vec3&
         std::vector<uint32_t>& into =
             awayFromLight != nullptr && face < faces.size() && glm::dot(faces[face], localToward) <= 0.0f ? *awayFromLight
                                                                                                           : indices;
-        auto worldCorner = [&](uint32_t v) {
-            BatchVertex b;
-            b.position = Vec3(part.model * Vec4(mesh.positions[v], 1.0f));
-            b.normal = normalMatrix * (hasNormals ? mesh.normals[v] : Vec3(0.0f, 1.0f, 0.0f));
-            b.uv = (hasUvs ? mesh.uvs[v] : Vec2(0.0f)) * uvScale + uvOffset;
-            b.color = part.color;
-            b.fog = std::clamp(1.0f - std::exp(-part.fogDensity * glm::distance(b.position, eye)), 0.0f, 1.0f);
-            return b;
-        };
-        if (slab) {
-            const BatchVertex corners[3] = {worldCorner(ix[t]), worldCorner(ix[t + second]), worldCorner(ix[t + third])};
-            const int axis = part.slabAxis;
-            const float lo = std::min({corners[0].position[axis], corners[1].position[axis], corners[2].position[axis]});
-            const float hi = std::max({corners[0].position[axis], corners[1].position[axis], corners[2].position[axis]});
-            if (hi < part.slabLow || lo > part.slabHigh) continue;
-            // Wholly inside: its corners are shared as usual.
-            if (lo < part.slabLow || hi > part.slabHigh) {
-                appendSlabPiece(corners, axis, part.slabLow, part.slabHigh, vertices, into);
-                continue;
-            }
-        }
         for (int corner : {0, second, third}) {
             const uint32_t v = ix[t + corner];
             if (placed[v] == kNotYet) {
                 placed[v] = static_cast<uint32_t>(vertices.size());
-                vertices.push_back(worldCorner(v));
+                BatchVertex& b = vertices.emplace_back();
+                b.position = Vec3(part.model * Vec4(mesh.positions[v], 1.0f));
+                b.normal = normalMatrix * (hasNormals ? mesh.normals[v] : Vec3(0.0f, 1.0f, 0.0f));
+                b.uv = (hasUvs ? mesh.uvs[v] : Vec2(0.0f)) * uvScale + uvOffset;
+                b.color = part.color;
             }
             into.push_back(placed[v]);
         }

@@ -20,9 +20,6 @@ struct BatchVertex {
     Vec3 normal;  // not unit length: the fragment shader normalises
     Vec2 uv;
     Vec4 color;
-    // The haze between the eye and the corner, 0..1. Worked out per corner and blended across
-    // the triangle, so a surface cut into slices keeps the haze it had whole.
-    float fog;
 };
 
 struct BatchPart {
@@ -31,20 +28,12 @@ struct BatchPart {
     Mat4 model{1.0f};
     Vec4 color{1.0f};
     Vec4 uvTransform{1.0f, 1.0f, 0.0f, 0.0f};  // scale xy, offset zw
-    // A slice of the part: only what lies between `slabLow` and `slabHigh` along the world axis
-    // `slabAxis` (0..2; -1 for the whole part). A large surface is drawn in slices, each with
-    // only the lamps that reach it.
-    int slabAxis = -1;
-    float slabLow = 0.0f, slabHigh = 0.0f;
-    float fogDensity = 0.0f;  // haze per unit of distance from the eye
 };
 
 // Appends the part's triangles in world space (vertices and indices into `vertices`), wound so
 // that their front stays their front under a mirroring matrix. With `cullFromEye`, one-sided
 // faces turned away from `eye` are left out, and so are the corners only they use. Returns the
-// number of indices added to `indices`. With a slab, triangles that cross its faces are cut
-// there; the corners made on an edge are the same for every triangle and slice that shares the
-// edge, so neighbouring slices meet without cracks. With `awayFromLight`, faces turned away from
+// number of indices added to `indices`. With `awayFromLight`, faces turned away from
 // `towardLight` go there instead (their flat-shaded pixels get nothing from that light).
 size_t appendWorldTriangles(const BatchPart& part, bool cullFromEye, const Vec3& eye, std::vector<BatchVertex>& vertices,
                             std::vector<uint32_t>& indices, const Vec3& towardLight = Vec3(0.0f),

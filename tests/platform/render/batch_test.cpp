@@ -1,11 +1,6 @@
 // Meshes moved into world space on the CPU: which faces stay, how they wind and what they carry.
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <iterator>
-#include <set>
-#include <tuple>
-
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/render/world_batch.h"
@@ -137,102 +132,6 @@ TEST(WorldBatch, TrianglesOutsideTheVertexListAreLeftOut) {
     const Prepared p = prepared(broken);
     EXPECT_EQ(p.shape.faceNormals.size(), 12u);
     EXPECT_EQ(worldTriangles(p, Mat4(1.0f), false, Vec3(0.0f, 0.0f, -5.0f)).size(), 36u);
-}
-
-}  // namespace
-
-namespace {
-
-// A long floor (a box 12 wide) seen from above, cut into slices along x.
-struct Slices {
-    Prepared box = prepared(makeBox(Vec3(12.0f, 0.5f, 3.0f)));
-    Mat4 model = glm::rotate(glm::translate(Mat4(1.0f), Vec3(2.0f, 0.0f, 1.0f)), 0.15f, Vec3(0.0f, 1.0f, 0.0f));
-    Vec3 eye{1.0f, 6.0f, -4.0f};
-    std::vector<BatchVertex> vertices;
-
-    // The triangles of the slice as corner lists; the whole box when `low` > `high`.
-    std::vector<uint32_t> slice(float low, float high) {
-        BatchPart part{box.mesh.get(), &box.shape, model, Vec4(1.0f), Vec4(1.0f, 1.0f, 0.0f, 0.0f)};
-        if (low <= high) {
-            part.slabAxis = 0;
-            part.slabLow = low;
-            part.slabHigh = high;
-        }
-        part.fogDensity = 0.05f;
-        std::vector<uint32_t> indices;
-        appendWorldTriangles(part, true, eye, vertices, indices);
-        return indices;
-    }
-    float area(const std::vector<uint32_t>& ix) const {
-        float sum = 0.0f;
-        for (size_t i = 0; i < ix.size(); i += 3)
-            sum += 0.5f * glm::length(glm::cross(vertices[ix[i + 1]].position - vertices[ix[i]].position,
-                                                 vertices[ix[i + 2]].position - vertices[ix[i]].position));
-        return sum;
-    }
-};
-
-TEST(WorldBatch, SlicesCoverTheWholeAndMeetWithoutCracks) {
-    Slices s;
-    const float whole = s.area(s.slice(1.0f, 0.0f));
-    const float cuts[] = {-5.0f, -2.2f, 0.4f, 3.1f, 9.0f};
-    float sum = 0.0f;
-    std::vector<std::vector<uint32_t>> pieces;
-    for (size_t k = 0; k + 1 < std::size(cuts); ++k) {
-        pieces.push_back(s.slice(cuts[k], cuts[k + 1]));
-        sum += s.area(pieces.back());
-        for (uint32_t i : pieces.back()) {
-            EXPECT_GE(s.vertices[i].position.x, cuts[k] - 1e-4f) << "slice " << k;
-            EXPECT_LE(s.vertices[i].position.x, cuts[k + 1] + 1e-4f) << "slice " << k;
-        }
-    }
-    EXPECT_NEAR(sum, whole, whole * 1e-5f) << "the slices together are the surface";
-    // Both sides of a cut put their corners at the very same places.
-    for (size_t k = 0; k + 1 < pieces.size(); ++k) {
-        auto onCut = [&](const std::vector<uint32_t>& ix) {
-            std::set<std::tuple<float, float, float>> at;
-            for (uint32_t i : ix)
-                if (s.vertices[i].position.x == cuts[k + 1])
-                    at.insert({s.vertices[i].position.x, s.vertices[i].position.y, s.vertices[i].position.z});
-            return at;
-        };
-        EXPECT_FALSE(onCut(pieces[k]).empty()) << "cut " << k;
-        EXPECT_EQ(onCut(pieces[k]), onCut(pieces[k + 1])) << "cut " << k;
-    }
-}
-
-TEST(WorldBatch, ACutCornerCarriesWhatTheWholeTriangleHadThere) {
-    Slices s;
-    const std::vector<uint32_t> whole = s.slice(1.0f, 0.0f);
-    const size_t wholeCorners = s.vertices.size();
-    const std::vector<uint32_t> piece = s.slice(-1.0f, 1.5f);
-    ASSERT_FALSE(piece.empty());
-    // Every corner of the slice lies on some whole triangle; there its normal, uv and haze are
-    // the whole triangle's blended values.
-    for (uint32_t i : piece) {
-        const BatchVertex& v = s.vertices[i];
-        bool found = false;
-        for (size_t t = 0; t < whole.size() && !found; t += 3) {
-            const BatchVertex &a = s.vertices[whole[t]], &b = s.vertices[whole[t + 1]], &c = s.vertices[whole[t + 2]];
-            const Vec3 n = glm::cross(b.position - a.position, c.position - a.position);
-            const float total = glm::dot(n, n);
-            const float wb = glm::dot(glm::cross(v.position - a.position, c.position - a.position), n) / total;
-            const float wc = glm::dot(glm::cross(b.position - a.position, v.position - a.position), n) / total;
-            const float wa = 1.0f - wb - wc;
-            // On the triangle's plane, inside it, and of its face (a box's edge touches two faces).
-            if (std::abs(glm::dot(v.position - a.position, glm::normalize(n))) > 1e-4f || wa < -1e-4f || wb < -1e-4f ||
-                wc < -1e-4f || glm::dot(glm::normalize(v.normal), glm::normalize(n)) < 0.99f)
-                continue;
-            found = true;
-            EXPECT_NEAR(v.fog, wa * a.fog + wb * b.fog + wc * c.fog, 1e-5f);
-            EXPECT_LT(glm::distance(v.uv, wa * a.uv + wb * b.uv + wc * c.uv), 1e-4f);
-            EXPECT_LT(glm::distance(v.normal, wa * a.normal + wb * b.normal + wc * c.normal), 1e-4f);
-        }
-        EXPECT_TRUE(found) << "corner " << i << " lies off the surface";
-    }
-    EXPECT_GT(s.vertices.size(), wholeCorners);
-    for (size_t i = 0; i < wholeCorners; ++i)
-        EXPECT_NEAR(s.vertices[i].fog, 1.0f - std::exp(-0.05f * glm::distance(s.vertices[i].position, s.eye)), 1e-5f);
 }
 
 }  // namespace
