@@ -79,8 +79,8 @@ struct EffectsLevel : test_support::Level {
         ASSERT_NE(arm, nullptr);
         harness.engine().scene().instantiate(*player->PinkMist, arm->position(), lookRotation(Vec3(1.0f, 0.2f, 0.0f)), arm);
         step(5);
-        for (ParticleSystem* p : {player->muzzle.get(), player->Cartridge.get(), player->SmokeEffectBarrel.get(),
-                                  player->SmokeEffectCartridge.get()})
+        for (ParticleSystem* p :
+             {player->muzzle.get(), player->Cartridge.get(), player->SmokeEffectBarrel.get(), player->SmokeEffectCartridge.get()})
             p->play();
     }
 };
@@ -115,7 +115,7 @@ TEST(EffectsPicture, TheShotReadsFromTheSideAndUpClose) {
         level.player->faceright = true;
         level.player->faceleft = false;
         level.player->Cartridge->play();  // the shot before, whose case comes to rest meanwhile
-        level.step(130);  // he stands ready, and the wave's banner has gone
+        level.step(130);                  // he stands ready, and the wave's banner has gone
         if (closeUp) level.player->doactionmode();
         level.step(8);
         level.setUpTheMoment(gunman);
