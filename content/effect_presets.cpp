@@ -71,15 +71,15 @@ const TexturePtr& holeTexture() {
                 // From the middle out: the black hole, a pale ring of chipped surface, the soot
                 // scorched round it, and cracks fading out.
                 float a = 0.0f, shade = 0.0f;
-                if (d < 0.16f) {
+                if (d < 0.14f) {
                     a = 1.0f;
                     shade = 0.0f;
                 } else if (d < 0.3f) {
                     a = 1.0f;
-                    shade = 0.7f + 0.25f * n;
-                } else if (d < 0.92f) {
-                    const float soot = 1.0f - (d - 0.3f) / 0.62f;
-                    a = clamp01(soot * soot * (0.75f + 0.25f * n) + crack * soot * 0.8f);
+                    shade = 0.72f + 0.25f * n;
+                } else if (d < 0.94f) {
+                    const float soot = 1.0f - (d - 0.3f) / 0.64f;
+                    a = clamp01(soot * (0.8f + 0.2f * n) + crack * soot * 0.8f);
                     shade = 0.05f + 0.05f * n;
                 }
                 uint8_t* p = &image->rgba[(static_cast<size_t>(y) * 64 + x) * 4];
@@ -324,7 +324,7 @@ Object& buildBulletHole(Scene& scene, Object* parent) {
     mark.setLocalPosition({0.0f, 0.0f, 0.004f});
     mark.setLocalEulerAngles({0.0f, 180.0f, 0.0f});
     MeshRenderer& r = mark.addComponent<MeshRenderer>();
-    static const MeshPtr quad = makeQuad(Vec2(0.3f));
+    static const MeshPtr quad = makeQuad(Vec2(0.4f));
     static const MaterialPtr material = [] {
         MaterialPtr m = makeTexturedMaterial(holeTexture(), Vec4(1.0f), true, BlendMode::Alpha);
         m->decal = true;
