@@ -6,7 +6,8 @@
 //   their sum is the start to the first drawn frame.
 // - The longest frame while the level loads in the background behind the loading screen
 //   (target: one frame's budget, 16.7 ms): from the press of START to the level's first frame,
-//   every frame drawn offscreen at 1280x720, the frame that swaps the level in included. Besides
+//   every frame drawn offscreen at 1280x720, the frame that swaps the level in included (shown
+//   apart too, beside the median of the level's next 30 frames: what an ordinary frame costs). Besides
 //   the whole frame (drawn by whatever GL the machine has: Mesa's software renderer here) it
 //   reports the longest frame before the swap and the longest time outside drawing, where the
 //   load's steps run.
@@ -26,6 +27,7 @@
 #include "frontend/MainMenuScript.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/input/input_module.h"
 #include "platform/runtime/harness.h"
 
 extern char** environ;
@@ -115,7 +117,7 @@ BENCHMARK(BM_ProcessStartAlone)->UseManualTime()->Unit(benchmark::kMillisecond)-
 
 void BM_LongestFrameWhileTheLevelLoads(benchmark::State& state) {
     platform::setLogToStderr(false);
-    double longest = 0.0, longestBeforeSwap = 0.0, longestSim = 0.0;
+    double longest = 0.0, longestBeforeSwap = 0.0, longestSim = 0.0, swapFrame = 0.0, levelMedian = 0.0;
     int frames = 0;
     for (auto _ : state) {
         platform::HarnessOptions options;
@@ -130,23 +132,43 @@ void BM_LongestFrameWhileTheLevelLoads(benchmark::State& state) {
             state.SkipWithError("no menu");
             return;
         }
+        // START answers only once the splash is over (a space press skips it, as a player may).
+        if (auto* input = harness.engine().service<platform::InputModule>())
+            input->inject(platform::ScriptedInput{}.keyDown("space"));
+        for (int i = 0; i < 600 && menu->splashScreenLock; ++i) harness.step(1);
         menu->StartGame();
         // The fade to black comes first; the load starts when the screen is dark.
-        while (harness.engine().activeSceneIndex() == content::kMainMenuScene && menu->loadingScreen &&
-               !menu->loadingScreen->activeSelf())
+        for (int i = 0; i < 600 && harness.engine().activeSceneIndex() == content::kMainMenuScene && menu->loadingScreen &&
+                        !menu->loadingScreen->activeSelf();
+             ++i)
             harness.step(1);
+        if (menu->loadingScreen == nullptr || !menu->loadingScreen->activeSelf()) {
+            state.SkipWithError("the menu did not start loading the level");
+            return;
+        }
         frames = 0;
-        double worst = 0.0, worstBeforeSwap = 0.0, worstSim = 0.0;
+        double worst = 0.0, worstBeforeSwap = 0.0, worstSim = 0.0, lastFrame = 0.0;
         while (harness.engine().activeSceneIndex() == content::kMainMenuScene && frames < 600) {
             const Clock::time_point start = Clock::now();
             harness.step(1);
             const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
             worst = std::max(worst, ms);
+            lastFrame = ms;
             const std::vector<float>& sim = harness.engine().simulationMilliseconds();
             if (!sim.empty()) worstSim = std::max(worstSim, double(sim.back()));
             if (harness.engine().activeSceneIndex() == content::kMainMenuScene) worstBeforeSwap = std::max(worstBeforeSwap, ms);
             ++frames;
         }
+        // The level's own frames after the swap, for what an ordinary frame of it costs.
+        std::vector<double> levelFrames;
+        for (int i = 0; i < 30 && harness.engine().activeSceneIndex() != content::kMainMenuScene; ++i) {
+            const Clock::time_point start = Clock::now();
+            harness.step(1);
+            levelFrames.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        }
+        std::sort(levelFrames.begin(), levelFrames.end());
+        if (!levelFrames.empty()) levelMedian = std::max(levelMedian, levelFrames[levelFrames.size() / 2]);
+        swapFrame = std::max(swapFrame, lastFrame);
         longest = std::max(longest, worst);
         longestBeforeSwap = std::max(longestBeforeSwap, worstBeforeSwap);
         longestSim = std::max(longestSim, worstSim);
@@ -156,6 +178,8 @@ void BM_LongestFrameWhileTheLevelLoads(benchmark::State& state) {
     state.counters["longest_before_swap_ms"] = longestBeforeSwap;
     state.counters["longest_outside_drawing_ms"] = longestSim;
     state.counters["load_frames"] = frames;
+    state.counters["swap_frame_ms"] = swapFrame;
+    state.counters["level_frame_median_ms"] = levelMedian;
 }
 BENCHMARK(BM_LongestFrameWhileTheLevelLoads)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 

@@ -36,9 +36,9 @@ void giveHouseAdvertItsCard(Engine& engine) {
     const std::shared_ptr<const UiLayout> layout = load.layout;
     HouseAdvertCard card;
     card.layout = layout;
-    const auto& pictures = advertSlidePictures();
-    for (size_t i = 0; i < pictures.size(); ++i)
-        card.slides.push_back({pictures[i], layout->string("slide." + std::to_string(i))});
+    // The slides are painted when they first show, not while the menu opens.
+    for (int i = 0; i < kAdvertSlideCount; ++i)
+        card.slides.push_back({nullptr, layout->string("slide." + std::to_string(i)), [i] { return advertSlidePicture(i); }});
     house->setCard(std::move(card));
 }
 
