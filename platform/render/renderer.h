@@ -90,6 +90,7 @@ public:
     // states the scene passes use, so the first frame of a scene loaded behind them costs no
     // more than the next.
     static constexpr double kWarmUpSecondsPerFrame = 0.004;
+    bool warmedUp() const { return !warming_; }
 
 private:
     bool warming_ = true;
