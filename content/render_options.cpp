@@ -85,7 +85,8 @@ void RenderOptions::apply() {
         settings->set(kSection, "quality", std::string(kQualityKeys[std::clamp(int(std::lround(widget->value())), 0, 2)]));
     if (const platform::Toggle* widget = antialiasing.get()) settings->set(kSection, "antialiasing", widget->isOn());
     if (const platform::Slider* widget = resolution.get()) settings->set(kSection, "resolutionScale", widget->value());
-    if (auto* renderer = engine().service<platform::Renderer>()) renderer->applyRenderSettings(platform::readRenderSettings(settings));
+    if (auto* renderer = engine().service<platform::Renderer>())
+        renderer->applyRenderSettings(platform::readRenderSettings(settings));
     showValues();
     unsaved_ = true;
     changedAt_ = time().realTime();
@@ -114,12 +115,15 @@ void addRenderOptions(const platform::UiNodes& page, std::string_view rows, cons
     RenderOptions& options = qualitySlider->object().addComponent<RenderOptions>();
     options.quality = platform::Ref<platform::Slider>(qualitySlider);
     if (auto* text = page.get<platform::Text>(at + "/Quality/Value")) options.qualityValue = platform::Ref<platform::Text>(text);
-    if (auto* toggle = page.get<platform::Toggle>(at + "/EdgeSmoothing")) options.antialiasing = platform::Ref<platform::Toggle>(toggle);
-    if (auto* slider = page.get<platform::Slider>(at + "/Resolution")) options.resolution = platform::Ref<platform::Slider>(slider);
+    if (auto* toggle = page.get<platform::Toggle>(at + "/EdgeSmoothing"))
+        options.antialiasing = platform::Ref<platform::Toggle>(toggle);
+    if (auto* slider = page.get<platform::Slider>(at + "/Resolution"))
+        options.resolution = platform::Ref<platform::Slider>(slider);
     if (auto* text = page.get<platform::Text>(at + "/Resolution/Value"))
         options.resolutionValue = platform::Ref<platform::Text>(text);
     for (int i = 0; i < 3; ++i) {
-        if (layout.strings.count("quality." + std::to_string(i)) != 0) options.qualityNames[i] = layout.string("quality." + std::to_string(i));
+        if (layout.strings.count("quality." + std::to_string(i)) != 0)
+            options.qualityNames[i] = layout.string("quality." + std::to_string(i));
     }
     if (layout.strings.count("detail") != 0) options.detailText = layout.string("detail");
 }

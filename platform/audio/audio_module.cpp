@@ -48,8 +48,8 @@ std::shared_ptr<const AudioClip> AudioModule::clip(const std::string& name) cons
     if (it != clips_.end()) return it->second;
     auto unmade = std::find(unmade_.begin(), unmade_.end(), name);
     if (unmade == unmade_.end()) return nullptr;
-    unmade_.erase(unmade);
     std::shared_ptr<const AudioClip> made = synthesiseGameClip(name);
+    unmade_.erase(unmade);
     if (made != nullptr) clips_[name] = made;
     return made;
 }
@@ -61,7 +61,9 @@ void AudioModule::addClip(std::shared_ptr<const AudioClip> clip) {
 }
 
 void AudioModule::makeNextClip() {
-    if (!unmade_.empty()) clip(unmade_.front());
+    if (unmade_.empty()) return;
+    const std::string next = unmade_.front();  // a copy: making it takes it off the list
+    clip(next);
 }
 
 void AudioModule::setMasterVolume(float volume) {
