@@ -168,8 +168,6 @@ PhysicsState::~PhysicsState() {
 
 struct WorldSync {
     PhysicsState& s;
-    // Whether this sync changed anything a ray could meet: a shape or a pose, an object in or out.
-    bool touched = false;
 
     int groupOf(int layer) const { return int(layerBit(layer)); }
     int maskOf(int layer) const { return (layer >= 0 && layer < 32) ? int(s.masks[size_t(layer)]) : 0; }
@@ -186,7 +184,6 @@ struct WorldSync {
 
     void takeOutOfWorld(NativeBody& nb) {
         if (!nb.inWorld && !nb.parked) return;
-        touched = true;
         removeJointsOf(nb);
         if (nb.inWorld) s.world.removeRigidBody(nb.body.get());
         nb.inWorld = false;
@@ -200,10 +197,7 @@ struct WorldSync {
     // Into Bullet's world, or parked beside it.
     void putInWorld(NativeBody& nb) {
         if (parks(nb)) {
-            if (nb.inWorld) {
-                s.world.removeRigidBody(nb.body.get());
-                touched = true;
-            }
+            if (nb.inWorld) s.world.removeRigidBody(nb.body.get());
             nb.inWorld = false;
             nb.parked = true;
             return;
@@ -213,11 +207,9 @@ struct WorldSync {
         if (nb.inWorld) return;
         s.world.addRigidBody(nb.body.get(), nb.group, nb.mask);
         nb.inWorld = true;
-        touched = true;
     }
 
     void create(NativeBody& nb) {
-        touched = true;
         Rigidbody& rb = *nb.component;
         nb.compound = std::make_unique<btCompoundShape>(true, 4);
         nb.body = std::make_unique<btRigidBody>(btRigidBody::btRigidBodyConstructionInfo(0.0f, nullptr, &s.placeholder));
@@ -248,7 +240,6 @@ struct WorldSync {
     }
 
     void applySettings(NativeBody& nb) {
-        touched = true;
         const Rigidbody::Settings& st = nb.component->settings_;
         btRigidBody& body = *nb.body;
         const bool kinematicChanged = nb.kinematic != st.kinematic || nb.settingsVersion == ~0u;
@@ -353,7 +344,6 @@ struct WorldSync {
         if (nc.objectInWorld) {
             s.world.removeCollisionObject(nc.object.get());
             nc.objectInWorld = false;
-            touched = true;
         }
     }
 
@@ -376,7 +366,6 @@ struct WorldSync {
         if (!force && samePose(p, q, nc.lastPosition, nc.lastRotation)) return;
         nc.lastPosition = p;
         nc.lastRotation = q;
-        touched = true;
         nc.object->setWorldTransform(toBt(p, q));
         nc.object->setInterpolationWorldTransform(nc.object->getWorldTransform());
         // A trigger that follows a body is kinematic: the step gives it its loose box (see
@@ -397,10 +386,7 @@ struct WorldSync {
                                                btCollisionObject::CF_KINEMATIC_OBJECT);
         flags |= nc.body != nullptr ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
         if (nc.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
-        if (rebuilt) {
-            removeOwnObject(nc);
-            touched = true;
-        }
+        if (rebuilt) removeOwnObject(nc);
         nc.object->setCollisionFlags(flags);
         nc.object->setCollisionShape(nc.shape.get());
         // Triggers keep looking at resting bodies; solid static shapes only wait to be hit.
@@ -409,17 +395,13 @@ struct WorldSync {
         if (!nc.objectInWorld) {
             s.world.addCollisionObject(nc.object.get(), groupOf(nc.layer), maskOf(nc.layer));
             nc.objectInWorld = true;
-            touched = true;
         }
     }
 
-    // `layers`: a sync for ray casts takes only the colliders on (or leaving) the layers it looks
-    // at; the others wait for the step's sync or a ray that looks at them.
-    void syncColliders(uint32_t layers = kAllLayers) {
+    void syncColliders() {
         for (auto& owned : s.colliders) {
             NativeCollider& nc = *owned;
             Collider& c = *nc.component;
-            if (layers != kAllLayers && (layerBit(c.layer()) & layers) == 0 && (layerBit(nc.layer) & layers) == 0) continue;
             if (!c.isActiveAndEnabled()) {
                 takeOut(nc);
                 continue;
@@ -491,7 +473,6 @@ struct WorldSync {
         if (samePose(p, q, nc.localPosition, nc.localRotation)) return;
         nc.localPosition = p;
         nc.localRotation = q;
-        touched = true;
         if (owner.direct) {
             owner.compoundDirty = true;  // the part moved off the centre: it needs a compound
         } else if (!owner.compoundDirty && nc.childIndex >= 0) {
@@ -501,7 +482,6 @@ struct WorldSync {
     }
 
     void rebuildCompound(NativeBody& nb) {
-        touched = true;
         btCompoundShape& compound = *nb.compound;
         while (compound.getNumChildShapes() > 0) compound.removeChildShapeByIndex(compound.getNumChildShapes() - 1);
         int group = 0, mask = 0;
@@ -574,13 +554,10 @@ struct WorldSync {
     // Kinematic bodies follow their objects; simulated ones jump when the game moved them.
     // Between steps (a sync for ray casts) a parked body stays where the last step had it: it
     // holds no shape a ray could meet, and its pose is the one its motion is taken from.
-    void placeBodies(bool forStep, uint32_t layers = kAllLayers) {
+    void placeBodies(bool forStep) {
         for (auto& owned : s.bodies) {
             NativeBody& nb = *owned;
             if (!nb.body || !nb.component->object().activeInHierarchy()) continue;
-            // For rays on some layers: only bodies with shapes on them (and every compound to
-            // rebuild, so no shape retired in this sync is left in one).
-            if (layers != kAllLayers && (uint32_t(nb.group) & layers) == 0 && !nb.compoundDirty && !nb.aabbDirty) continue;
             if (nb.compoundDirty) rebuildCompound(nb);
             if (nb.aabbDirty) {
                 nb.compound->recalculateLocalAabb();
@@ -595,7 +572,6 @@ struct WorldSync {
                 // The step takes the pose from the motion state (and the motion from the last
                 // step's pose); the body holds it too so a ray cast before the step meets it.
                 const btTransform t = bodyTransformFor(nb, p, q);
-                if (p != nb.currentPosition || q != nb.currentRotation) touched = true;
                 nb.motion.setWorldTransform(t);
                 nb.body->setWorldTransform(t);
                 nb.currentPosition = p;
@@ -603,7 +579,6 @@ struct WorldSync {
                 nb.written = false;
             } else if (!samePose(p, q, nb.writtenPosition, nb.writtenRotation)) {
                 const btTransform t = bodyTransformFor(nb, p, q);
-                touched = true;
                 nb.body->setWorldTransform(t);
                 nb.body->setInterpolationWorldTransform(t);
                 nb.body->activate();
@@ -694,25 +669,6 @@ struct WorldSync {
         s.retiredShapes.clear();
         s.rayIndex.markStale();
         for (int layer = 0; layer < 32; ++layer) s.syncedEdits[size_t(layer)] = sceneEditCount(layer);
-    }
-
-    // Between steps, for ray casts on `layers`: the colliders on them and the bodies that carry
-    // them are brought to where the scene has them; everything else waits for the step's sync
-    // (a character's probes into the layers of others used to sync every body and collider of
-    // the scene a few times a frame). Bodies still come and go as in a full sync, and joints
-    // wait: what they change is what a step simulates, not what a ray meets.
-    void syncLayers(uint32_t layers) {
-        syncBodies();
-        syncColliders(layers);
-        placeBodies(false, layers);
-        s.retiredShapes.clear();
-        // Nothing moved as far as Bullet's world goes (the scene only counted edits, a moved
-        // parent putting its children back where they were): the ray index stands.
-        if (touched) s.rayIndex.markStale();
-        for (uint32_t mask = layers; mask != 0; mask &= mask - 1) {
-            const int layer = __builtin_ctz(mask);
-            s.syncedEdits[size_t(layer)] = sceneEditCount(layer);
-        }
     }
 
     // ---- after the step ------------------------------------------------------------------
@@ -994,7 +950,7 @@ void PhysicsWorld::syncForRays(uint32_t layerMask) {
     for (uint32_t mask = layerMask; mask != 0; mask &= mask - 1) {
         const int layer = __builtin_ctz(mask);
         if (synced[size_t(layer)] != sceneEditCount(layer)) {
-            WorldSync{*state_}.syncLayers(layerMask);
+            WorldSync{*state_}.syncAll();
             return;
         }
     }

@@ -244,7 +244,8 @@ TEST_F(RaycastTest, MeetsCollidersAsTheyStandAtTheCastWithoutWaitingForAStep) {
         {"moved away", [](Object& b, Object&) { b.setPosition(Vec3(5, 6, 0)); }, false, 0.0f},
         {"moved nearer", [](Object& b, Object&) { b.setPosition(Vec3(3, 0, 0)); }, true, 2.5f},
         {"carrier moved", [](Object&, Object& c) { c.setPosition(Vec3(-2, 0, 0)); }, true, 2.5f},
-        // A ray on another layer (where something changed too) brings only its own layers up to date.
+        // A ray on another layer first, where something changed too: the box is still met where it
+        // stands now.
         {"moved nearer, then a ray on another layer",
          [](Object& b, Object&) {
              b.setPosition(Vec3(3, 0, 0));
