@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 
 #include "content/item_pictures.h"
 #include "platform/core/math.h"
@@ -29,7 +28,8 @@ public:
     float aspect() const { return float(w_) / float(h_); }
 
     // Fills where `distance` (negative inside) is below zero, within the box lo..hi.
-    void fill(const Vec4& colour, Vec2 lo, Vec2 hi, const std::function<float(Vec2)>& distance) {
+    template <typename Distance>
+    void fill(const Vec4& colour, Vec2 lo, Vec2 hi, const Distance& distance) {
         const int x0 = std::max(0, int(std::floor(lo.x * h_)) - 2), x1 = std::min(w_, int(std::ceil(hi.x * h_)) + 2);
         const int y0 = std::max(0, int(std::floor(lo.y * h_)) - 2), y1 = std::min(h_, int(std::ceil(hi.y * h_)) + 2);
         for (int y = y0; y < y1; ++y) {
@@ -273,9 +273,13 @@ std::shared_ptr<const platform::ImageData> awardCoinsPicture() {
     return picture;
 }
 
-const std::vector<std::shared_ptr<const platform::ImageData>>& advertSlidePictures() {
-    static const std::vector<std::shared_ptr<const platform::ImageData>> slides = {windowSlide(), floorSlide(), shopSlide()};
-    return slides;
+std::shared_ptr<const platform::ImageData> advertSlidePicture(int slide) {
+    static std::shared_ptr<const platform::ImageData> painted[kAdvertSlideCount];
+    using Paint = std::shared_ptr<const platform::ImageData> (*)();
+    static constexpr Paint kPaint[kAdvertSlideCount] = {windowSlide, floorSlide, shopSlide};
+    if (slide < 0 || slide >= kAdvertSlideCount) return nullptr;
+    if (painted[slide] == nullptr) painted[slide] = kPaint[slide]();
+    return painted[slide];
 }
 
 }  // namespace content
