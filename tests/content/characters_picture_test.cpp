@@ -109,7 +109,7 @@ TEST(CharactersPicture, BothFiguresStandWalkRunAimAndFire) {
         const Vec3 chest = a->object().findDeep("spine")->position();
         const Vec3 screen = camera->worldToScreenPoint(chest, Vec2(float(image.width), float(image.height)));
         const int px = int(screen.x);
-        const int py = image.height - 1 - int(screen.y);  // rows run from the top
+        const int py = int(screen.y);  // screen points and rows both run from the top
         ASSERT_TRUE(px >= 0 && px < image.width && py >= 0 && py < image.height) << a->object().name();
         const uint8_t* pixel = &image.rgba[(size_t(py) * size_t(image.width) + size_t(px)) * 4];
         const int sky = int(0.55f * 255);
