@@ -2,33 +2,64 @@
 // The shared level with the panels and the director at hand.
 #include <functional>
 
+#include "match/MasterScript.h"
+#include "platform/runtime/harness.h"
 #include "screens/CurrencyMenuScript.h"
 #include "screens/ShopMenuScript.h"
 #include "screens/VerdictSystemScript.h"
 #include "tests/support/level_fixture.h"
 
-struct LevelWithPanels : test_support::Level {
-    screens::CurrencyMenuScript* tally = harness.find<screens::CurrencyMenuScript>();
-    screens::ShopMenuScript* shop = harness.find<screens::ShopMenuScript>();
-    screens::VerdictSystemScript* verdict = harness.find<screens::VerdictSystemScript>();
+// Clears the current wave as the hitman's last kill would, with these wave counters.
+inline void clearWave(match::MasterScript& master, int kills, int headshots, int bodyShots, int limbShots, int executions) {
+    master.killsMade = kills;
+    master.headshotsMade = headshots;
+    master.bodyShotsMade = bodyShots;
+    master.limbShotsMade = limbShots;
+    master.executionsMade = executions;
+    master.ENEMIES_KILLED_IN_WAVE = master.ENEMIES_IN_WAVE;
+    master.WaveSystem();
+}
 
+// The level's tally, shop and verdict panels.
+struct LevelPanels {
+    screens::CurrencyMenuScript* tally;
+    screens::ShopMenuScript* shop;
+    screens::VerdictSystemScript* verdict;
+
+    explicit LevelPanels(platform::Harness& harness)
+        : tally(harness.find<screens::CurrencyMenuScript>()),
+          shop(harness.find<screens::ShopMenuScript>()),
+          verdict(harness.find<screens::VerdictSystemScript>()) {}
+    bool found() const { return tally != nullptr && shop != nullptr && verdict != nullptr; }
+};
+
+struct LevelWithPanels : test_support::Level, LevelPanels {
     // `beforeLoad` runs before the level is built (profile keys the level reads on creation);
     // the tests bring the waves to an end themselves.
     explicit LevelWithPanels(const std::function<void(platform::Harness&)>& beforeLoad = {},
                              platform::HarnessOptions (*options)(platform::HarnessOptions) = nullptr)
         : test_support::Level(
               {.godMode = true, .openingFrames = 2, .beforeLoad = beforeLoad},
-              options != nullptr ? options(test_support::gameHarnessOptions()) : test_support::gameHarnessOptions()) {}
+              options != nullptr ? options(test_support::gameHarnessOptions()) : test_support::gameHarnessOptions()),
+          LevelPanels(harness) {}
 
-    // Clears the current wave as the hitman's last kill would, with these wave counters.
     void clearWave(int kills, int headshots, int bodyShots, int limbShots, int executions) {
-        master->killsMade = kills;
-        master->headshotsMade = headshots;
-        master->bodyShotsMade = bodyShots;
-        master->limbShotsMade = limbShots;
-        master->executionsMade = executions;
-        master->ENEMIES_KILLED_IN_WAVE = master->ENEMIES_IN_WAVE;
-        master->WaveSystem();
+        ::clearWave(*master, kills, headshots, bodyShots, limbShots, executions);
+    }
+    // The verdict of a run of 61 kills scoring 23456, counting quickly (few frames).
+    screens::VerdictSystemScript& startVerdict() {
+        master->score = 23456.0f;
+        master->TotalKillsMade = 61;
+        master->TotalHeadshotsMade = 5;
+        master->TotalBodyShotsMade = 30;
+        master->TotalLimbShotsMade = 12;
+        master->TotalExecutionsMade = 4;
+        master->TotalLongShotsMade = 9;
+        master->verdictPanelEnabled = true;
+        master->startSequence(verdict->ProcessVerdict(false));
+        verdict->speedCount = 8.0f;
+        verdict->sliderSpeedCount = 8.0f;
+        return *verdict;
     }
 
     bool continueShown(const platform::Ref<platform::Button>& button) const {
