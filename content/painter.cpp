@@ -42,7 +42,8 @@ void Painter::ellipse(Vec2 c, Vec2 r, const Vec4& colour) {
 }
 
 void Painter::ring(Vec2 c, float r, float width, const Vec4& colour) {
-    fill(colour, c - Vec2(r + width), c + Vec2(r + width), [=](Vec2 p) { return std::abs(glm::length(p - c) - r) - width * 0.5f; });
+    fill(colour, c - Vec2(r + width), c + Vec2(r + width),
+         [=](Vec2 p) { return std::abs(glm::length(p - c) - r) - width * 0.5f; });
 }
 
 void Painter::box(Vec2 lo, Vec2 hi, const Vec4& colour, float round) {

@@ -182,7 +182,7 @@ TEST(LookPicture, TallyAndVerdict) {
     if (!level.available()) SKIP_WITHOUT_PICTURES() << "no offscreen drawing here: " << level.harness.startError();
     level.step(30);
     level.clearWave(9, 4, 3, 2, 1);
-    ASSERT_TRUE(level.runUntil([&] { return level.continueShown(level.tally->continueButton); }));
+    ASSERT_TRUE(level.runUntil([&] { return level.tallyCounted(); }));
     level.shoot("tally");
     level.renderer()->window().resize(320, 200);
     level.tally->continueButton->click();

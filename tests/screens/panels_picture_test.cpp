@@ -46,13 +46,13 @@ TEST(PanelsPicture, TallyShopVerdictAndUnlock) {
 
     level.harness.step(30);
     level.clearWave(9, 4, 3, 2, 1);
-    ASSERT_TRUE(level.runUntil([&] { return level.continueShown(level.tally->continueButton); }));
+    ASSERT_TRUE(level.runUntil([&] { return level.tallyCounted(); }));
     level.harness.step(1);
     level.save("tally");
     EXPECT_LT(level.centreBrightness(), 0.35f) << "the tally's dark card lies over the middle";
 
     level.tally->continueButton->click();
-    ASSERT_TRUE(level.runUntil([&] { return level.shop->itemsInShop[2] && level.continueShown(level.shop->continueButton); }));
+    ASSERT_TRUE(level.runUntil([&] { return level.shopOpen(); }));
     level.harness.step(150);  // the line is typed
     level.save("shop");
 
@@ -100,11 +100,11 @@ TEST(PanelsPicture, OnAPhoneShapedScreen) {
     level.step(5);
     tally->totalSpeedCount = 50;  // few frames: every offscreen frame costs
     clearWave(*master, 12, 3, 0, 0, 0);
-    ASSERT_TRUE(runUntil([&] { return tally->continueButton->object().activeInHierarchy(); }));
+    ASSERT_TRUE(runUntil([&] { return panels.tallyCounted(); }));
     level.step();
     save("tally");
     tally->continueButton->click();
-    ASSERT_TRUE(runUntil([&] { return shop->itemsInShop[2] && shop->continueButton->object().activeInHierarchy(); }));
+    ASSERT_TRUE(runUntil([&] { return panels.shopOpen(); }));
     level.step(60);
     save("shop");
     shop->continueButton->click();

@@ -4,6 +4,7 @@
 
 #include "match/MasterScript.h"
 #include "platform/runtime/harness.h"
+#include "platform/ui/button.h"
 #include "screens/CurrencyMenuScript.h"
 #include "screens/ShopMenuScript.h"
 #include "screens/VerdictSystemScript.h"
@@ -31,6 +32,10 @@ struct LevelPanels {
           shop(harness.find<screens::ShopMenuScript>()),
           verdict(harness.find<screens::VerdictSystemScript>()) {}
     bool found() const { return tally != nullptr && shop != nullptr && verdict != nullptr; }
+    // The tally has counted (its continue button is up); the shop shows its three cards and its button.
+    bool tallyCounted() const { return shown(tally->continueButton); }
+    bool shopOpen() const { return shop->itemsInShop[2] && shown(shop->continueButton); }
+    static bool shown(const platform::Ref<platform::Button>& button) { return button && button->object().activeInHierarchy(); }
 };
 
 struct LevelWithPanels : test_support::Level, LevelPanels {
@@ -62,7 +67,5 @@ struct LevelWithPanels : test_support::Level, LevelPanels {
         return *verdict;
     }
 
-    bool continueShown(const platform::Ref<platform::Button>& button) const {
-        return button && button->object().activeInHierarchy();
-    }
+    bool continueShown(const platform::Ref<platform::Button>& button) const { return shown(button); }
 };

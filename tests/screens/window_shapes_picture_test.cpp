@@ -77,12 +77,12 @@ TEST_P(WindowShapes, HudTallyShopAndVerdict) {
     master->DEV_spawn_Enabled = false;
     tally->totalSpeedCount = 50;  // few frames: every offscreen frame costs
     clearWave(*master, 12, 3, 6, 2, 1);
-    ASSERT_TRUE(runUntil([&] { return tally->continueButton->object().activeInHierarchy(); }));
+    ASSERT_TRUE(runUntil([&] { return panels.tallyCounted(); }));
     level.step();
     save("tally");
 
     tally->continueButton->click();
-    ASSERT_TRUE(runUntil([&] { return shop->itemsInShop[2] && shop->continueButton->object().activeInHierarchy(); }));
+    ASSERT_TRUE(runUntil([&] { return panels.shopOpen(); }));
     level.step(60);
     // Keys or a pad pick the middle card.
     level.harness.engine().service<platform::UiModule>()->setSelected(&shop->itemsInShop[1]->object());
