@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "platform/render/renderer.h"
 #include "tests/support/level_fixture.h"
@@ -35,7 +36,7 @@ struct HeldDrawing {
     // False where this machine has no offscreen drawing (the test skips, or fails under CI).
     bool available() const { return renderer() != nullptr && drawnHarness.startError().empty(); }
 
-    // Runs `frames` frames and draws the last.
+    // Runs `frames` frames (at least one) and draws the last.
     void draw(int frames = 1) {
         platform::Renderer* r = renderer();
         if (frames > 1) drawnHarness.step(uint64_t(frames - 1));
