@@ -109,13 +109,9 @@ TEST(PanelsPicture, OnAPhoneShapedScreen) {
     save("shop");
     shop->continueButton->click();
     level.step(25);
-    master->score = 14234.0f;
-    master->TotalKillsMade = 80;
-    master->TotalHeadshotsMade = 20;
-    master->verdictPanelEnabled = true;
-    verdict->speedCount = 8.0f;
-    verdict->sliderSpeedCount = 8.0f;
-    master->startSequence(verdict->ProcessVerdict(false));
+    startVerdict(
+        *master, *verdict,
+        {.score = 14234.0f, .kills = 80, .headshots = 20, .bodyShots = 0, .limbShots = 0, .executions = 0, .longShots = 0});
     ASSERT_TRUE(runUntil([&] { return verdict->ended(); }));
     verdict->continueFromSliderSystemButton->click();
     level.step(150);

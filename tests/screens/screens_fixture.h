@@ -21,6 +21,29 @@ inline void clearWave(match::MasterScript& master, int kills, int headshots, int
     master.WaveSystem();
 }
 
+// A run's totals, as its verdict counts them.
+struct RunTotals {
+    float score = 23456.0f;
+    int kills = 61, headshots = 5, bodyShots = 30, limbShots = 12, executions = 4, longShots = 9;
+};
+
+// Starts the verdict of a lost run with these totals, counting quickly (few frames).
+inline screens::VerdictSystemScript& startVerdict(match::MasterScript& master, screens::VerdictSystemScript& verdict,
+                                                  const RunTotals& run = {}) {
+    master.score = run.score;
+    master.TotalKillsMade = run.kills;
+    master.TotalHeadshotsMade = run.headshots;
+    master.TotalBodyShotsMade = run.bodyShots;
+    master.TotalLimbShotsMade = run.limbShots;
+    master.TotalExecutionsMade = run.executions;
+    master.TotalLongShotsMade = run.longShots;
+    master.verdictPanelEnabled = true;
+    master.startSequence(verdict.ProcessVerdict(false));
+    verdict.speedCount = 8.0f;
+    verdict.sliderSpeedCount = 8.0f;
+    return verdict;
+}
+
 // The level's tally, shop and verdict panels.
 struct LevelPanels {
     screens::CurrencyMenuScript* tally;
@@ -51,21 +74,7 @@ struct LevelWithPanels : test_support::Level, LevelPanels {
     void clearWave(int kills, int headshots, int bodyShots, int limbShots, int executions) {
         ::clearWave(*master, kills, headshots, bodyShots, limbShots, executions);
     }
-    // The verdict of a run of 61 kills scoring 23456, counting quickly (few frames).
-    screens::VerdictSystemScript& startVerdict() {
-        master->score = 23456.0f;
-        master->TotalKillsMade = 61;
-        master->TotalHeadshotsMade = 5;
-        master->TotalBodyShotsMade = 30;
-        master->TotalLimbShotsMade = 12;
-        master->TotalExecutionsMade = 4;
-        master->TotalLongShotsMade = 9;
-        master->verdictPanelEnabled = true;
-        master->startSequence(verdict->ProcessVerdict(false));
-        verdict->speedCount = 8.0f;
-        verdict->sliderSpeedCount = 8.0f;
-        return *verdict;
-    }
+    screens::VerdictSystemScript& startVerdict(const RunTotals& run = {}) { return ::startVerdict(*master, *verdict, run); }
 
     bool continueShown(const platform::Ref<platform::Button>& button) const { return shown(button); }
 };

@@ -97,16 +97,9 @@ TEST_P(WindowShapes, HudTallyShopAndVerdict) {
 
     shop->continueButton->click();
     level.step(25);
-    master->score = 14234.0f;
-    master->TotalKillsMade = 80;
-    master->TotalHeadshotsMade = 20;
-    master->TotalBodyShotsMade = 41;
-    master->TotalLimbShotsMade = 9;
-    master->TotalExecutionsMade = 3;
-    master->verdictPanelEnabled = true;
-    verdict->speedCount = 8.0f;
-    verdict->sliderSpeedCount = 8.0f;
-    master->startSequence(verdict->ProcessVerdict(false));
+    startVerdict(
+        *master, *verdict,
+        {.score = 14234.0f, .kills = 80, .headshots = 20, .bodyShots = 41, .limbShots = 9, .executions = 3, .longShots = 0});
     ASSERT_TRUE(runUntil([&] { return verdict->pauseVerdictSequence; }));
     level.step();
     save("verdict_unlock");
