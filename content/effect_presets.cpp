@@ -2,7 +2,9 @@
 
 #include <cmath>
 
+#include "content/flash_light.h"
 #include "platform/core/keep_newest.h"
+#include "platform/render/light.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_system.h"
 
@@ -28,15 +30,24 @@ const TexturePtr& smokeTexture() {
 
 const TexturePtr& flashTexture() {
     static const TexturePtr texture = [] {
-        // A star-shaped flash: a hot core with four short spikes.
-        auto image = makeRadialTexture(64, 0.2f);
+        // A star-shaped flash: a white-hot core, a yellow glow and four thin spikes.
+        auto image = std::make_shared<ImageData>();
+        image->width = image->height = 64;
+        image->rgba.assign(64 * 64 * 4, 0);
         for (int y = 0; y < 64; ++y) {
             for (int x = 0; x < 64; ++x) {
                 const float dx = (x + 0.5f) / 32.0f - 1.0f, dy = (y + 0.5f) / 32.0f - 1.0f;
-                const float spike = std::max(0.0f, 1.0f - std::abs(dx) * 9.0f) * (1.0f - std::abs(dy)) +
-                                    std::max(0.0f, 1.0f - std::abs(dy) * 9.0f) * (1.0f - std::abs(dx));
-                uint8_t& a = image->rgba[(static_cast<size_t>(y) * 64 + x) * 4 + 3];
-                a = static_cast<uint8_t>(std::min(255.0f, a + spike * 200.0f));
+                const float d = std::sqrt(dx * dx + dy * dy);
+                const float core = clamp01(1.0f - d / 0.3f);
+                const float glow = clamp01(1.0f - d) * clamp01(1.0f - d);
+                const float spike = std::max(0.0f, 1.0f - std::abs(dx) * 12.0f) * (1.0f - std::abs(dy)) +
+                                    std::max(0.0f, 1.0f - std::abs(dy) * 12.0f) * (1.0f - std::abs(dx));
+                const float a = clamp01(core + glow * 0.8f + spike * 0.7f);
+                uint8_t* p = &image->rgba[(static_cast<size_t>(y) * 64 + x) * 4];
+                p[0] = 255;
+                p[1] = static_cast<uint8_t>(255.0f * clamp01(0.8f + 0.2f * core));
+                p[2] = static_cast<uint8_t>(255.0f * clamp01(0.45f + 0.55f * core));
+                p[3] = static_cast<uint8_t>(a * 255.0f);
             }
         }
         return image;
@@ -49,24 +60,56 @@ const TexturePtr& holeTexture() {
         auto image = std::make_shared<ImageData>();
         image->width = image->height = 64;
         image->rgba.assign(64 * 64 * 4, 0);
+        const TexturePtr noise = makeNoiseTexture(64, 8, 29);
         for (int y = 0; y < 64; ++y) {
             for (int x = 0; x < 64; ++x) {
                 const float dx = (x + 0.5f) / 32.0f - 1.0f, dy = (y + 0.5f) / 32.0f - 1.0f;
-                const float d = std::sqrt(dx * dx + dy * dy);
-                // A black core, a dark scorched ring, cracks fading out.
+                const float n = noise->rgba[(static_cast<size_t>(y) * 64 + x) * 4] / 255.0f;
+                const float d = std::sqrt(dx * dx + dy * dy) * (0.9f + 0.2f * n);  // ragged edges
+                const float angle = std::atan2(dy, dx);
+                const float crack = std::pow(std::abs(std::sin(angle * 5.0f + 1.3f)), 14.0f);
+                // From the middle out: the black hole, a pale ring of chipped surface, the soot
+                // scorched round it, and cracks fading out.
                 float a = 0.0f, shade = 0.0f;
-                if (d < 0.28f) {
+                if (d < 0.14f) {
                     a = 1.0f;
-                    shade = 0.02f;
-                } else if (d < 0.75f) {
-                    const float angle = std::atan2(dy, dx);
-                    const float crack = std::pow(std::abs(std::sin(angle * 5.0f + 1.3f)), 12.0f);
-                    a = (1.0f - (d - 0.28f) / 0.47f) * (0.55f + 0.45f * crack);
-                    shade = 0.12f;
+                    shade = 0.0f;
+                } else if (d < 0.3f) {
+                    a = 1.0f;
+                    shade = 0.72f + 0.25f * n;
+                } else if (d < 0.94f) {
+                    const float soot = 1.0f - (d - 0.3f) / 0.64f;
+                    a = clamp01(soot * (0.8f + 0.2f * n) + crack * soot * 0.8f);
+                    shade = 0.05f + 0.05f * n;
                 }
                 uint8_t* p = &image->rgba[(static_cast<size_t>(y) * 64 + x) * 4];
-                p[0] = p[1] = p[2] = static_cast<uint8_t>(shade * 255.0f);
+                p[0] = static_cast<uint8_t>(shade * 255.0f);
+                p[1] = static_cast<uint8_t>(shade * 0.94f * 255.0f);
+                p[2] = static_cast<uint8_t>(shade * 0.86f * 255.0f);
                 p[3] = static_cast<uint8_t>(clamp01(a) * 255.0f);
+            }
+        }
+        return image;
+    }();
+    return texture;
+}
+
+// A spent case seen from the side: a brass tube, lighter along its top, darker at its open end.
+const TexturePtr& caseTexture() {
+    static const TexturePtr texture = [] {
+        auto image = std::make_shared<ImageData>();
+        image->width = 16;
+        image->height = 8;
+        image->rgba.assign(16 * 8 * 4, 0);
+        for (int y = 0; y < 8; ++y) {
+            for (int x = 0; x < 16; ++x) {
+                const float across = (y + 0.5f) / 8.0f;  // 0 top .. 1 bottom
+                const float shine = 1.0f - std::abs(across - 0.3f) * 1.4f;
+                const float rim = x >= 14 ? 0.55f : 1.0f;
+                const float light = clamp01((0.55f + 0.6f * shine) * rim);
+                uint8_t* p = &image->rgba[(static_cast<size_t>(y) * 16 + x) * 4];
+                p[0] = p[1] = p[2] = static_cast<uint8_t>(light * 255.0f);
+                p[3] = (y == 0 || y == 7) ? 140 : 255;
             }
         }
         return image;
@@ -84,51 +127,93 @@ ParticleSystem& addSystem(Object& object) {
 }  // namespace
 
 Object& buildMuzzleFlash(Scene& scene, Object* parent) {
+    // A white-hot star at the muzzle, a short cone of flame along the barrel, a few sparks, and
+    // a warm light on the shooter and the room for as long as the flash lasts.
     Object& root = scene.createObject("MuzzleFlash", parent);
-    ParticleSystem& flash = addSystem(root);
-    flash.duration = 0.08f;
-    flash.bursts = {{0.0f, 3}};
-    flash.startLifetime = {0.05f, 0.07f};
-    flash.startSpeed = {0.2f, 0.6f};
-    flash.startSize = {0.35f, 0.5f};
-    flash.startColor = {1.0f, 0.85f, 0.45f, 1.0f};
-    flash.startColorAlt = {1.0f, 0.6f, 0.2f, 1.0f};
-    flash.colorOverLifetimeEnd = {1.0f, 0.4f, 0.1f, 0.0f};
-    flash.sizeOverLifetimeEnd = 1.4f;
-    flash.coneAngle = 5.0f;
-    flash.texture = flashTexture();
-    flash.space = ParticleSpace::Local;
+    ParticleSystem& core = addSystem(root);
+    core.duration = 0.06f;
+    core.bursts = {{0.0f, 2}};
+    core.startLifetime = {0.05f, 0.065f};
+    core.startSpeed = {0.1f, 0.4f};
+    core.startSize = {0.8f, 0.95f};
+    core.startColor = {1.0f, 0.95f, 0.8f, 1.0f};
+    core.startColorAlt = {1.0f, 0.8f, 0.5f, 1.0f};
+    core.colorOverLifetimeEnd = {1.0f, 0.55f, 0.2f, 0.0f};
+    core.sizeOverLifetimeStart = 0.8f;
+    core.sizeOverLifetimeEnd = 1.3f;
+    core.startRotation = {0.0f, 90.0f};
+    core.coneAngle = 5.0f;
+    core.texture = flashTexture();
+    core.space = ParticleSpace::Local;
+    core.cameraOffset = 0.15f;  // in front of the gun that fires it
+
+    Object& cone = scene.createObject("Flame", &root);
+    ParticleSystem& flame = addSystem(cone);
+    flame.duration = 0.05f;
+    flame.bursts = {{0.0f, 7}};
+    flame.startLifetime = {0.035f, 0.055f};
+    flame.startSpeed = {5.0f, 9.0f};
+    flame.startSize = {0.12f, 0.18f};
+    flame.startColor = {1.0f, 0.9f, 0.55f, 1.0f};
+    flame.startColorAlt = {1.0f, 0.6f, 0.2f, 1.0f};
+    flame.colorOverLifetimeEnd = {1.0f, 0.35f, 0.05f, 0.0f};
+    flame.sizeOverLifetimeEnd = 0.5f;
+    flame.coneAngle = 11.0f;
+    flame.stretch = 0.04f;
+    flame.space = ParticleSpace::Local;
+    flame.cameraOffset = 0.1f;
 
     Object& sparks = scene.createObject("Sparks", &root);
     ParticleSystem& s = addSystem(sparks);
     s.duration = 0.1f;
-    s.bursts = {{0.0f, 8}};
+    s.bursts = {{0.0f, 6}};
     s.startLifetime = {0.06f, 0.14f};
     s.startSpeed = {6.0f, 11.0f};
-    s.startSize = {0.03f, 0.05f};
+    s.startSize = {0.025f, 0.04f};
     s.startColor = {1.0f, 0.9f, 0.5f, 1.0f};
     s.colorOverLifetimeEnd = {1.0f, 0.5f, 0.1f, 0.0f};
-    s.coneAngle = 18.0f;
+    s.coneAngle = 20.0f;
     s.stretch = 0.02f;
+
+    Object& glow = scene.createObject("FlashLight", &root);
+    glow.setLocalPosition({0.0f, 0.0f, 0.15f});
+    Light& light = glow.addComponent<Light>();
+    light.type = LightType::Point;
+    light.color = {1.0f, 0.72f, 0.38f};
+    light.range = 4.5f;
+    light.intensity = 0.0f;
+    light.setEnabled(false);
+    FlashLight& follow = glow.addComponent<FlashLight>();
+    follow.flash = core;
+    follow.peakIntensity = 2.6f;
     return root;
 }
 
 Object& buildEjectedCartridge(Scene& scene, Object* parent) {
+    // A brass case that tumbles out, glints as it turns, bounces on the floor (set
+    // `bounceOnFloor` and the floor) and lies there a moment before it fades.
     Object& root = scene.createObject("Cartridge", parent);
     ParticleSystem& p = addSystem(root);
     p.duration = 0.1f;
     p.bursts = {{0.0f, 1}};
-    p.startLifetime = {0.7f, 0.8f};
+    p.startLifetime = {3.5f, 4.0f};
     p.startSpeed = {2.2f, 3.0f};
-    p.startSize = {0.05f, 0.05f};
-    p.startColor = {0.95f, 0.72f, 0.28f, 1.0f};
+    p.startSize = {0.075f, 0.075f};
+    p.startColor = {1.0f, 0.78f, 0.36f, 1.0f};
+    p.startColorAlt = {0.92f, 0.68f, 0.28f, 1.0f};
     p.colorOverLifetimeStart = Vec4(1.0f);
-    p.colorOverLifetimeEnd = {1.0f, 1.0f, 1.0f, 0.6f};
-    p.coneAngle = 12.0f;
+    p.colorOverLifetimeEnd = Vec4(1.0f);
+    p.fadeOutFraction = 0.2f;
+    p.coneAngle = 14.0f;
     p.gravity = 1.0f;
     p.blend = BlendMode::Alpha;
-    p.stretch = 0.012f;
-    p.texture = makeRadialTexture(16, 0.9f);
+    p.aspect = 2.6f;
+    p.startRotation = {0.0f, 360.0f};
+    p.startSpin = {900.0f, 1500.0f};
+    p.glint = 3.0f;
+    p.bounce = 0.3f;
+    p.floorFriction = 0.45f;
+    p.texture = caseTexture();
     return root;
 }
 
@@ -168,40 +253,66 @@ Object& buildCartridgeSmoke(Scene& scene, Object* parent) {
 Object& buildSmokePuff(Scene& scene, Object* parent) { return buildSmoke(scene, parent, "SmokeBlast", 5, 0.06f, 0.6f, 0.45f); }
 
 Object& buildPinkMist(Scene& scene, Object* parent) {
+    // Blood: a quick bright puff where the shot went in, a cloud that swells, slows and drifts
+    // down as it thins, and dark droplets flung out that fall.
     Object& root = scene.createObject("PinkMist", parent);
     ParticleSystem& mist = root.addComponent<ParticleSystem>();
     mist.playOnAwake = true;
     mist.destroyWhenFinished = true;
     mist.duration = 0.2f;
-    mist.bursts = {{0.0f, 14}};
-    mist.startLifetime = {0.4f, 0.8f};
-    mist.startSpeed = {0.6f, 2.2f};
-    mist.startSize = {0.12f, 0.28f};
-    mist.startColor = {0.95f, 0.35f, 0.45f, 0.8f};
-    mist.startColorAlt = {0.7f, 0.05f, 0.1f, 0.9f};
-    mist.colorOverLifetimeEnd = {1.0f, 1.0f, 1.0f, 0.0f};
-    mist.sizeOverLifetimeEnd = 2.5f;
-    mist.coneAngle = 40.0f;
-    mist.drag = 3.0f;
-    mist.gravity = 0.1f;
+    mist.bursts = {{0.0f, 9}};
+    mist.startLifetime = {0.7f, 1.15f};
+    mist.startSpeed = {0.8f, 2.0f};
+    mist.startSize = {0.42f, 0.62f};
+    mist.startColor = {1.0f, 0.45f, 0.55f, 0.7f};
+    mist.startColorAlt = {0.8f, 0.12f, 0.2f, 0.75f};
+    mist.colorOverLifetimeEnd = {0.85f, 0.75f, 0.8f, 0.0f};
+    mist.sizeOverLifetimeStart = 0.8f;
+    mist.sizeOverLifetimeEnd = 2.8f;
+    mist.startRotation = {0.0f, 360.0f};
+    mist.startSpin = {10.0f, 50.0f};
+    mist.coneAngle = 45.0f;
+    mist.radius = 0.05f;
+    mist.drag = 4.0f;
+    mist.gravity = 0.04f;
     mist.blend = BlendMode::Alpha;
     mist.texture = smokeTexture();
+    mist.cameraOffset = 0.4f;
+
+    Object& burst = scene.createObject("Burst", &root);
+    ParticleSystem& b = burst.addComponent<ParticleSystem>();
+    b.playOnAwake = true;
+    b.destroyWhenFinished = true;
+    b.duration = 0.1f;
+    b.bursts = {{0.0f, 4}};
+    b.startLifetime = {0.16f, 0.26f};
+    b.startSpeed = {0.3f, 1.0f};
+    b.startSize = {0.3f, 0.42f};
+    b.startColor = {1.0f, 0.5f, 0.6f, 0.85f};
+    b.startColorAlt = {0.95f, 0.25f, 0.35f, 0.85f};
+    b.colorOverLifetimeEnd = {1.0f, 1.0f, 1.0f, 0.0f};
+    b.sizeOverLifetimeEnd = 1.8f;
+    b.coneAngle = 30.0f;
+    b.blend = BlendMode::Alpha;
+    b.texture = smokeTexture();
+    b.cameraOffset = 0.4f;
 
     Object& drops = scene.createObject("Droplets", &root);
     ParticleSystem& d = drops.addComponent<ParticleSystem>();
     d.playOnAwake = true;
     d.destroyWhenFinished = true;
     d.duration = 0.1f;
-    d.bursts = {{0.0f, 12}};
-    d.startLifetime = {0.3f, 0.6f};
+    d.bursts = {{0.0f, 10}};
+    d.startLifetime = {0.35f, 0.6f};
     d.startSpeed = {2.0f, 4.5f};
-    d.startSize = {0.03f, 0.06f};
-    d.startColor = {0.6f, 0.0f, 0.05f, 1.0f};
+    d.startSize = {0.03f, 0.05f};
+    d.startColor = {0.65f, 0.02f, 0.06f, 1.0f};
     d.colorOverLifetimeEnd = {1.0f, 1.0f, 1.0f, 0.3f};
-    d.coneAngle = 30.0f;
+    d.coneAngle = 35.0f;
     d.gravity = 1.0f;
     d.blend = BlendMode::Alpha;
     d.stretch = 0.02f;
+    d.cameraOffset = 0.2f;
     return root;
 }
 
@@ -213,7 +324,7 @@ Object& buildBulletHole(Scene& scene, Object* parent) {
     mark.setLocalPosition({0.0f, 0.0f, 0.004f});
     mark.setLocalEulerAngles({0.0f, 180.0f, 0.0f});
     MeshRenderer& r = mark.addComponent<MeshRenderer>();
-    static const MeshPtr quad = makeQuad(Vec2(0.16f));
+    static const MeshPtr quad = makeQuad(Vec2(0.4f));
     static const MaterialPtr material = [] {
         MaterialPtr m = makeTexturedMaterial(holeTexture(), Vec4(1.0f), true, BlendMode::Alpha);
         m->decal = true;
@@ -225,12 +336,53 @@ Object& buildBulletHole(Scene& scene, Object* parent) {
     r.sharedMaterial = material;
     r.castShadows = false;
 
-    Object& dust = buildSmoke(scene, &root, "Dust", 5, 0.1f, 0.7f, 0.4f);
+    // The hot metal's glow as it strikes, gone in a moment.
+    Object& embers = scene.createObject("Embers", &root);
+    ParticleSystem& e = embers.addComponent<ParticleSystem>();
+    e.playOnAwake = true;
+    e.duration = 0.1f;
+    e.bursts = {{0.0f, 1}};
+    e.startLifetime = {0.22f, 0.22f};
+    e.startSpeed = {0.0f, 0.0f};
+    e.startSize = {0.2f, 0.2f};
+    e.startColor = {1.0f, 0.6f, 0.25f, 0.9f};
+    e.colorOverLifetimeEnd = {1.0f, 0.3f, 0.05f, 0.0f};
+    e.sizeOverLifetimeEnd = 0.5f;
+    e.cameraOffset = 0.05f;
+    Object& chips = scene.createObject("Chips", &root);
+    ParticleSystem& c = chips.addComponent<ParticleSystem>();
+    c.playOnAwake = true;
+    c.duration = 0.1f;
+    c.bursts = {{0.0f, 6}};
+    c.startLifetime = {0.25f, 0.45f};
+    c.startSpeed = {2.0f, 4.0f};
+    c.startSize = {0.025f, 0.04f};
+    c.startColor = {0.8f, 0.76f, 0.68f, 1.0f};
+    c.startColorAlt = {0.5f, 0.47f, 0.42f, 1.0f};
+    c.colorOverLifetimeEnd = {1.0f, 1.0f, 1.0f, 0.0f};
+    c.coneAngle = 40.0f;
+    c.gravity = 1.0f;
+    c.blend = BlendMode::Alpha;
+    c.stretch = 0.012f;
+
+    Object& dust = buildSmoke(scene, &root, "Dust", 6, 0.16f, 0.9f, 0.5f);
     ParticleSystem* puff = dust.getComponent<ParticleSystem>();
     puff->playOnAwake = true;
     puff->startSpeed = {0.5f, 1.4f};
-    puff->startColor = {0.7f, 0.65f, 0.55f, 0.45f};
-    puff->startColorAlt = {0.5f, 0.48f, 0.42f, 0.45f};
+    puff->startColor = {0.72f, 0.68f, 0.6f, 0.5f};
+    puff->startColorAlt = {0.55f, 0.52f, 0.46f, 0.5f};
+    puff->cameraOffset = 0.1f;
+    // A thin wisp rises from the fresh hole for a second, so it is seen from any side.
+    Object& wisp = buildSmoke(scene, &root, "Wisp", 0, 0.07f, 1.1f, 0.22f);
+    ParticleSystem* w = wisp.getComponent<ParticleSystem>();
+    w->playOnAwake = true;
+    w->bursts.clear();
+    w->duration = 1.2f;
+    w->emissionRate = 6.0f;
+    w->startSpeed = {0.05f, 0.15f};
+    w->coneAngle = 15.0f;
+    w->gravity = -0.015f;
+    w->cameraOffset = 0.05f;
     return root;
 }
 

@@ -3,6 +3,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "content/character_animation.h"
+#include "content/effect_presets.h"
 #include "content/figure_meshes.h"
 #include "platform/anim/animator.h"
 #include "platform/render/mesh_renderer.h"
@@ -184,63 +185,23 @@ Pistol buildPistol(platform::Scene& scene, Object& parent, const std::string& na
     if (!effects) return p;
 
     // Muzzle effects emit along their +z: the flash and the barrel smoke point down the barrel,
-    // the spent case and its smoke leave the ejection port upwards.
-    auto effect = [&](const std::string& effectName, Object& at, const Vec3& euler) -> platform::ParticleSystem& {
-        Object& o = scene.createObject(effectName, &at);
-        o.setLocalEulerAngles(euler);
-        auto& ps = o.addComponent<platform::ParticleSystem>();
-        ps.playOnAwake = false;
-        return ps;
-    };
-    auto& flash = effect("muzzle", *p.gunAim, Vec3(-90.0f, 0.0f, 0.0f));
-    flash.duration = 0.06f;
-    flash.bursts = {{0.0f, 14}};
-    flash.startLifetime = {0.04f, 0.08f};
-    flash.startSpeed = {2.0f, 6.0f};
-    flash.startSize = {0.12f, 0.3f};
-    flash.startColor = Vec4(1.0f, 0.85f, 0.4f, 1.0f);
-    flash.startColorAlt = Vec4(1.0f, 0.55f, 0.15f, 1.0f);
-    flash.coneAngle = 18.0f;
-    p.muzzle = &flash.object();
-    auto& shell = effect("Cartridge", *p.gun, Vec3(0.0f, 90.0f, 0.0f));
-    shell.duration = 0.1f;
-    shell.bursts = {{0.0f, 1}};
-    shell.startLifetime = {0.6f, 0.8f};
-    shell.startSpeed = {2.5f, 3.5f};
-    shell.startSize = {0.05f, 0.05f};
-    shell.startColor = Vec4(0.9f, 0.7f, 0.25f, 1.0f);
-    shell.startColorAlt = shell.startColor;
-    shell.colorOverLifetimeEnd = Vec4(1.0f);
-    shell.gravity = 1.0f;
-    shell.blend = platform::BlendMode::Alpha;
-    shell.stretch = 0.5f;
-    p.cartridge = &shell.object();
+    // the spent case and its smoke leave the ejection port sideways. The case bounces on the
+    // floor the figure stands on (its root is at its feet).
+    Object* feet = &parent;
+    while (feet->parent() != nullptr) feet = feet->parent();
+    p.muzzle = &buildMuzzleFlash(scene, p.gunAim);
+    p.muzzle->setName("muzzle");
+    p.muzzle->setLocalEulerAngles(Vec3(-90.0f, 0.0f, 0.0f));
+    p.cartridge = &buildEjectedCartridge(scene, p.gun);
+    p.cartridge->setLocalEulerAngles(Vec3(0.0f, 90.0f, 0.0f));
     p.cartridge->setLocalPosition(Vec3(0.05f, 0.12f, 0.0f));
-    auto& smoke = effect("SmokeEffectBarrel", *p.gunAim, Vec3(-90.0f, 0.0f, 0.0f));
-    smoke.duration = 0.3f;
-    smoke.bursts = {{0.0f, 6}};
-    smoke.startLifetime = {0.5f, 0.9f};
-    smoke.startSpeed = {0.3f, 0.8f};
-    smoke.startSize = {0.1f, 0.2f};
-    smoke.sizeOverLifetimeEnd = 3.0f;
-    smoke.startColor = Vec4(0.8f, 0.8f, 0.8f, 0.5f);
-    smoke.startColorAlt = Vec4(0.6f, 0.6f, 0.6f, 0.4f);
-    smoke.blend = platform::BlendMode::Alpha;
-    smoke.gravity = -0.05f;
-    smoke.drag = 1.5f;
-    p.smokeBarrel = &smoke.object();
-    auto& caseSmoke = effect("SmokeEffectCartridge", *p.gun, Vec3(0.0f, 90.0f, 0.0f));
-    caseSmoke.duration = 0.3f;
-    caseSmoke.bursts = {{0.0f, 4}};
-    caseSmoke.startLifetime = {0.4f, 0.7f};
-    caseSmoke.startSpeed = {0.2f, 0.5f};
-    caseSmoke.startSize = {0.08f, 0.15f};
-    caseSmoke.sizeOverLifetimeEnd = 2.5f;
-    caseSmoke.startColor = Vec4(0.75f, 0.75f, 0.75f, 0.4f);
-    caseSmoke.startColorAlt = caseSmoke.startColor;
-    caseSmoke.blend = platform::BlendMode::Alpha;
-    caseSmoke.drag = 1.5f;
-    p.smokeCartridge = &caseSmoke.object();
+    auto& shell = *p.cartridge->getComponent<platform::ParticleSystem>();
+    shell.bounceOnFloor = true;
+    shell.floorUnder = *feet;
+    p.smokeBarrel = &buildBarrelSmoke(scene, p.gunAim);
+    p.smokeBarrel->setLocalEulerAngles(Vec3(-90.0f, 0.0f, 0.0f));
+    p.smokeCartridge = &buildCartridgeSmoke(scene, p.gun);
+    p.smokeCartridge->setLocalEulerAngles(Vec3(0.0f, 90.0f, 0.0f));
     p.smokeCartridge->setLocalPosition(Vec3(0.05f, 0.12f, 0.0f));
     return p;
 }

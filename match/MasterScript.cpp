@@ -265,17 +265,38 @@ void MasterScript::WaveSystem() {
     }
 }
 
+namespace {
+
+// Tells the director when a shake's body ends, however it ends: run to its last frame, or
+// stopped with the gunman that started it.
+struct ShakeEnd {
+    platform::Ref<MasterScript> director;
+    bool ended = false;
+    ~ShakeEnd() {
+        if (MasterScript* m = director.get(); m != nullptr && !ended) m->shakeStopped();
+    }
+};
+
+}  // namespace
+
 platform::Sequence MasterScript::ShakeyCam(float force, float frames, platform::Vec3 dir, bool hitFrame, bool explosion) {
     // Runs on the gunman that hit and stops with the director; its camera is reached through a
     // handle.
     float t = 0.0f;
     shakeyCamEnabled = true;
+    if (shakesRunning_++ == 0) shakeOffset_ = platform::Vec3(0.0f);
+    ShakeEnd end{platform::Ref<MasterScript>(this)};
     for (int i = 0; float(i) < frames; ++i) {
         if (float(i) < frames / 2.0f) t += 1.0f / frames;
         if (float(i) > frames / 2.0f) t -= 1.0f / frames;
         if (explosion) dir = platform::Vec3(random().range(-1.0f, 3.0f), random().range(-1.0f, 3.0f), 0.0f);
         if (Object* camera = Mcamera.get()) {
-            platform::Vec3 p = camera->position() + dir * force * platform::clamp01(t);
+            // The step the shake takes, kept inside the box the running shakes share.
+            const platform::Vec3 step = dir * force * platform::clamp01(t);
+            const platform::Vec3 before = shakeOffset_;
+            shakeOffset_.x = platform::clampf(before.x + step.x, -kShakeReachSideways, kShakeReachSideways);
+            shakeOffset_.y = platform::clampf(before.y + step.y, -kShakeReachDown, kShakeReachUp);
+            platform::Vec3 p = camera->position() + (shakeOffset_ - before);
             p.z = oldCamPos.z;
             camera->setPosition(p);
         }
@@ -283,6 +304,9 @@ platform::Sequence MasterScript::ShakeyCam(float force, float frames, platform::
         if (hitFrame && clock != nullptr) clock->DoSlowmotion();
         co_await platform::nextFrame();
     }
+    end.ended = true;
+    // Another shake still running goes on with the camera and the slow motion.
+    if (--shakesRunning_ > 0) co_return;
     player::TimeManager* clock = P1Script ? P1Script->timeManager.get() : nullptr;
     if (P1Script && P1Script->focusOn && clock != nullptr) {
         clock->DoSlowmotion();
@@ -290,7 +314,16 @@ platform::Sequence MasterScript::ShakeyCam(float force, float frames, platform::
         engine().time().setTimeScale(1.0f);
         if (clock != nullptr) engine().time().setFixedDeltaTime(clock->originalFixedDeltaTime);
     }
+    cameraToRest();
+}
+
+void MasterScript::shakeStopped() {
+    if (shakesRunning_ > 0 && --shakesRunning_ == 0) cameraToRest();
+}
+
+void MasterScript::cameraToRest() {
     shakeyCamEnabled = false;
+    shakeOffset_ = platform::Vec3(0.0f);
     if (Object* camera = Mcamera.get()) {
         camera->setLocalPosition(oldCamPos);
         // Back at rest where the follow keeps it, so no frame shows the camera at the level's

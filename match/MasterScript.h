@@ -229,8 +229,19 @@ public:
     platform::Sequence ResetActionSystem(platform::Vec3 currentVelocity, float speed);
 
     // The camera shake of a hit: started by the gunman whose shot hit, outside action mode.
+    // Shakes that overlap (several gunmen hitting at once) add their steps, but the camera never
+    // leaves a box round where the first of them found it: kShakeReachSideways along the floor,
+    // kShakeReachUp above and kShakeReachDown below, so the floor under the hitman's feet stays
+    // in the picture. The last shake to end puts the camera back at rest.
     platform::Sequence ShakeyCam(float force, float frames, platform::Vec3 dir, bool hitFrame, bool explosion);
     bool shakeyCamEnabled = false;
+    static constexpr float kShakeReachSideways = 4.0f;
+    static constexpr float kShakeReachUp = 3.25f;
+    static constexpr float kShakeReachDown = 2.5f;
+    int shakesRunning() const { return shakesRunning_; }
+    // A shake stopped before its end (with the gunman that started it): the last one to go
+    // leaves the camera at rest.
+    void shakeStopped();
 
     // How many waves have had their wave-start sequence begun (for tools that stop at a wave).
     int wavesStarted() const { return wavesStarted_; }
@@ -238,6 +249,9 @@ public:
     int enemiesPlaced() const { return enemiesPlaced_; }
 
 private:
+    void cameraToRest();
+    int shakesRunning_ = 0;
+    platform::Vec3 shakeOffset_{0.0f};  // where the running shakes have carried the camera
     void showScore();
     void cameraFollowBlurAndAction();
     void moveCameraTo(const platform::Ref<platform::Object>& placement);

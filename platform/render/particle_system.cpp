@@ -100,6 +100,11 @@ void ParticleSystem::spawn(int count) {
         p.lifetime = std::max(1e-3f, lerpRange(startLifetime, random01()));
         p.size = lerpRange(startSize, random01());
         p.color = glm::mix(startColor, startColorAlt, random01());
+        if (startRotation.max != 0.0f || startRotation.min != 0.0f) p.angle = lerpRange(startRotation, random01()) * kDegToRad;
+        if (startSpin.max != 0.0f || startSpin.min != 0.0f) {
+            p.spin = lerpRange(startSpin, random01()) * kDegToRad;
+            if (random01() < 0.5f) p.spin = -p.spin;
+        }
         const float speed = lerpRange(startSpeed, random01());
         if (space == ParticleSpace::World) {
             p.position = Vec3(toWorld * Vec4(offset, 1.0f));
@@ -112,6 +117,11 @@ void ParticleSystem::spawn(int count) {
     }
 }
 
+float ParticleSystem::floorY() const {
+    if (const Object* under = floorUnder.get()) return under->position().y;
+    return floorHeight;
+}
+
 void ParticleSystem::onLateUpdate() { simulate(useUnscaledTime ? time().unscaledDeltaTime() : time().deltaTime()); }
 
 void ParticleSystem::simulate(float dt) {
@@ -120,12 +130,28 @@ void ParticleSystem::simulate(float dt) {
     Vec3 fall(0.0f, -9.81f * gravity, 0.0f);
     if (space == ParticleSpace::Local && hasObject()) fall = object().inverseTransformDirection(fall);
     const float keep = std::max(0.0f, 1.0f - drag * dt);
+    const bool floor = bounceOnFloor && space == ParticleSpace::World;
+    const float floorAt = floor ? floorY() : 0.0f;
     size_t alive = 0;
     for (Particle& p : particles_) {
         p.age += dt;
         if (p.age >= p.lifetime) continue;
         p.velocity = (p.velocity + fall * dt) * keep;
         p.position += p.velocity * dt;
+        p.angle += p.spin * dt;
+        if (floor && p.position.y < floorAt + p.size * 0.5f && p.velocity.y < 0.0f) {
+            // A bounce too small to see leaves it lying on the floor, flat and still.
+            p.position.y = floorAt + p.size * 0.5f;
+            p.velocity.y = -p.velocity.y * bounce;
+            p.velocity.x *= floorFriction;
+            p.velocity.z *= floorFriction;
+            p.spin *= floorFriction;
+            if (p.velocity.y < 0.8f) {
+                p.velocity = Vec3(0.0f);
+                p.spin = 0.0f;
+                p.angle = 0.0f;
+            }
+        }
         particles_[alive++] = p;
     }
     particles_.resize(alive);

@@ -32,6 +32,8 @@ Vec3 RainVolume::dropPosition(int i, float t) const {
     return object().transformPoint(local);
 }
 
+float RainVolume::dropShade(int i) const { return 1.0f - variation * hash01(static_cast<uint32_t>(i), 5); }
+
 Vec3 RainVolume::fallDirection() const { return normalizedOrZero(object().transformDirection(Vec3(wind, -fallSpeed, 0.0f))); }
 
 }  // namespace platform

@@ -690,12 +690,31 @@ void addParticleQuads(QuadBatch& batch, GpuResources& resources, GLuint particle
     batch.setState(tex, p.blend == BlendMode::Opaque ? BlendMode::Alpha : p.blend, kCameraView, true);
     const bool local = p.space == ParticleSpace::Local;
     const Mat4& m = p.object().localToWorld();
-    const Vec3 right = cam.right, up = cam.up;
+    const bool turned = p.aspect != 1.0f || p.startRotation.min != 0.0f || p.startRotation.max != 0.0f ||
+                        p.startSpin.min != 0.0f || p.startSpin.max != 0.0f;
+    const float fadeFrom = 1.0f - p.fadeOutFraction;
     for (const Particle& q : p.particles()) {
         const float t = clamp01(q.age / q.lifetime);
         const float size = q.size * lerp(p.sizeOverLifetimeStart, p.sizeOverLifetimeEnd, t) * 0.5f;
-        const Vec4 color = q.color * glm::mix(p.colorOverLifetimeStart, p.colorOverLifetimeEnd, t);
-        const Vec3 pos = local ? Vec3(m * Vec4(q.position, 1.0f)) : q.position;
+        Vec4 color = q.color * glm::mix(p.colorOverLifetimeStart, p.colorOverLifetimeEnd, t);
+        if (p.fadeOutFraction > 0.0f && t > fadeFrom) color.a *= clamp01((1.0f - t) / p.fadeOutFraction);
+        if (p.glint > 0.0f && q.spin != 0.0f) {
+            // Sharp peaks twice a turn, as a turning case faces the light; none once it lies still.
+            float c = std::cos(q.angle * 2.0f + q.size * 97.0f);
+            c *= c;
+            c *= c;
+            c *= c;
+            const float gain = 1.0f + p.glint * c * c;
+            color = Vec4(Vec3(color) * gain, color.a);
+        }
+        Vec3 pos = local ? Vec3(m * Vec4(q.position, 1.0f)) : q.position;
+        if (p.cameraOffset != 0.0f) pos += normalizedOrZero(cam.position - pos) * p.cameraOffset;
+        Vec3 right = cam.right, up = cam.up;
+        if (turned) {
+            const float c = std::cos(q.angle), s = std::sin(q.angle);
+            right = (cam.right * c + cam.up * s) * p.aspect;
+            up = cam.up * c - cam.right * s;
+        }
         if (p.stretch > 0.0f) {
             const Vec3 vel = local ? Vec3(m * Vec4(q.velocity, 0.0f)) : q.velocity;
             const Vec3 tail = pos - vel * p.stretch;
@@ -708,15 +727,19 @@ void addParticleQuads(QuadBatch& batch, GpuResources& resources, GLuint particle
     }
 }
 
-void addRainQuads(QuadBatch& batch, GLuint white, const CameraFacing& cam, const RainVolume& r, float time) {
-    batch.setState(white, BlendMode::Alpha, kCameraView, true);
+void addRainQuads(QuadBatch& batch, GpuResources& resources, GLuint white, const CameraFacing& cam, const RainVolume& r,
+                  float time) {
+    batch.setState(r.texture ? resources.texture(r.texture) : white, BlendMode::Alpha, kCameraView, true);
     const Vec3 dir = r.fallDirection();
     const Vec3 side = normalizedOrZero(glm::cross(dir, cam.rotation * kVecForward)) * (r.streakWidth * 0.5f);
     for (int i = 0; i < r.dropCount; ++i) {
         const Vec3 head = r.dropPosition(i, time);
         const Vec3 tail = head - dir * r.streakLength;
-        batch.add(tail - side, head - side, head + side, tail + side, {0.0f, 1.0f}, {1.0f, 1.0f}, {1.0f, 0.0f}, {0.0f, 0.0f},
-                  r.color);
+        const float shade = r.variation > 0.0f ? r.dropShade(i) : 1.0f;
+        const Vec3 s = side * shade;
+        // The texture runs from the tail (v 1) to the head (v 0).
+        batch.add(tail - s, head - s, head + s, tail + s, {0.0f, 1.0f}, {0.0f, 0.0f}, {1.0f, 0.0f}, {1.0f, 1.0f},
+                  Vec4(Vec3(r.color) * shade, r.color.a * shade));
     }
 }
 
@@ -768,7 +791,7 @@ void RenderBackend::buildQuads(const FrameInput& input, const Camera* camera, co
                     addParticleQuads(batch, *resources_, particleTex, cam, static_cast<const ParticleSystem&>(*chunk.component));
                     break;
                 case RenderKind::Rain:
-                    addRainQuads(batch, white, cam, static_cast<const RainVolume&>(*chunk.component), input.time);
+                    addRainQuads(batch, *resources_, white, cam, static_cast<const RainVolume&>(*chunk.component), input.time);
                     break;
                 default: break;
             }

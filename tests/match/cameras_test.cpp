@@ -10,6 +10,7 @@
 #include "match/SmoothFollow.h"
 #include "match/twoActionCameras.h"
 #include "platform/anim/animator.h"
+#include "platform/render/camera.h"
 #include "platform/render/screen_effects.h"
 #include "player/TimeManager.h"
 
@@ -82,6 +83,32 @@ TEST(CameraShake, AnExplosionShakeDrawsItsDirectionInThePlane) {
     EXPECT_GE(offset.y, -0.2f - 1e-5f);
     EXPECT_LE(offset.y, 0.6f + 1e-5f);
     EXPECT_EQ(camera.position().z, m.oldCamPos.z);
+}
+
+TEST(CameraShake, OverlappingShakesStayInTheirBoxSoTheFloorStaysInThePictureAndEndTogether) {
+    Level level;
+    match::MasterScript& m = *level.master;
+    Object& camera = level.camera();
+    const Camera& lens = *camera.getComponent<Camera>();
+    const Vec3 rest = camera.position();
+    const Vec3 feet = level.p->object().position();
+    // A volley at wave 30: six hits within a few frames, each an explosion shake.
+    for (int frame = 0; frame < 30; ++frame) {
+        if (frame < 6) m.startSequence(m.ShakeyCam(1.6f, 8.0f, Vec3(0.0f), true, true));
+        level.step();
+        const Vec3 offset = camera.position() - rest;
+        EXPECT_LE(std::abs(offset.x), match::MasterScript::kShakeReachSideways + 1e-4f) << "frame " << frame;
+        EXPECT_LE(offset.y, match::MasterScript::kShakeReachUp + 1e-4f) << "frame " << frame;
+        EXPECT_GE(offset.y, -match::MasterScript::kShakeReachDown - 1e-4f) << "frame " << frame;
+        const Vec3 onScreen = lens.worldToScreenPoint(feet, Vec2(1920.0f, 1080.0f));
+        EXPECT_LT(onScreen.y, 1080.0f) << "the floor under the hitman leaves the picture at frame " << frame;
+        EXPECT_EQ(m.shakeyCamEnabled, m.shakesRunning() > 0) << "frame " << frame;
+        if (frame == 10) {
+            EXPECT_TRUE(m.shakeyCamEnabled) << "the later shakes still run after the first has ended";
+        }
+    }
+    EXPECT_FALSE(m.shakeyCamEnabled);
+    EXPECT_LT(glm::distance(camera.position(), rest), 1e-4f) << "the last one to end puts the camera at rest";
 }
 
 TEST(CameraFollow, FollowsTheHitmanAlongXButNotWhileAShakeRuns) {
