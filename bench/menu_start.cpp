@@ -6,7 +6,8 @@
 //   their sum is the start to the first drawn frame.
 // - The longest frame while the level loads in the background behind the loading screen
 //   (target: one frame's budget, 16.7 ms): from the press of START to the level's first frame,
-//   every frame drawn offscreen at 1280x720, the frame that swaps the level in included. Besides
+//   every frame drawn offscreen at 1280x720, the frame that swaps the level in included (shown
+//   apart too, beside the median of the level's next 30 frames: what an ordinary frame costs). Besides
 //   the whole frame (drawn by whatever GL the machine has: Mesa's software renderer here) it
 //   reports the longest frame before the swap and the longest time outside drawing, where the
 //   load's steps run.
@@ -15,6 +16,7 @@
 #include <sys/wait.h>
 
 #include <fcntl.h>
+#include <time.h>
 #include <algorithm>
 #include <chrono>
 #include <string>
@@ -26,6 +28,8 @@
 #include "frontend/MainMenuScript.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/input/input_module.h"
+#include "platform/render/renderer.h"
 #include "platform/runtime/harness.h"
 
 extern char** environ;
@@ -33,6 +37,12 @@ extern char** environ;
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+double processCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1000.0 + double(t.tv_nsec) / 1e6;
+}
 
 void BM_ProcessStartToFirstMenuFrame(benchmark::State& state) {
     const std::string profile = "/tmp/ostrel-bench-menu-start.db";
@@ -115,7 +125,9 @@ BENCHMARK(BM_ProcessStartAlone)->UseManualTime()->Unit(benchmark::kMillisecond)-
 
 void BM_LongestFrameWhileTheLevelLoads(benchmark::State& state) {
     platform::setLogToStderr(false);
-    double longest = 0.0, longestBeforeSwap = 0.0, longestSim = 0.0;
+    double longest = 0.0, longestBeforeSwap = 0.0, longestSim = 0.0, swapFrame = 0.0, levelMedian = 0.0;
+    double swapCpu = 0.0, levelCpuMedian = 0.0;
+    int warmAtStart = -1;
     int frames = 0;
     for (auto _ : state) {
         platform::HarnessOptions options;
@@ -130,23 +142,51 @@ void BM_LongestFrameWhileTheLevelLoads(benchmark::State& state) {
             state.SkipWithError("no menu");
             return;
         }
+        // START answers only once the splash is over (a space press skips it, as a player may).
+        if (auto* input = harness.engine().service<platform::InputModule>())
+            input->inject(platform::ScriptedInput{}.keyDown("space"));
+        for (int i = 0; i < 600 && menu->splashScreenLock; ++i) harness.step(1);
+        if (auto* renderer = harness.engine().service<platform::Renderer>()) warmAtStart = renderer->warmedUp() ? 1 : 0;
         menu->StartGame();
         // The fade to black comes first; the load starts when the screen is dark.
-        while (harness.engine().activeSceneIndex() == content::kMainMenuScene && menu->loadingScreen &&
-               !menu->loadingScreen->activeSelf())
+        for (int i = 0; i < 600 && harness.engine().activeSceneIndex() == content::kMainMenuScene && menu->loadingScreen &&
+                        !menu->loadingScreen->activeSelf();
+             ++i)
             harness.step(1);
+        if (menu->loadingScreen == nullptr || !menu->loadingScreen->activeSelf()) {
+            state.SkipWithError("the menu did not start loading the level");
+            return;
+        }
         frames = 0;
-        double worst = 0.0, worstBeforeSwap = 0.0, worstSim = 0.0;
+        double worst = 0.0, worstBeforeSwap = 0.0, worstSim = 0.0, lastFrame = 0.0, lastCpu = 0.0;
         while (harness.engine().activeSceneIndex() == content::kMainMenuScene && frames < 600) {
             const Clock::time_point start = Clock::now();
+            const double cpuStart = processCpuMs();
             harness.step(1);
             const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
             worst = std::max(worst, ms);
+            lastFrame = ms;
+            lastCpu = processCpuMs() - cpuStart;
             const std::vector<float>& sim = harness.engine().simulationMilliseconds();
             if (!sim.empty()) worstSim = std::max(worstSim, double(sim.back()));
             if (harness.engine().activeSceneIndex() == content::kMainMenuScene) worstBeforeSwap = std::max(worstBeforeSwap, ms);
             ++frames;
         }
+        // The level's own frames after the swap, for what an ordinary frame of it costs.
+        std::vector<double> levelFrames, levelCpu;
+        for (int i = 0; i < 30 && harness.engine().activeSceneIndex() != content::kMainMenuScene; ++i) {
+            const Clock::time_point start = Clock::now();
+            const double cpuStart = processCpuMs();
+            harness.step(1);
+            levelFrames.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+            levelCpu.push_back(processCpuMs() - cpuStart);
+        }
+        std::sort(levelFrames.begin(), levelFrames.end());
+        std::sort(levelCpu.begin(), levelCpu.end());
+        if (!levelFrames.empty()) levelMedian = std::max(levelMedian, levelFrames[levelFrames.size() / 2]);
+        if (!levelCpu.empty()) levelCpuMedian = std::max(levelCpuMedian, levelCpu[levelCpu.size() / 2]);
+        swapFrame = std::max(swapFrame, lastFrame);
+        swapCpu = std::max(swapCpu, lastCpu);
         longest = std::max(longest, worst);
         longestBeforeSwap = std::max(longestBeforeSwap, worstBeforeSwap);
         longestSim = std::max(longestSim, worstSim);
@@ -156,6 +196,12 @@ void BM_LongestFrameWhileTheLevelLoads(benchmark::State& state) {
     state.counters["longest_before_swap_ms"] = longestBeforeSwap;
     state.counters["longest_outside_drawing_ms"] = longestSim;
     state.counters["load_frames"] = frames;
+    state.counters["swap_frame_ms"] = swapFrame;
+    state.counters["level_frame_median_ms"] = levelMedian;
+    // The whole process's CPU (the rasteriser's threads too): steadier than the clock on a busy machine.
+    state.counters["swap_frame_cpu_ms"] = swapCpu;
+    state.counters["level_frame_cpu_median_ms"] = levelCpuMedian;
+    state.counters["warm_before_start"] = warmAtStart;
 }
 BENCHMARK(BM_LongestFrameWhileTheLevelLoads)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 
 #include "content/item_pictures.h"
 #include "content/painter.h"
@@ -185,9 +184,13 @@ std::shared_ptr<const platform::ImageData> awardCoinsPicture() {
     return picture;
 }
 
-const std::vector<std::shared_ptr<const platform::ImageData>>& advertSlidePictures() {
-    static const std::vector<std::shared_ptr<const platform::ImageData>> slides = {windowSlide(), floorSlide(), shopSlide()};
-    return slides;
+std::shared_ptr<const platform::ImageData> advertSlidePicture(int slide) {
+    static std::shared_ptr<const platform::ImageData> painted[kAdvertSlideCount];
+    using Paint = std::shared_ptr<const platform::ImageData> (*)();
+    static constexpr Paint kPaint[kAdvertSlideCount] = {windowSlide, floorSlide, shopSlide};
+    if (slide < 0 || slide >= kAdvertSlideCount) return nullptr;
+    if (painted[slide] == nullptr) painted[slide] = kPaint[slide]();
+    return painted[slide];
 }
 
 }  // namespace content

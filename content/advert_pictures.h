@@ -4,7 +4,6 @@
 // gunmen coming at him from both sides across the floor, a heap of coins beside the shop's
 // items).
 #include <memory>
-#include <vector>
 
 namespace platform {
 struct ImageData;
@@ -14,7 +13,9 @@ namespace content {
 
 std::shared_ptr<const platform::ImageData> awardCoinPicture();
 std::shared_ptr<const platform::ImageData> awardCoinsPicture();
-// The advert's slides in the order they show, 16:9.
-const std::vector<std::shared_ptr<const platform::ImageData>>& advertSlidePictures();
+// The advert's slides in the order they show (0 .. kAdvertSlideCount - 1), 16:9, each painted
+// once, when first asked for.
+constexpr int kAdvertSlideCount = 3;
+std::shared_ptr<const platform::ImageData> advertSlidePicture(int slide);
 
 }  // namespace content

@@ -6,6 +6,7 @@
 #include "content/level_help.h"
 #include "content/menu_adverts.h"
 #include "content/menu_art.h"
+#include "content/render_options.h"
 #include "content/ui_layouts.h"
 #include "content/volume_slider.h"
 #include "frontend/ARTrblb.h"
@@ -159,7 +160,8 @@ void buildMainMenu(Scene& scene) {
     menu.WeatherFxToggle = option(options, "Rows/WeatherFx", menuRef, &MainMenuScript::WeatherFx);
     menu.ShadowsToggle = option(options, "Rows/Shadows", menuRef, &MainMenuScript::Shadows);
     menu.VibrationToggle = option(options, "Rows/Vibration", menuRef, &MainMenuScript::Vibration);
-    addVolumeSliders(options, "Rows");  // the sound is heard at once, in the menu too
+    addVolumeSliders(options, "Rows");              // the sound is heard at once, in the menu too
+    addRenderOptions(options, "Picture", *layout);  // and the picture is drawn so at once
     onClick(options, "Back", call(pagesRef, &MenuPages::back));
 
     // The extras page: its five entries pick the sub-page shown (by the selected entry's name),

@@ -6,10 +6,12 @@
 #include "content/ui_layouts.h"
 #include "frontend/AdManagerScript.h"
 #include "frontend/MainMenuScript.h"
+#include "frontend/StepEachFrame.h"
 #include "platform/ads/house_advert.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
+#include "platform/render/texture.h"
 #include "platform/settings/settings.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
@@ -36,9 +38,9 @@ void giveHouseAdvertItsCard(Engine& engine) {
     const std::shared_ptr<const UiLayout> layout = load.layout;
     HouseAdvertCard card;
     card.layout = layout;
-    const auto& pictures = advertSlidePictures();
-    for (size_t i = 0; i < pictures.size(); ++i)
-        card.slides.push_back({pictures[i], layout->string("slide." + std::to_string(i))});
+    // The slides are painted when they first show, not while the menu opens.
+    for (int i = 0; i < kAdvertSlideCount; ++i)
+        card.slides.push_back({nullptr, layout->string("slide." + std::to_string(i)), [i] { return advertSlidePicture(i); }});
     house->setCard(std::move(card));
 }
 
@@ -62,7 +64,18 @@ void buildMenuAdverts(Scene& scene, const UiNodes& menuNodes, MainMenuScript& me
         });
     }
 
-    menu.CoinAwardSprites = {awardCoinPicture(), awardCoinsPicture()};
+    // The award's pictures are painted one a frame after the first frame (an award comes when
+    // the splash ends at the soonest); until then they are a clear pixel, painted over in place.
+    std::shared_ptr<ImageData> coin = makeSolidTexture(Vec4(0.0f), 1), coins = makeSolidTexture(Vec4(0.0f), 1);
+    menu.CoinAwardSprites = {coin, coins};
+    int painted = 0;
+    controller.addComponent<frontend::StepEachFrame>().step = [coin, coins, painted]() mutable {
+        ImageData& into = painted == 0 ? *coin : *coins;
+        const uint64_t version = into.version;
+        into = painted == 0 ? *awardCoinPicture() : *awardCoinsPicture();
+        into.version = version + 1;  // the renderer sends it again
+        return ++painted < 2;
+    };
     if (Image* emblem = menuNodes.get<Image>("MainPage/CoinAwardedEmblem")) {
         menu.CoinAwardedEmblem = Ref<Image>(emblem);
         emblem->color = menu.EarnedCoinColor;

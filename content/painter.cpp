@@ -17,22 +17,6 @@ Painter::Painter(int width, int height) : w_(width), h_(height) {
     image_->rgba.assign(size_t(width) * size_t(height) * 4, 0);
 }
 
-void Painter::fill(const Vec4& colour, Vec2 lo, Vec2 hi, const std::function<float(Vec2)>& distance) {
-    const int x0 = std::max(0, int(std::floor(lo.x * h_)) - 2), x1 = std::min(w_, int(std::ceil(hi.x * h_)) + 2);
-    const int y0 = std::max(0, int(std::floor(lo.y * h_)) - 2), y1 = std::min(h_, int(std::ceil(hi.y * h_)) + 2);
-    for (int y = y0; y < y1; ++y) {
-        for (int x = x0; x < x1; ++x) {
-            const Vec2 p{(float(x) + 0.5f) / float(h_), (float(y) + 0.5f) / float(h_)};
-            const float coverage = platform::clamp01(0.5f - distance(p) * float(h_));
-            if (coverage > 0.0f) blend(x, y, colour, coverage);
-        }
-    }
-}
-
-void Painter::fill(const Vec4& colour, const std::function<float(Vec2)>& distance) {
-    fill(colour, Vec2(0.0f), Vec2(aspect(), 1.0f), distance);
-}
-
 void Painter::disc(Vec2 c, float r, const Vec4& colour) {
     fill(colour, c - Vec2(r), c + Vec2(r), [=](Vec2 p) { return glm::length(p - c) - r; });
 }

@@ -2,7 +2,8 @@
 // Pictures painted in code: shapes blended with soft one-pixel edges into a clear picture, for
 // the shop items, the coin and the menu's adverts. Coordinates run 0..1 down the picture's
 // height (y down) and 0..width/height across.
-#include <functional>
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include "platform/core/math.h"
@@ -21,9 +22,22 @@ public:
 
     // Fills where `distance` (negative inside) is below zero, within the box lo..hi (a shape
     // fills only its box), or anywhere in the picture.
-    void fill(const platform::Vec4& colour, platform::Vec2 lo, platform::Vec2 hi,
-              const std::function<float(platform::Vec2)>& distance);
-    void fill(const platform::Vec4& colour, const std::function<float(platform::Vec2)>& distance);
+    template <typename Distance>
+    void fill(const platform::Vec4& colour, platform::Vec2 lo, platform::Vec2 hi, const Distance& distance) {
+        const int x0 = std::max(0, int(std::floor(lo.x * h_)) - 2), x1 = std::min(w_, int(std::ceil(hi.x * h_)) + 2);
+        const int y0 = std::max(0, int(std::floor(lo.y * h_)) - 2), y1 = std::min(h_, int(std::ceil(hi.y * h_)) + 2);
+        for (int y = y0; y < y1; ++y) {
+            for (int x = x0; x < x1; ++x) {
+                const platform::Vec2 p{(float(x) + 0.5f) / float(h_), (float(y) + 0.5f) / float(h_)};
+                const float coverage = platform::clamp01(0.5f - distance(p) * float(h_));
+                if (coverage > 0.0f) blend(x, y, colour, coverage);
+            }
+        }
+    }
+    template <typename Distance>
+    void fill(const platform::Vec4& colour, const Distance& distance) {
+        fill(colour, platform::Vec2(0.0f), platform::Vec2(aspect(), 1.0f), distance);
+    }
 
     void disc(platform::Vec2 c, float r, const platform::Vec4& colour);
     void ellipse(platform::Vec2 c, platform::Vec2 r, const platform::Vec4& colour);

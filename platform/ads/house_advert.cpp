@@ -182,7 +182,8 @@ void HouseAdvert::refreshCard() {
     const int slide = std::min(count - 1, int(share * float(count)));
     if (slide == slide_) return;
     slide_ = slide;
-    const HouseAdvertSlide& shown = card_.slides[size_t(slide)];
+    HouseAdvertSlide& shown = card_.slides[size_t(slide)];
+    if (shown.picture == nullptr && shown.paint) shown.picture = shown.paint();
     if (Image* image = picture_.get()) image->picture = shown.picture;
     if (Text* text = caption_.get()) text->text = shown.caption;
 }

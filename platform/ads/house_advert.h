@@ -18,6 +18,7 @@
 // "Card/Progress" (a slider), "Card/Skip" (a button) and "Card/TestMark" (shown in test mode
 // only). The layout's string "countdown" is the countdown's text, "{seconds}" standing for the
 // whole seconds left.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -39,6 +40,9 @@ struct UiLayout;
 struct HouseAdvertSlide {
     std::shared_ptr<const ImageData> picture;
     std::string caption;
+    // Makes the picture the first time the slide shows, when it has none yet: a card given at
+    // start costs nothing until an advert is watched.
+    std::function<std::shared_ptr<const ImageData>()> paint = nullptr;
 };
 
 struct HouseAdvertCard {

@@ -26,7 +26,9 @@ void declareAudioSettings(SettingsSchema& schema) {
 }
 
 AudioModule::AudioModule(Engine& engine, bool deviceWanted) : engine_(engine), voices_(kVoices) {
-    for (auto& clip : synthesiseGameClips()) addClip(clip);
+    // The clips are made one a frame from the second frame on (a clip asked for sooner is made
+    // when asked), so the game's first picture does not wait for its sounds.
+    unmade_ = gameClipNames();
     if (deviceWanted) device_ = OpenAlDevice::open(kVoices);
     applyVolumeSettings();
     if (device_ != nullptr) device_->setListenerGain(masterVolume_);
@@ -43,11 +45,25 @@ AudioModule::~AudioModule() = default;
 
 std::shared_ptr<const AudioClip> AudioModule::clip(const std::string& name) const {
     auto it = clips_.find(name);
-    return it != clips_.end() ? it->second : nullptr;
+    if (it != clips_.end()) return it->second;
+    auto unmade = std::find(unmade_.begin(), unmade_.end(), name);
+    if (unmade == unmade_.end()) return nullptr;
+    std::shared_ptr<const AudioClip> made = synthesiseGameClip(name);
+    unmade_.erase(unmade);
+    if (made != nullptr) clips_[name] = made;
+    return made;
 }
 
 void AudioModule::addClip(std::shared_ptr<const AudioClip> clip) {
-    if (clip != nullptr) clips_[clip->name] = std::move(clip);
+    if (clip == nullptr) return;
+    unmade_.erase(std::remove(unmade_.begin(), unmade_.end(), clip->name), unmade_.end());  // this one stands instead
+    clips_[clip->name] = std::move(clip);
+}
+
+void AudioModule::makeNextClip() {
+    if (unmade_.empty()) return;
+    const std::string next = unmade_.front();  // a copy: making it takes it off the list
+    clip(next);
 }
 
 void AudioModule::setMasterVolume(float volume) {
@@ -139,7 +155,11 @@ void AudioModule::updateVoices() {
     lastUpdate_ = now;
 }
 
-void AudioModule::endFrame() { updateVoices(); }
+void AudioModule::endFrame() {
+    updateVoices();
+    if (pastFirstFrame_) makeNextClip();
+    pastFirstFrame_ = true;
+}
 
 void AudioModule::componentDestroyed(Component& component) {
     for (size_t i = 0; i < voices_.size(); ++i) {

@@ -1,5 +1,5 @@
 #pragma once
-// The sound service: the game's clips (synthesised at start), a pool of OpenAL voices that
+// The sound service: the game's clips (synthesised one a frame after the first frame), a pool of OpenAL voices that
 // sources play their clips on, and a record of every play. Without a sound device (headless
 // runs, machines without sound) everything runs the same way in silence, and tests read the
 // record: which clip, from which source, at which pitch and gain.
@@ -40,8 +40,12 @@ public:
     void endFrame() override;
     void componentDestroyed(Component& component) override;
 
+    // A clip by name; the game's own clips are made when first asked for, if the frames have
+    // not made them yet.
     std::shared_ptr<const AudioClip> clip(const std::string& name) const;
     void addClip(std::shared_ptr<const AudioClip> clip);
+    // Makes one of the game's clips not made yet (a frame's share of the work).
+    void makeNextClip();
 
     void play(AudioSource& source, const std::shared_ptr<const AudioClip>& clip, float volumeScale);
     bool isPlaying(const AudioSource& source) const;
@@ -80,7 +84,9 @@ private:
 
     Engine& engine_;
     std::unique_ptr<OpenAlDevice> device_;
-    std::map<std::string, std::shared_ptr<const AudioClip>> clips_;
+    mutable std::map<std::string, std::shared_ptr<const AudioClip>> clips_;
+    mutable std::vector<std::string> unmade_;  // the game's clips still to make, in order
+    bool pastFirstFrame_ = false;
     std::vector<std::shared_ptr<const AudioClip>> keptAlive_;  // played clips not in clips_
     std::vector<Voice> voices_;
     std::vector<PlayRecord> played_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 namespace platform {
 namespace {
@@ -161,14 +162,31 @@ std::shared_ptr<const AudioClip> cling(int variant) {
 
 }  // namespace
 
+const std::vector<std::string>& gameClipNames() {
+    static const std::vector<std::string> names = {"shot1",      "shot2",      "shot3",      "shot4",  "enemyShot1",
+                                                   "enemyShot2", "enemyShot3", "enemyShot4", "reload", "emptyClick",
+                                                   "pickup",     "cling1",     "cling2",     "cling3", "cling4"};
+    return names;
+}
+
+std::shared_ptr<const AudioClip> synthesiseGameClip(const std::string& name) {
+    // The variant is the name's last digit (1..4).
+    const int variant = name.empty() ? -1 : name.back() - '1';
+    auto named = [&](const char* stem) { return name.size() == std::strlen(stem) + 1 && name.rfind(stem, 0) == 0; };
+    if (variant >= 0 && variant < 4) {
+        if (named("shot")) return gunShot(name, variant, false);
+        if (named("enemyShot")) return gunShot(name, variant, true);
+        if (named("cling")) return cling(variant);
+    }
+    if (name == "reload") return reload();
+    if (name == "emptyClick") return emptyClick();
+    if (name == "pickup") return pickup();
+    return nullptr;
+}
+
 std::vector<std::shared_ptr<const AudioClip>> synthesiseGameClips() {
     std::vector<std::shared_ptr<const AudioClip>> clips;
-    for (int i = 0; i < 4; ++i) clips.push_back(gunShot("shot" + std::to_string(i + 1), i, false));
-    for (int i = 0; i < 4; ++i) clips.push_back(gunShot("enemyShot" + std::to_string(i + 1), i, true));
-    clips.push_back(reload());
-    clips.push_back(emptyClick());
-    clips.push_back(pickup());
-    for (int i = 0; i < 4; ++i) clips.push_back(cling(i));
+    for (const std::string& name : gameClipNames()) clips.push_back(synthesiseGameClip(name));
     return clips;
 }
 

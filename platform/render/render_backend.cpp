@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <tuple>
@@ -9,6 +10,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "platform/core/log.h"
 #include "platform/core/object.h"
 #include "platform/render/camera.h"
 #include "platform/render/light.h"
@@ -20,6 +22,7 @@
 #include "platform/render/screen_effects.h"
 #include "platform/render/shaders.h"
 #include "platform/render/sprite_renderer.h"
+#include "platform/render/texture.h"
 
 namespace platform {
 namespace {
@@ -99,18 +102,13 @@ RenderBackend::~RenderBackend() {
 
 std::optional<std::string> RenderBackend::start(int shadowMapSize, const RenderSettings& settings) {
     settings_ = settings;
-    shadowSize_ = std::max(shadowMapSize, shadowMapSizeFor(settings.quality));
+    shadowMapSizeAsked_ = shadowMapSize;
+    // The largest map any quality asks for must be possible, so a change of quality cannot fail.
+    shadowSize_ = std::max(shadowMapSize, shadowMapSizeFor(RenderQuality::High));
     const GlCapabilities caps = queryCapabilities();
     if (auto missing = missingFeature(caps, shadowSize_)) return "the GL lacks " + *missing;
-    const int shadowTaps = shadowTapsFor(settings.quality);
-    for (int variant = 0; variant < kMeshVariants; ++variant) {
-        const bool lit = variant >= 2, textured = variant % 2 == 1, flatNormals = lit && ((variant - 2) & 2) != 0;
-        const bool sunless = lit && ((variant - 2) & 4) != 0;
-        if (auto error =
-                buildProgram(meshShader(lit, textured, flatNormals, sunless, shadowTaps, settings.quality != RenderQuality::Low),
-                             &meshPrograms_[variant]))
-            return error;
-    }
+    shadowSize_ = std::max(shadowMapSize, shadowMapSizeFor(settings.quality));
+    if (auto error = buildMeshPrograms(settings.quality)) return error;
     for (auto [source, program] : {std::pair{shadowShader(), &shadowProgram_}, std::pair{frostOverlayShader(), &frostProgram_},
                                    std::pair{quadShader(), &quadProgram_}}) {
         if (auto error = buildProgram(source, program)) return error;
@@ -138,15 +136,7 @@ std::optional<std::string> RenderBackend::start(int shadowMapSize, const RenderS
 
     glGenFramebuffers(1, &shadowFbo_);
     glGenTextures(1, &shadowDepth_);
-    glBindTexture(GL_TEXTURE_2D, shadowDepth_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize_, shadowSize_, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
-                 nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    allocateShadowMap();
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowDepth_, 0);
     const GLenum none = GL_NONE;
@@ -160,11 +150,6 @@ std::optional<std::string> RenderBackend::start(int shadowMapSize, const RenderS
     noiseTexture_ = makeNoiseTexture(128, 8, 7);
 
     // Samplers keep fixed units: 0 the main texture, 1 the shadow map / the noise.
-    for (GLuint p : meshPrograms_) {
-        glUseProgram(p);
-        glUniform1i(uniform(p, "u_texture"), 0);
-        glUniform1i(uniform(p, "u_shadowMap"), 1);
-    }
     glUseProgram(quadProgram_);
     glUniform1i(uniform(quadProgram_, "u_texture"), 0);
     glUseProgram(frostProgram_);
@@ -181,6 +166,199 @@ std::optional<std::string> RenderBackend::start(int shadowMapSize, const RenderS
     }
     glUseProgram(0);
     return std::nullopt;
+}
+
+std::optional<std::string> RenderBackend::buildMeshPrograms(RenderQuality quality) {
+    const int shadowTaps = shadowTapsFor(quality);
+    GLuint built[kMeshVariants] = {};
+    for (int variant = 0; variant < kMeshVariants; ++variant) {
+        const bool lit = variant >= 2, textured = variant % 2 == 1, flatNormals = lit && ((variant - 2) & 2) != 0;
+        const bool sunless = lit && ((variant - 2) & 4) != 0;
+        if (auto error = buildProgram(meshShader(lit, textured, flatNormals, sunless, shadowTaps, quality != RenderQuality::Low),
+                                      &built[variant])) {
+            for (GLuint p : built) {
+                if (p != 0) glDeleteProgram(p);
+            }
+            return error;
+        }
+    }
+    for (int variant = 0; variant < kMeshVariants; ++variant) {
+        if (meshPrograms_[variant] != 0) glDeleteProgram(meshPrograms_[variant]);
+        meshPrograms_[variant] = built[variant];
+        glUseProgram(built[variant]);
+        glUniform1i(uniform(built[variant], "u_texture"), 0);
+        glUniform1i(uniform(built[variant], "u_shadowMap"), 1);
+    }
+    glUseProgram(0);
+    return std::nullopt;
+}
+
+void RenderBackend::allocateShadowMap() {
+    glBindTexture(GL_TEXTURE_2D, shadowDepth_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize_, shadowSize_, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
+                 nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glBindTexture(GL_TEXTURE_2D, 0);
+}
+
+void RenderBackend::applySettings(const RenderSettings& settings) {
+    const RenderSettings before = settings_;
+    settings_ = settings;
+    settings_.resolutionScale = std::clamp(settings.resolutionScale, 0.5f, 1.0f);
+    if (settings.quality == before.quality) return;  // the rest is read by every frame
+    if (auto error = buildMeshPrograms(settings.quality)) {
+        // The programs of the quality before stay; the start built the same sources already.
+        log("renderer: ", *error);
+        settings_.quality = before.quality;
+        return;
+    }
+    const int size = std::max(shadowMapSizeAsked_, shadowMapSizeFor(settings.quality));
+    if (size != shadowSize_) {
+        shadowSize_ = size;
+        allocateShadowMap();
+    }
+    warmed_ = 0;  // the new programs are cold
+}
+
+unsigned RenderBackend::withSettings(unsigned effects, bool scaled) const {
+    // The lens effect blurs and bends the picture itself: no edge smoothing under it.
+    if (settings_.antialiasing && (effects & kPostLens) == 0)
+        effects |= kPostAntialias | (settings_.quality == RenderQuality::High ? kPostAntialiasWide : 0u);
+    if (scaled) effects |= kPostScaled;
+    return effects;
+}
+
+namespace {
+
+// What the warm-up draws with, in order: the shadow pass, every mesh program opaque and in both
+// blends, the frost, and the sets of screen effects a scene's camera turns on together (the
+// vignette, photo filter and frost, with and without the lens; the lens alone; none).
+constexpr size_t kWarmShadow = 0, kWarmMeshes = 1, kWarmMeshItems = size_t(kMeshVariants) * 3;
+constexpr size_t kWarmFrost = kWarmMeshes + kWarmMeshItems, kWarmPost = kWarmFrost + 1;
+constexpr unsigned kWarmPostSets[] = {kPostFrost | kPostPhotoFilter | kPostVignette,
+                                      kPostLens | kPostFrost | kPostPhotoFilter | kPostVignette, kPostLens, 0u};
+constexpr size_t kWarmItems = kWarmPost + std::size(kWarmPostSets);
+
+}  // namespace
+
+bool RenderBackend::warmedUp() const { return warmed_ >= kWarmItems; }
+
+bool RenderBackend::warmUp(double seconds) {
+    if (warmed_ >= kWarmItems || sceneFbo_ == 0) return warmed_ < kWarmItems;
+    const auto start = std::chrono::steady_clock::now();
+    GLint viewport[4];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    while (warmed_ < kWarmItems) {
+        warmItem(warmed_++);
+        glFinish();  // the code is built when the draw runs
+        if (std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() >= seconds) break;
+    }
+    // The next frame draws over all of it: the targets are cleared, the shadow map too.
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+    glDisable(GL_BLEND);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glEnable(GL_DEPTH_TEST);
+    glBindVertexArray(0);
+    glUseProgram(0);
+    return warmed_ < kWarmItems;
+}
+
+void RenderBackend::warmItem(size_t item) {
+    // One small triangle over the first pixel, with what the real pass would have bound.
+    if (item == kWarmShadow) {
+        if (shadowVao_ == 0) return;  // made by the first frame
+        const Vec3 corners[3] = {{-1.0f, -1.0f, 0.5f}, {1.0f, -1.0f, 0.5f}, {-1.0f, 1.0f, 0.5f}};
+        const uint32_t indices[3] = {0, 1, 2};
+        glBindVertexArray(shadowVao_);
+        glBindBuffer(GL_ARRAY_BUFFER, shadowVertexBuffer_);
+        glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STREAM_DRAW);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, shadowIndexBuffer_);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof indices, indices, GL_STREAM_DRAW);
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+        glViewport(0, 0, 1, 1);
+        glDepthMask(GL_TRUE);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LESS);
+        glDisable(GL_BLEND);
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(1.5f, 3.0f);
+        glDisable(GL_CULL_FACE);
+        glUseProgram(shadowProgram_);
+        glUniformMatrix4fv(uniform(shadowProgram_, "u_viewProj"), 1, GL_FALSE, glm::value_ptr(Mat4(1.0f)));
+        glDrawElements(GL_TRIANGLES, 3, GL_UNSIGNED_INT, nullptr);
+        glDisable(GL_POLYGON_OFFSET_FILL);
+        return;
+    }
+    if (item < kWarmFrost) {
+        const int variant = int((item - kWarmMeshes) / 3);
+        const BlendMode blend = std::array{BlendMode::Opaque, BlendMode::Alpha, BlendMode::Additive}[(item - kWarmMeshes) % 3];
+        BatchVertex v[3] = {};
+        const Vec3 corners[3] = {{-1.0f, -1.0f, 0.5f}, {1.0f, -1.0f, 0.5f}, {-1.0f, 1.0f, 0.5f}};
+        for (int i = 0; i < 3; ++i) {
+            v[i].position = corners[i];
+            v[i].normal = Vec3(0.0f, 0.0f, -1.0f);
+            v[i].color = Vec4(1.0f);
+        }
+        const uint32_t indices[3] = {0, 1, 2};
+        glBindVertexArray(sceneVao_);
+        glBindBuffer(GL_ARRAY_BUFFER, sceneVertexBuffer_);
+        glBufferData(GL_ARRAY_BUFFER, sizeof v, v, GL_STREAM_DRAW);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, sceneIndexBuffer_);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof indices, indices, GL_STREAM_DRAW);
+        glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+        glViewport(0, 0, 1, 1);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glDisable(GL_CULL_FACE);
+        glDepthMask(blend == BlendMode::Opaque ? GL_TRUE : GL_FALSE);
+        if (blend == BlendMode::Opaque)
+            glDisable(GL_BLEND);
+        else
+            applyBlend(blend);
+        const GLuint program = meshPrograms_[variant];
+        glUseProgram(program);
+        glUniformMatrix4fv(uniform(program, "u_viewProj"), 1, GL_FALSE, glm::value_ptr(Mat4(1.0f)));
+        glUniform1i(uniform(program, "u_pointCount"), 0);
+        if (warmTexture_ == nullptr) warmTexture_ = makeSolidTexture(Vec4(1.0f));
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, shadowDepth_);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, variant % 2 == 1 ? resources_->texture(warmTexture_) : resources_->whiteTexture());
+        glDrawElements(GL_TRIANGLES, 3, GL_UNSIGNED_INT, nullptr);
+        glDepthMask(GL_TRUE);
+        return;
+    }
+    // The screen effects draw into the final picture (the frost into a picture of the same kind).
+    glBindFramebuffer(GL_FRAMEBUFFER, finalFbo_);
+    glViewport(0, 0, 1, 1);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glBindVertexArray(emptyVao_);
+    if (item == kWarmFrost) {
+        glUseProgram(frostProgram_);
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, resources_->texture(noiseTexture_));
+    } else {
+        const bool scaled = sceneWidth_ != targetWidth_ || sceneHeight_ != targetHeight_;
+        glUseProgram(postProgram(withSettings(kWarmPostSets[item - kWarmPost], scaled)));
+        glActiveTexture(GL_TEXTURE2);
+        glBindTexture(GL_TEXTURE_2D, frostOverlay_);
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, 0);
+    }
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, sceneColor_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
 }
 
 GLuint RenderBackend::postProgram(unsigned effects) {
@@ -871,10 +1049,7 @@ void RenderBackend::drawPost(const Camera* camera, int width, int height, FrameS
             effects |= kPostLens;
         }
     }
-    // The lens effect blurs and bends the picture itself: no edge smoothing under it.
-    if (settings_.antialiasing && (effects & kPostLens) == 0)
-        effects |= kPostAntialias | (settings_.quality == RenderQuality::High ? kPostAntialiasWide : 0u);
-    if (scaled) effects |= kPostScaled;
+    effects = withSettings(effects, scaled);
     if (effects & kPostFrost) drawFrostOverlay(frost, width, height);
     glBindFramebuffer(GL_FRAMEBUFFER, finalFbo_);
     glViewport(0, 0, width, height);
@@ -904,6 +1079,8 @@ FrameStats RenderBackend::drawFrame(const FrameInput& input) {
     const int sceneWidth = std::max(1, static_cast<int>(std::lround(width * scale)));
     const int sceneHeight = std::max(1, static_cast<int>(std::lround(height * scale)));
     ensureTargets(width, height, sceneWidth, sceneHeight);
+    // Before the frame fills its buffers and targets, which it then draws over.
+    if (input.warmUpSeconds > 0.0) warmUp(input.warmUpSeconds);
 
     const Camera* camera = nullptr;
     for (Component* c : input.registry->of(RenderKind::Camera)) {

@@ -35,7 +35,8 @@ struct FrameInput {
     int height = 0;
     int windowWidth = 0;  // window points (screen canvases)
     int windowHeight = 0;
-    float time = 0.0f;  // scaled seconds (rain)
+    float time = 0.0f;           // scaled seconds (rain)
+    double warmUpSeconds = 0.0;  // spent on warmUp() before the frame, when above 0
 };
 
 class RenderBackend {
@@ -52,6 +53,15 @@ public:
     ImageData readFrame() const;
     // The GL copies of meshes and pictures (null before start).
     GpuResources* resources() { return resources_.get(); }
+    // Draws one pixel with each program and GL state of the scene passes not drawn with yet,
+    // until `seconds` have gone by. The software rasteriser builds its code for a program and
+    // state when they are first drawn with; warmed in light frames (a menu's), that work stays
+    // out of the first frame of the scene loaded behind them. True while some are left.
+    bool warmUp(double seconds);
+    bool warmedUp() const;
+    // What the renderer draws with depends on these; a change applies from the next frame.
+    void applySettings(const RenderSettings& settings);
+    const RenderSettings& settings() const { return settings_; }
 
 private:
     struct MeshItem;
@@ -87,6 +97,11 @@ private:
     void setMeshUniforms(GLuint program, bool shadowed);
     void buildQuads(const FrameInput& input, const Camera* camera, const Mat4& view);
     void drawPost(const Camera* camera, int width, int height, FrameStats& stats);
+    // The post program's effects with the edge smoothing and stretching the settings ask for.
+    unsigned withSettings(unsigned effects, bool scaled) const;
+    std::optional<std::string> buildMeshPrograms(RenderQuality quality);
+    void allocateShadowMap();
+    void warmItem(size_t item);
     void drawFrostOverlay(const Vec4& frost, int width, int height);
 
     std::unique_ptr<GpuResources> resources_;
@@ -107,6 +122,9 @@ private:
     int targetWidth_ = 0, targetHeight_ = 0;
     int sceneWidth_ = 0, sceneHeight_ = 0;
     RenderSettings settings_;
+    int shadowMapSizeAsked_ = 1024;
+    size_t warmed_ = 0;  // warm-up items done
+    TexturePtr warmTexture_;
     TexturePtr particleTexture_;
     TexturePtr noiseTexture_;
     uint64_t frames_ = 0;

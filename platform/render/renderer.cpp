@@ -46,7 +46,10 @@ void Renderer::render() {
     input.windowWidth = window_->width();
     input.windowHeight = window_->height();
     input.time = static_cast<float>(engine_.time().time());
+    // Not in the first frame, which should come up as soon as it can.
+    if (warming_ && framesDrawn_ > 0 && stats_.instances == 0) input.warmUpSeconds = kWarmUpSecondsPerFrame;
     stats_ = backend_->drawFrame(input);
+    if (input.warmUpSeconds > 0.0) warming_ = !backend_->warmedUp();
     if (stats_.glError != 0) {
         static bool reported = false;
         if (!reported) log("renderer: GL error in a frame: ", glErrorName(stats_.glError));
@@ -58,6 +61,17 @@ void Renderer::render() {
     }
     debugLines_.clear();
     ++framesDrawn_;
+}
+
+const RenderSettings& Renderer::renderSettings() const {
+    static const RenderSettings none;
+    return backend_ != nullptr ? backend_->settings() : none;
+}
+
+void Renderer::applyRenderSettings(const RenderSettings& settings) {
+    if (backend_ == nullptr) return;
+    backend_->applySettings(settings);
+    warming_ = true;
 }
 
 void Renderer::sceneUnloading(Scene& /*scene*/) {}

@@ -81,7 +81,19 @@ public:
     // pictures of a few moments of a long run draws only those frames.
     void holdDrawing(bool held) { drawingHeld_ = held; }
 
+    // The render settings in use; applying new ones takes effect from the next frame (a new
+    // quality rebuilds the scene's programs and the shadow map at once).
+    const RenderSettings& renderSettings() const;
+    void applyRenderSettings(const RenderSettings& settings);
+
+    // Frames that draw no meshes (a menu's) spend up to this on readying the programs and GL
+    // states the scene passes use, so the first frame of a scene loaded behind them costs no
+    // more than the next.
+    static constexpr double kWarmUpSecondsPerFrame = 0.004;
+    bool warmedUp() const { return !warming_; }
+
 private:
+    bool warming_ = true;
     bool drawingHeld_ = false;
     Engine& engine_;
     std::unique_ptr<Window> window_;

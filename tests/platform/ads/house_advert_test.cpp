@@ -175,6 +175,37 @@ TEST_F(HouseAdvertTest, EndsFinishedWhenWatchedAndSkippedByTapKeysOrPadWithNothi
     }
 }
 
+TEST_F(HouseAdvertTest, ASlidePaintedOnDemandIsPaintedOnceWhenItFirstShows) {
+    UiLayoutLoad load = parseUiLayout(kCard, "card.json", {});
+    ASSERT_TRUE(load.layout) << load.error;
+    int painted[2] = {0, 0};
+    std::shared_ptr<const ImageData> pictures[2] = {std::make_shared<ImageData>(), std::make_shared<ImageData>()};
+    HouseAdvertCard card{load.layout, {}};
+    for (int i = 0; i < 2; ++i) {
+        card.slides.push_back({nullptr, "SLIDE", [&painted, &pictures, i] {
+                                   ++painted[i];
+                                   return pictures[i];
+                               }});
+    }
+    advert->setCard(std::move(card));
+    advert->initialize("", false);
+    frame();
+    EXPECT_EQ(painted[0] + painted[1], 0) << "a card given costs nothing until an advert shows";
+    for (int shown = 0; shown < 2; ++shown) {
+        advert->show("rewardedVideo");
+        ASSERT_TRUE(advert->isShowing());
+        EXPECT_EQ(findUiNode(*advert->cardRoot(), "Picture")->getComponent<Image>()->picture, pictures[0]);
+        if (shown == 0) {
+            EXPECT_EQ(painted[1], 0) << "the second slide waits for its turn";
+        }
+        for (int frames = 0; advert->isShowing() && frames < 120; ++frames) frame();
+        EXPECT_FALSE(advert->isShowing());
+        EXPECT_EQ(painted[0], 1) << "advert " << shown;
+        EXPECT_EQ(painted[1], 1) << "advert " << shown;
+        frame();
+    }
+}
+
 TEST_F(HouseAdvertTest, AdvertsThatCannotBeShownOrAreCutOffFail) {
     advert->addListener(listener);
     advert->show("rewardedVideo");  // before it was initialised

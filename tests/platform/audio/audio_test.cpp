@@ -143,6 +143,25 @@ TEST_F(AudioTest, PlaysAreRecordedWithTheirSourceAndPitchAndOverlap) {
     EXPECT_FLOAT_EQ(audio->played().back().gain, 0.2f);
 }
 
+TEST_F(AudioTest, EveryGameClipIsThereByNameAskedAtOnceOrOnceTheFramesHaveMadeThem) {
+    // The frames make the clips in order; names asked for out of turn in between are made then.
+    const std::vector<std::string>& names = gameClipNames();
+    for (size_t frame = 0; frame <= names.size() + 1; ++frame) {
+        SCOPED_TRACE(frame);
+        const std::string& asked = names[names.size() - 1 - frame % names.size()];
+        auto clip = audio->clip(asked);
+        ASSERT_NE(clip, nullptr) << asked;
+        EXPECT_EQ(clip->name, asked);
+        EXPECT_EQ(audio->clip(asked), clip) << "made once";
+        engine.runFrame();
+    }
+    for (const auto& made : synthesiseGameClips()) {
+        ASSERT_NE(audio->clip(made->name), nullptr) << made->name;
+        EXPECT_EQ(audio->clip(made->name)->samples, made->samples) << made->name << " is the same sound, however it was made";
+    }
+    EXPECT_EQ(audio->clip("shot5"), nullptr);
+}
+
 TEST_F(AudioTest, DestroyedDisabledAndUnknownSourcesAndClips) {
     AudioSource& target = source("Target");
     target.playOneShot("cling1");
