@@ -1,10 +1,10 @@
 #include "content/item_pictures.h"
 
+#include <cmath>
 #include <functional>
 #include <map>
 #include <string>
 
-#include "content/painter.h"
 #include "platform/core/math.h"
 #include "platform/render/ui_draw_list.h"
 
@@ -16,6 +16,74 @@ using platform::Vec4;
 namespace {
 
 constexpr int kSize = 128;
+
+// A canvas that blends shapes with soft one-pixel edges. Coordinates are 0..1, y down.
+class Painter {
+public:
+    Painter() {
+        image_ = std::make_shared<platform::ImageData>();
+        image_->width = kSize;
+        image_->height = kSize;
+        image_->rgba.assign(size_t(kSize * kSize * 4), 0);
+    }
+    std::shared_ptr<const platform::ImageData> done() { return image_; }
+
+    // Fills where `distance` (in 0..1 units, negative inside) is below zero.
+    void fill(const Vec4& colour, const std::function<float(Vec2)>& distance) {
+        for (int y = 0; y < kSize; ++y) {
+            for (int x = 0; x < kSize; ++x) {
+                const Vec2 p{(float(x) + 0.5f) / kSize, (float(y) + 0.5f) / kSize};
+                const float coverage = platform::clamp01(0.5f - distance(p) * kSize);
+                if (coverage > 0.0f) blend(x, y, colour, coverage);
+            }
+        }
+    }
+    void disc(Vec2 centre, float radius, const Vec4& colour) {
+        fill(colour, [=](Vec2 p) { return glm::length(p - centre) - radius; });
+    }
+    void ring(Vec2 centre, float radius, float width, const Vec4& colour) {
+        fill(colour, [=](Vec2 p) { return std::abs(glm::length(p - centre) - radius) - width * 0.5f; });
+    }
+    void box(Vec2 lo, Vec2 hi, const Vec4& colour, float round = 0.0f) {
+        const Vec2 centre = (lo + hi) * 0.5f;
+        const Vec2 half = (hi - lo) * 0.5f - Vec2(round);
+        fill(colour, [=](Vec2 p) {
+            const Vec2 d = glm::abs(p - centre) - half;
+            return glm::length(glm::max(d, Vec2(0.0f))) + std::min(std::max(d.x, d.y), 0.0f) - round;
+        });
+    }
+    void line(Vec2 a, Vec2 b, float width, const Vec4& colour) {
+        fill(colour, [=](Vec2 p) {
+            const Vec2 ab = b - a;
+            const float t = platform::clamp01(glm::dot(p - a, ab) / glm::dot(ab, ab));
+            return glm::length(p - (a + ab * t)) - width * 0.5f;
+        });
+    }
+    void triangle(Vec2 a, Vec2 b, Vec2 c, const Vec4& colour) {
+        fill(colour, [=](Vec2 p) {
+            auto edge = [&](Vec2 u, Vec2 v) {
+                const Vec2 n = glm::normalize(Vec2(v.y - u.y, u.x - v.x));
+                return glm::dot(p - u, n);
+            };
+            const float d = std::max({edge(a, b), edge(b, c), edge(c, a)});
+            return d;
+        });
+    }
+
+private:
+    void blend(int x, int y, const Vec4& colour, float coverage) {
+        uint8_t* px = &image_->rgba[size_t((y * kSize + x) * 4)];
+        const float a = colour.a * coverage;
+        const float under = px[3] / 255.0f;
+        const float out = a + under * (1.0f - a);
+        for (int i = 0; i < 3; ++i) {
+            const float mixed = out > 0.0f ? (colour[i] * a + px[i] / 255.0f * under * (1.0f - a)) / out : 0.0f;
+            px[i] = uint8_t(std::lround(platform::clamp01(mixed) * 255.0f));
+        }
+        px[3] = uint8_t(std::lround(platform::clamp01(out) * 255.0f));
+    }
+    std::shared_ptr<platform::ImageData> image_;
+};
 
 const Vec4 kWhite{0.96f, 0.95f, 0.92f, 1.0f};
 const Vec4 kRed{0.86f, 0.16f, 0.13f, 1.0f};
@@ -47,7 +115,7 @@ void hourglass(Painter& p, const Vec4& colour) {
 }
 
 std::shared_ptr<const platform::ImageData> paint(std::string_view name) {
-    Painter p(kSize, kSize);
+    Painter p;
     if (name == "Syringe") {
         p.line({0.2f, 0.8f}, {0.72f, 0.28f}, 0.16f, kWhite);
         p.line({0.25f, 0.75f}, {0.62f, 0.38f}, 0.1f, kRed);
@@ -104,7 +172,7 @@ std::shared_ptr<const platform::ImageData> itemPicture(std::string_view name) {
 
 std::shared_ptr<const platform::ImageData> coinPicture() {
     static const std::shared_ptr<const platform::ImageData> coin = [] {
-        Painter p(kSize, kSize);
+        Painter p;
         p.disc({0.5f, 0.5f}, 0.44f, Vec4(0.72f, 0.5f, 0.12f, 1.0f));
         p.disc({0.5f, 0.5f}, 0.36f, kBrass);
         p.ring({0.5f, 0.5f}, 0.26f, 0.05f, Vec4(0.72f, 0.5f, 0.12f, 1.0f));
