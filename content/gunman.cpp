@@ -16,6 +16,11 @@ using platform::Vec4;
 
 namespace {
 
+// The dead gunman's grip on the floor: 1 against the level's colliders (0.5 each). Shot while
+// walking in, he kept his walking speed on the way down, and with Bullet's 0.5 (a quarter
+// against the floor) he slid along it for the whole 3 s before his removal, never at rest.
+constexpr float kDeadGrip = 2.0f;
+
 Outfit gunmanOutfit() {
     Outfit o;
     // A red leather jacket and pale jeans: warm and light against the room's cold, dark walls.
@@ -76,7 +81,7 @@ Gunman buildGunmanTemplate(platform::Scene& scene) {
     // A jacket cut longer than a shirt, hanging over the belt.
     addPart(*s.spine, longJacketHem(), outfit.top);
 
-    g.ragdoll = buildRagdoll(scene, s, 70.0f);
+    g.ragdoll = buildRagdoll(scene, s, 70.0f, kDeadGrip);
 
     // The body parts are the ragdoll's bones; each carries its hit tag.
     struct Part {

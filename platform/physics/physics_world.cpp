@@ -278,6 +278,7 @@ struct WorldSync {
             body.setGravity(btVector3(0, 0, 0));
         }
         body.setDamping(st.linearDamping, st.angularDamping);
+        body.setFriction(st.friction);
         body.setSleepingThresholds(st.sleepLinear, st.sleepAngular);
         btVector3 linear(1, 1, 1), angular(1, 1, 1);
         for (int i = 0; i < 3; ++i) {

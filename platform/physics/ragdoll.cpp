@@ -139,6 +139,7 @@ std::array<Rigidbody*, kHumanoidPartCount> addBodies(const std::array<Object*, k
         Rigidbody& body = bones[i]->addComponent<Rigidbody>();
         body.setMass(std::max(options.totalMass, Rigidbody::kMinimumMass * kHumanoidPartCount) * kMassShare[i]);
         body.setDamping(kLinearDamping, kAngularDamping);
+        body.setFriction(options.friction);
         body.setSleepThresholds(kSleepLinear, kSleepAngular);
         body.setRestDelay(kRestDelay);
         body.setInterpolate(options.interpolate);

@@ -74,6 +74,8 @@ struct RagdollOptions {
     float totalMass = 50.0f;  // shared out by the usual proportions of a body
     bool kinematic = true;    // start animated
     bool interpolate = true;
+    // Each part's grip on what it lies on (Rigidbody::setFriction; Bullet's own 0.5 by default).
+    float friction = 0.5f;
 };
 
 class RagdollBuilder {

@@ -128,6 +128,16 @@ void Rigidbody::setDamping(float linear, float angular) {
     changed();
 }
 
+void Rigidbody::setFriction(float friction) {
+    if (!std::isfinite(friction) || friction < 0.0f) {
+        log("physics: body ", nameOf(*this), " was given the friction ", friction,
+            "; it must be a number of zero or more, keeping ", settings_.friction);
+        return;
+    }
+    settings_.friction = friction;
+    changed();
+}
+
 void Rigidbody::setSleepThresholds(float linear, float angular) {
     if (!std::isfinite(linear) || !std::isfinite(angular) || linear < 0.0f || angular < 0.0f) {
         log("physics: body ", nameOf(*this), " was given sleep thresholds ", linear, " and ", angular,

@@ -56,6 +56,10 @@ public:
     float linearDamping() const { return settings_.linearDamping; }
     float angularDamping() const { return settings_.angularDamping; }
     void setDamping(float linear, float angular);
+    // How hard the body grips what it touches (0 none). Two touching bodies grip by the product of
+    // their frictions; a collider without a body counts 0.5, as a body does unless told otherwise.
+    float friction() const { return settings_.friction; }
+    void setFriction(float friction);
     // Below these speeds (units and radians per second) for a second, a body falls asleep
     // until something wakes it.
     float sleepLinear() const { return settings_.sleepLinear; }
@@ -92,6 +96,7 @@ public:
         float mass = 1.0f;
         float linearDamping = 0.0f;
         float angularDamping = 0.05f;
+        float friction = 0.5f;
         float sleepLinear = 0.5f;
         float sleepAngular = 0.8f;
         float restDelay = 0.0f;

@@ -93,6 +93,7 @@ RenderBackend::~RenderBackend() {
     glDeleteTextures(1, &sceneColor_);
     glDeleteRenderbuffers(1, &sceneDepth_);
     glDeleteFramebuffers(1, &finalFbo_);
+    glDeleteFramebuffers(1, &directFbo_);
     glDeleteTextures(1, &finalColor_);
     glDeleteFramebuffers(1, &frostFbo_);
     glDeleteTextures(1, &frostOverlay_);
@@ -107,7 +108,7 @@ std::optional<std::string> RenderBackend::start(int shadowMapSize, const RenderS
     shadowSize_ = std::max(shadowMapSize, shadowMapSizeFor(RenderQuality::High));
     const GlCapabilities caps = queryCapabilities();
     if (auto missing = missingFeature(caps, shadowSize_)) return "the GL lacks " + *missing;
-    shadowSize_ = std::max(shadowMapSize, shadowMapSizeFor(settings.quality));
+    shadowSize_ = fullShadowSize_ = std::max(shadowMapSize, shadowMapSizeFor(settings.quality));
     if (auto error = buildMeshPrograms(settings.quality)) return error;
     for (auto [source, program] : {std::pair{shadowShader(), &shadowProgram_}, std::pair{frostOverlayShader(), &frostProgram_},
                                    std::pair{quadShader(), &quadProgram_}}) {
@@ -145,6 +146,7 @@ std::optional<std::string> RenderBackend::start(int shadowMapSize, const RenderS
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
         return std::string("the GL lacks depth textures for the shadow map");
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    shadowSize_ = 0;  // sized to the screen at the first frame
 
     particleTexture_ = makeRadialTexture(64, 0.0f);
     noiseTexture_ = makeNoiseTexture(128, 8, 7);
@@ -217,12 +219,9 @@ void RenderBackend::applySettings(const RenderSettings& settings) {
         settings_.quality = before.quality;
         return;
     }
-    const int size = std::max(shadowMapSizeAsked_, shadowMapSizeFor(settings.quality));
-    if (size != shadowSize_) {
-        shadowSize_ = size;
-        allocateShadowMap();
-    }
-    warmed_ = 0;  // the new programs are cold
+    fullShadowSize_ = std::max(shadowMapSizeAsked_, shadowMapSizeFor(settings.quality));
+    if (sceneHeight_ > 0) fitShadowMap(sceneHeight_);  // else the first frame sizes it
+    warmed_ = 0;                                       // the new programs are cold
 }
 
 unsigned RenderBackend::withSettings(unsigned effects, bool scaled) const {
@@ -240,8 +239,9 @@ namespace {
 // vignette, photo filter and frost, with and without the lens; the lens alone; none).
 constexpr size_t kWarmShadow = 0, kWarmMeshes = 1, kWarmMeshItems = size_t(kMeshVariants) * 3;
 constexpr size_t kWarmFrost = kWarmMeshes + kWarmMeshItems, kWarmPost = kWarmFrost + 1;
-constexpr unsigned kWarmPostSets[] = {kPostFrost | kPostPhotoFilter | kPostVignette,
-                                      kPostLens | kPostFrost | kPostPhotoFilter | kPostVignette, kPostLens, 0u};
+// Under the frost a black vignette is drawn into the frost's overlay, so those sets draw
+// without it.
+constexpr unsigned kWarmPostSets[] = {kPostFrost | kPostPhotoFilter, kPostLens | kPostFrost | kPostPhotoFilter, kPostLens, 0u};
 constexpr size_t kWarmItems = kWarmPost + std::size(kWarmPostSets);
 
 }  // namespace
@@ -373,6 +373,17 @@ GLuint RenderBackend::postProgram(unsigned effects) {
     return postPrograms_[effects];
 }
 
+void RenderBackend::fitShadowMap(int screenHeight) {
+    constexpr int kFullHeight = 1080, kStep = 64, kSmallest = 512;
+    int side = fullShadowSize_;
+    if (screenHeight < kFullHeight)
+        side = std::clamp((fullShadowSize_ * screenHeight / kFullHeight + kStep - 1) / kStep * kStep, std::min(kSmallest, side),
+                          side);
+    if (side == shadowSize_) return;
+    shadowSize_ = side;
+    allocateShadowMap();
+}
+
 void RenderBackend::ensureTargets(int width, int height, int sceneWidth, int sceneHeight) {
     if (width == targetWidth_ && height == targetHeight_ && sceneWidth == sceneWidth_ && sceneHeight == sceneHeight_ &&
         sceneFbo_ != 0)
@@ -387,6 +398,7 @@ void RenderBackend::ensureTargets(int width, int height, int sceneWidth, int sce
         glGenRenderbuffers(1, &sceneDepth_);
         glGenFramebuffers(1, &finalFbo_);
         glGenTextures(1, &finalColor_);
+        glGenFramebuffers(1, &directFbo_);
     }
     for (auto [tex, w, h] : {std::tuple{sceneColor_, sceneWidth, sceneHeight}, std::tuple{finalColor_, width, height}}) {
         glBindTexture(GL_TEXTURE_2D, tex);
@@ -403,6 +415,14 @@ void RenderBackend::ensureTargets(int width, int height, int sceneWidth, int sce
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth_);
     glBindFramebuffer(GL_FRAMEBUFFER, finalFbo_);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, finalColor_, 0);
+    // The final picture with the scene's depth, for a scene drawn at the screen's size with no
+    // pass after it.
+    glBindFramebuffer(GL_FRAMEBUFFER, directFbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, finalColor_, 0);
+    if (width == sceneWidth && height == sceneHeight)
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth_);
+    else
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, 0);
     // The interface draws over the finished picture and needs a depth buffer only for world
     // canvases, which draw without depth testing; the final target has none.
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -988,8 +1008,10 @@ void RenderBackend::buildQuads(const FrameInput& input, const Camera* camera, co
     batch.upload();
 }
 
-void RenderBackend::drawFrostOverlay(const Vec4& frost, int width, int height) {
-    if (frostOverlay_ != 0 && frostDrawn_ == frost && frostWidth_ == width && frostHeight_ == height) return;
+void RenderBackend::drawFrostOverlay(const Vec4& frost, const Vec2& vignette, int width, int height) {
+    if (frostOverlay_ != 0 && frostDrawn_ == frost && vignetteDrawn_ == vignette && frostWidth_ == width &&
+        frostHeight_ == height)
+        return;
     if (frostOverlay_ == 0) {
         glGenTextures(1, &frostOverlay_);
         glGenFramebuffers(1, &frostFbo_);
@@ -1003,6 +1025,7 @@ void RenderBackend::drawFrostOverlay(const Vec4& frost, int width, int height) {
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, frostOverlay_, 0);
     }
     frostDrawn_ = frost;
+    vignetteDrawn_ = vignette;
     frostWidth_ = width;
     frostHeight_ = height;
     glBindFramebuffer(GL_FRAMEBUFFER, frostFbo_);
@@ -1010,6 +1033,7 @@ void RenderBackend::drawFrostOverlay(const Vec4& frost, int width, int height) {
     glUseProgram(frostProgram_);
     glUniform1f(uniform(frostProgram_, "u_aspect"), static_cast<float>(width) / std::max(1, height));
     glUniform4fv(uniform(frostProgram_, "u_frost"), 1, glm::value_ptr(frost));
+    glUniform2fv(uniform(frostProgram_, "u_vignette"), 1, glm::value_ptr(vignette));
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, resources_->texture(noiseTexture_));
     glActiveTexture(GL_TEXTURE0);
@@ -1018,17 +1042,15 @@ void RenderBackend::drawFrostOverlay(const Vec4& frost, int width, int height) {
     glBindVertexArray(0);
 }
 
-void RenderBackend::drawPost(const Camera* camera, int width, int height, FrameStats& stats) {
+RenderBackend::PostSetup RenderBackend::postSetup(const Camera* camera, int width, int height) const {
     const bool scaled = sceneWidth_ != width || sceneHeight_ != height;
-    glBindFramebuffer(GL_FRAMEBUFFER, finalFbo_);
-    glViewport(0, 0, width, height);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_BLEND);
-    glDisable(GL_CULL_FACE);
-    Vec4 vignette(0.0f), photo(0.0f), frost(0.0f);
-    Vec3 vignetteColor(0.0f);
-    Vec2 lens(0.0f);
-    unsigned effects = 0;
+    PostSetup post;
+    Vec4& vignette = post.vignette;
+    Vec4& photo = post.photo;
+    Vec4& frost = post.frost;
+    Vec3& vignetteColor = post.vignetteColor;
+    Vec2& lens = post.lens;
+    unsigned& effects = post.effects;
     if (camera != nullptr) {
         const Object& o = camera->object();
         if (const auto* v = o.getComponent<Vignette>(); v != nullptr && v->enabled()) {
@@ -1050,9 +1072,27 @@ void RenderBackend::drawPost(const Camera* camera, int width, int height, FrameS
         }
     }
     effects = withSettings(effects, scaled);
-    if (effects & kPostFrost) drawFrostOverlay(frost, width, height);
+    // A black vignette only scales the picture, and the photo filter between the frost and the
+    // vignette keeps a scale as it is: so under the frost the vignette joins the frost's overlay,
+    // worked out once, instead of being worked out for every pixel of every frame.
+    if ((effects & kPostFrost) && (effects & kPostVignette) && vignetteColor == Vec3(0.0f)) {
+        post.foldedVignette = Vec2(vignette.x, vignette.y);
+        effects &= ~kPostVignette;
+    }
+    return post;
+}
+
+void RenderBackend::drawPost(const PostSetup& post, int width, int height, FrameStats& stats) {
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    const unsigned effects = post.effects;
+    if (effects & kPostFrost) drawFrostOverlay(post.frost, post.foldedVignette, width, height);
     glBindFramebuffer(GL_FRAMEBUFFER, finalFbo_);
     glViewport(0, 0, width, height);
+    const Vec4 &vignette = post.vignette, &photo = post.photo;
+    const Vec3& vignetteColor = post.vignetteColor;
+    const Vec2& lens = post.lens;
     const GLuint program = postProgram(effects);
     glUseProgram(program);
     glUniform1f(uniform(program, "u_aspect"), static_cast<float>(width) / std::max(1, height));
@@ -1079,6 +1119,7 @@ FrameStats RenderBackend::drawFrame(const FrameInput& input) {
     const int sceneWidth = std::max(1, static_cast<int>(std::lround(width * scale)));
     const int sceneHeight = std::max(1, static_cast<int>(std::lround(height * scale)));
     ensureTargets(width, height, sceneWidth, sceneHeight);
+    fitShadowMap(sceneHeight);
     // Before the frame fills its buffers and targets, which it then draws over.
     if (input.warmUpSeconds > 0.0) warmUp(input.warmUpSeconds);
 
@@ -1113,13 +1154,19 @@ FrameStats RenderBackend::drawFrame(const FrameInput& input) {
 
     if (camera != nullptr && sunShadows_ && !shadowIndices_.empty()) drawShadowPass(stats);
 
-    // The scene.
-    glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+    // The scene; straight into the final picture when no screen effect, edge smoothing or
+    // stretching needs a pass over it (a pass that would only copy it).
+    const PostSetup post = postSetup(camera, width, height);
+    const bool direct = post.effects == 0;
+    glBindFramebuffer(GL_FRAMEBUFFER, direct ? directFbo_ : sceneFbo_);
+
     glViewport(0, 0, sceneWidth, sceneHeight);
     const Vec4 bg = camera != nullptr ? camera->backgroundColor : Vec4(0.0f, 0.0f, 0.0f, 1.0f);
     glClearColor(bg.x, bg.y, bg.z, 1.0f);
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // Drawn into the picture, its alpha stays the clear's 1, as the screen pass would write it.
+    if (direct) glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
     if (camera != nullptr) {
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
@@ -1137,7 +1184,13 @@ FrameStats RenderBackend::drawFrame(const FrameInput& input) {
         stats.drawCalls += quads_->drawRange(0, uiFirstDraw_, views_, uniform(quadProgram_, "u_viewProj"));
         glDepthMask(GL_TRUE);
     }
-    drawPost(camera, width, height, stats);
+    if (direct)
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    else
+        drawPost(post, width, height, stats);
+    glBindFramebuffer(GL_FRAMEBUFFER, finalFbo_);
+    glViewport(0, 0, width, height);
+    glDisable(GL_DEPTH_TEST);
 
     // The interface over the finished picture.
     glUseProgram(quadProgram_);

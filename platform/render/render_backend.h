@@ -96,13 +96,24 @@ private:
     void drawMeshes(const std::vector<MeshDraw>& draws, bool blended, FrameStats& stats);
     void setMeshUniforms(GLuint program, bool shadowed);
     void buildQuads(const FrameInput& input, const Camera* camera, const Mat4& view);
-    void drawPost(const Camera* camera, int width, int height, FrameStats& stats);
+    // What the screen pass does this frame: the effects on the main camera, the edge smoothing,
+    // the stretch of a scaled scene (effects 0: no pass, the scene is drawn into the picture).
+    struct PostSetup {
+        unsigned effects = 0;
+        Vec4 vignette{0.0f}, photo{0.0f}, frost{0.0f};
+        Vec3 vignetteColor{0.0f};
+        Vec2 lens{0.0f};
+        Vec2 foldedVignette{0.0f};  // a black vignette drawn into the frost's overlay
+    };
+    PostSetup postSetup(const Camera* camera, int width, int height) const;
+    void drawPost(const PostSetup& post, int width, int height, FrameStats& stats);
     // The post program's effects with the edge smoothing and stretching the settings ask for.
     unsigned withSettings(unsigned effects, bool scaled) const;
     std::optional<std::string> buildMeshPrograms(RenderQuality quality);
     void allocateShadowMap();
     void warmItem(size_t item);
-    void drawFrostOverlay(const Vec4& frost, int width, int height);
+    // `vignette`: intensity and smoothness of a black vignette folded into the overlay (0: none).
+    void drawFrostOverlay(const Vec4& frost, const Vec2& vignette, int width, int height);
 
     std::unique_ptr<GpuResources> resources_;
     std::unique_ptr<QuadBatch> quads_;
@@ -113,12 +124,18 @@ private:
     GLuint emptyVao_ = 0;
     GLuint sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0;
     GLuint finalFbo_ = 0, finalColor_ = 0;
+    GLuint directFbo_ = 0;  // finalColor_ with sceneDepth_
     GLuint shadowFbo_ = 0, shadowDepth_ = 0;
     // The frost as drawn last, kept while its colour, amount and the screen's size stay.
     GLuint frostFbo_ = 0, frostOverlay_ = 0;
     Vec4 frostDrawn_{-1.0f};
+    Vec2 vignetteDrawn_{-1.0f};
     int frostWidth_ = 0, frostHeight_ = 0;
-    int shadowSize_ = 2048;
+    int shadowSize_ = 2048;      // the map's side now
+    int fullShadowSize_ = 2048;  // its side on a screen 1080 pixels high or more
+    // The map's side follows the screen's height, so a shadow's texels are as large on the
+    // screen at every size (a smaller screen draws a smaller map).
+    void fitShadowMap(int screenHeight);
     int targetWidth_ = 0, targetHeight_ = 0;
     int sceneWidth_ = 0, sceneHeight_ = 0;
     RenderSettings settings_;

@@ -228,6 +228,7 @@ precision highp float;
 uniform sampler2D u_noise;
 uniform float u_aspect;
 uniform vec4 u_frost;  // rgb colour, amount
+uniform vec2 u_vignette;  // a black vignette's intensity and smoothness (0: none), as the screen pass has it
 in vec2 v_uv;
 out vec4 fragColor;
 void main() {
@@ -245,7 +246,10 @@ void main() {
     // mix(colour, mix(colour, frost, f) + crystal * 0.2, w) as colour * a + rgb.
     float f = 0.3 + 0.2 * fine;
     float w = ice * 0.6;
-    fragColor = vec4(w * (u_frost.rgb * f + crystal * 0.2), 1.0 - w * f);
+    vec4 overlay = vec4(w * (u_frost.rgb * f + crystal * 0.2), 1.0 - w * f);
+    vec2 centred = uv - 0.5;
+    float d = length(centred * vec2(u_aspect, 1.0)) / (0.5 * length(vec2(u_aspect, 1.0)));
+    fragColor = overlay * (1.0 - smoothstep(1.0 - max(u_vignette.y, 0.01), 1.0, d) * u_vignette.x);
 }
 )";
     return s;

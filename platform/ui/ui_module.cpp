@@ -4,6 +4,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/object.h"
+#include "platform/render/renderer.h"
 #include "platform/settings/settings.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/joystick.h"
@@ -74,7 +75,21 @@ Selectable* UiModule::selectableOf(Object& object) const {
     return nullptr;
 }
 
-void UiModule::render() { layout(true); }
+// Without a renderer nothing draws the list: the render step lays the canvases out (what was
+// moved in this frame's updates is where the next frame's input and the built-in player find
+// it) and leaves the list to the first reader. Filling it was a tenth of a headless frame.
+void UiModule::render() {
+    drawPending_ = engine_.service<Renderer>() == nullptr;
+    layout(!drawPending_);
+}
+
+const UiDrawList& UiModule::drawList() {
+    if (drawPending_) {
+        drawPending_ = false;
+        layout(true);
+    }
+    return *target_;
+}
 
 void UiModule::endFrame() {
     // Objects destroyed this frame are gone now; the next layout finds what is left.

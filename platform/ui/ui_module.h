@@ -49,8 +49,9 @@ public:
     void sceneUnloading(Scene& scene) override;
     void objectDestroyed(Object& object) override;
 
-    // What the latest render step drew (the renderer's own list when it is installed).
-    const UiDrawList& drawList() const { return *target_; }
+    // What the latest render step drew (the renderer's own list when it is installed). Without a
+    // renderer the render step only lays the canvases out, and the list is filled when asked for.
+    const UiDrawList& drawList();
     FontLibrary& fonts() { return fonts_; }
 
     // The current selection: one object (or none). While a modal root is shown, an object
@@ -148,8 +149,9 @@ private:
     bool joystickFromPad_ = true;
     bool joystickFromMouse_ = true;
     Vec2 screen_{1920.0f, 1080.0f};
-    bool laidOut_ = false;   // hits_ and selectables_ are of this frame
-    int navDirection_ = -1;  // 0 right, 1 up, 2 left, 3 down
+    bool laidOut_ = false;      // hits_ and selectables_ are of this frame
+    bool drawPending_ = false;  // headless: the latest render step's list is still to be filled
+    int navDirection_ = -1;     // 0 right, 1 up, 2 left, 3 down
     double navRepeatAt_ = 0.0;
 };
 

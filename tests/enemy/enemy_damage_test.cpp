@@ -313,3 +313,32 @@ TEST(GunmanHitBoxes, ALivingGunmanIsMetOnItsBoxesADeadOrHeldOneOnItsParts) {
         EXPECT_GT(met, 50) << "the grid covers the gunman";
     }
 }
+
+// Shot while walking in, a gunman keeps his walking speed on the way down. He must come to rest
+// on the floor before his removal 3 s later, not slide along it the whole time (every part
+// asleep or slower than 0.15 units/s, as a ragdoll at rest; none sunk into the floor), whichever
+// way the shot throws his head.
+TEST(GunmanDeath, ShotWhileWalkingInHeComesToRestOnTheFloorBeforeHisRemoval) {
+    for (const float side : {1.0f, -1.0f}) {
+        for (const float push : {50.0f, 200.0f, 350.0f}) {
+            SCOPED_TRACE("from x = " + std::to_string(26.0f * side) + ", a push of " + std::to_string(push) + " on the head");
+            Yard yard;
+            EnemyControls& g = yard.place(26.0f * side, [](EnemyControls& c) { c.longDistanceFromPlayer = true; });
+            yard.harness.step(40);
+            ASSERT_GT(std::fabs(g.object().getComponent<Rigidbody>()->velocity().x), 5.0f) << "walking in";
+            yard.kill(g);
+            g.head->getComponent<Rigidbody>()->addImpulse(Vec3(side * push, 0.0f, 0.0f));
+            const auto& parts = g.object().getComponent<enemy::EnemyPhysicsScript>()->ragdollbodies;
+            float lowest = 1.0e9f;
+            for (int frame = 0; frame < 170; ++frame) {  // 2.8 s: removed at 3
+                yard.harness.step();
+                for (const Ref<Rigidbody>& part : parts) lowest = std::min(lowest, part->position().y);
+            }
+            for (const Ref<Rigidbody>& part : parts) {
+                EXPECT_TRUE(part->isSleeping() || glm::length(part->velocity()) < 0.15f)
+                    << part->object().name() << " still moves at " << glm::length(part->velocity());
+            }
+            EXPECT_GT(lowest, -0.1f) << "a part sank into the floor";
+        }
+    }
+}

@@ -299,6 +299,37 @@ TEST_F(BodiesTest, AKinematicBodyWithoutCollidersHoldsWhatHangsOnItAndKeepsItsMo
     EXPECT_TRUE(childBone->object().getComponent<Joint>()->isConnected());
 }
 
+// A box sliding along the floor stops where its grip says: v^2 / (2 g mu), mu the product of the
+// two frictions (the floor's collider counts 0.5).
+TEST_F(BodiesTest, ASlidingBodyStopsSoonerTheHarderItGrips) {
+    struct Case {
+        float friction;
+        float mu;  // against the floor
+    };
+    for (const Case c : {Case{0.5f, 0.25f}, Case{2.0f, 1.0f}}) {
+        SCOPED_TRACE("friction " + std::to_string(c.friction));
+        Rigidbody* body = nullptr;
+        build([&](Scene& s) {
+            floor(s);
+            Object& o = s.createObject("Slider");
+            o.setPosition(Vec3(-10, 0.25f, 0));
+            o.addComponent<BoxCollider>(Vec3(0.5f));
+            body = &o.addComponent<Rigidbody>();
+            body->setConstraints(kFreezeRotation);
+            body->setFriction(c.friction);
+        });
+        EXPECT_FLOAT_EQ(body->friction(), c.friction);
+        steps(10);  // settled on the floor
+        const float speed = 6.0f;
+        const float start = body->object().position().x;
+        body->setVelocity(Vec3(speed, 0, 0));
+        steps(300);
+        const float expected = speed * speed / (2.0f * 9.81f * c.mu);
+        EXPECT_NEAR(body->object().position().x - start, expected, expected * 0.1f);
+        EXPECT_LT(glm::length(body->velocity()), 0.01f);
+    }
+}
+
 TEST_F(BodiesTest, BadValuesAreLoggedClampedAndKeepTheWorldFinite) {
     Rigidbody* weightless = nullptr;
     BoxCollider* flat = nullptr;
@@ -331,6 +362,11 @@ TEST_F(BodiesTest, BadValuesAreLoggedClampedAndKeepTheWorldFinite) {
     weightless->setRestDelay(-1.0f);
     EXPECT_TRUE(logged("rest delay -1"));
     EXPECT_FLOAT_EQ(weightless->restDelay(), 0.5f);
+    weightless->setFriction(-0.5f);
+    weightless->setFriction(std::numeric_limits<float>::quiet_NaN());
+    EXPECT_TRUE(logged("friction -0.5"));
+    EXPECT_TRUE(logged("friction nan"));
+    EXPECT_FLOAT_EQ(weightless->friction(), 0.5f);
     flat->setSize(Vec3(std::numeric_limits<float>::quiet_NaN(), 1, 1));
     steps(100);
     for (Rigidbody* body : physics.rigidbodies()) {

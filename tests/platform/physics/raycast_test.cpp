@@ -244,6 +244,22 @@ TEST_F(RaycastTest, MeetsCollidersAsTheyStandAtTheCastWithoutWaitingForAStep) {
         {"moved away", [](Object& b, Object&) { b.setPosition(Vec3(5, 6, 0)); }, false, 0.0f},
         {"moved nearer", [](Object& b, Object&) { b.setPosition(Vec3(3, 0, 0)); }, true, 2.5f},
         {"carrier moved", [](Object&, Object& c) { c.setPosition(Vec3(-2, 0, 0)); }, true, 2.5f},
+        // A ray on another layer first, where something changed too: the box is still met where it
+        // stands now.
+        {"moved nearer, then a ray on another layer",
+         [](Object& b, Object&) {
+             b.setPosition(Vec3(3, 0, 0));
+             box(b.scene(), "Post", Vec3(0, 30, 0), Vec3(1), 10);
+             b.scene().engine().service<PhysicsWorld>()->raycast(Vec3(0), Vec3(1, 0, 0), 100.0f, layerBit(10));
+         },
+         true, 2.5f},
+        {"carrier moved, then a ray on another layer",
+         [](Object&, Object& c) {
+             c.setPosition(Vec3(-2, 0, 0));
+             box(c.scene(), "Post", Vec3(0, 30, 0), Vec3(1), 10);
+             c.scene().engine().service<PhysicsWorld>()->raycast(Vec3(0), Vec3(1, 0, 0), 100.0f, layerBit(10));
+         },
+         true, 2.5f},
         {"off the mask's layer", [](Object& b, Object&) { b.setLayer(14); }, false, 0.0f},
         {"grown", [](Object& b, Object&) { b.getComponent<BoxCollider>()->setSize(Vec3(3)); }, true, 3.5f},
         {"switched on",

@@ -139,6 +139,36 @@ TEST_F(RenderTest, EachScreenEffectChangesThePictureOnlyWhenOn) {
     }
 }
 
+// Under the frost a black vignette is drawn into the frost's overlay once; the picture is what
+// working it out for every pixel gives (a vignette of a colour next to black is worked out so).
+TEST_F(RenderTest, AVignetteFoldedIntoTheFrostLooksAsWorkedOutPerPixel) {
+    scene([](Scene& s) {
+        MaterialPtr checker = makeTexturedMaterial(makeCheckerTexture({0.9f, 0.9f, 0.9f, 1.0f}, {0.3f, 0.5f, 0.7f, 1.0f}, 64, 8),
+                                                   Vec4(1.0f), false);
+        Object& wall = s.createObject("Wall");
+        wall.setPosition({0.0f, 0.0f, 5.0f});
+        MeshRenderer& r = wall.addComponent<MeshRenderer>();
+        r.mesh = makeQuad(Vec2(40.0f, 30.0f));
+        r.sharedMaterial = checker;
+        Object& cam = *s.find("Camera");
+        cam.addComponent<Vignette>().intensity = 0.8f;
+        cam.addComponent<PhotoFilter>();
+        cam.addComponent<Frost>().amount = 0.5f;
+    });
+    Vignette& vignette = *engine->scene().find("Camera")->getComponent<Vignette>();
+    const ImageData folded = frame();
+    vignette.color = Vec3(1e-6f);
+    const ImageData perPixel = frame();
+    int largest = 0;
+    for (size_t i = 0; i < folded.rgba.size(); ++i)
+        largest = std::max(largest, std::abs(int(folded.rgba[i]) - int(perPixel.rgba[i])));
+    EXPECT_LE(largest, 2);
+    vignette.setEnabled(false);
+    const ImageData without = frame();
+    EXPECT_LT(brightness(at(folded, 0.03f, 0.03f)) + 30, brightness(at(without, 0.03f, 0.03f))) << "the corners are darkened";
+    EXPECT_EQ(at(folded, 0.5f, 0.5f), at(without, 0.5f, 0.5f)) << "the middle is not";
+}
+
 TEST_F(RenderTest, ShadowsFallOnlyWithTheSun) {
     Object* sunObject = nullptr;
     Object* fillObject = nullptr;
