@@ -6,14 +6,11 @@
 // render settings, LP_NUM_THREADS Mesa's rasteriser threads.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdlib>
-#include <ctime>
-#include <vector>
 
 #include <epoxy/gl.h>
 
-#include "app/run_summary.h"
+#include "bench/drawn_frames.h"
 #include "enemy/EnemyControls.h"
 #include "enemy/EnemyPhysicsScript.h"
 #include "frontend/profile_keys.h"
@@ -79,30 +76,8 @@ void BM_LevelWave30Drawn(benchmark::State& state) {
         glFinish();
     };
     for (int i = 0; i < 20; ++i) frame();
-    std::vector<float> frameMs;
-    const std::clock_t cpuStart = std::clock();
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        frame();
-        frameMs.push_back(std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - start).count());
-    }
-    const double cpuMs = 1000.0 * double(std::clock() - cpuStart) / CLOCKS_PER_SEC;
-    const FrameStats& stats = renderer->lastFrameStats();
-    state.counters["frame_ms_p50"] = app::percentile(frameMs, 50.0f);
-    state.counters["frame_ms_p99"] = app::percentile(frameMs, 99.0f);
-    state.counters["process_cpu_ms"] = cpuMs / static_cast<double>(state.iterations());
-    state.counters["triangles"] = stats.triangles;
-    state.counters["shadow_triangles"] = stats.shadowTriangles;
-    state.counters["draw_calls"] = stats.drawCalls;
-    state.counters["gl_error"] = stats.glError;
-    if (const char* path = std::getenv("OSTREL_BENCH_SCREENSHOT")) renderer->saveScreenshot(path);
+    bench_support::timeDrawnFrames(state, *renderer, frame);
 }
-BENCHMARK(BM_LevelWave30Drawn)
-    ->Unit(benchmark::kMillisecond)
-    ->MinTime(3.0)
-    ->ArgNames({"width", "height"})
-    ->Args({1280, 720})
-    ->Args({1920, 1080})
-    ->Args({2340, 1080});
+BENCHMARK(BM_LevelWave30Drawn)->Apply(bench_support::drawnScreenSizes);
 
 }  // namespace

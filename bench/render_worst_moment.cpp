@@ -7,15 +7,12 @@
 // OSTREL_RENDER_QUALITY, OSTREL_RENDER_AA and OSTREL_RENDER_SCALE set the render settings.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdlib>
-#include <ctime>
 #include <thread>
-#include <vector>
 
 #include <epoxy/gl.h>
 
-#include "app/run_summary.h"
+#include "bench/drawn_frames.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/render/renderer.h"
@@ -62,38 +59,15 @@ void BM_WorstMoment(benchmark::State& state) {
         glFinish();  // the picture is done, as a swap would wait for it
     };
     for (int i = 0; i < 30; ++i) frame();  // particles reach their steady state
-    // The whole process's CPU time (app thread and rasteriser threads): on a shared machine it
-    // says what the frame costs even when the wall clock waits for other work.
-    std::vector<float> frameMs;
-    const std::clock_t cpuStart = std::clock();
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        frame();
-        frameMs.push_back(std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - start).count());
-    }
-    const double cpuMs = 1000.0 * static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC;
+    bench_support::timeDrawnFrames(state, renderer, frame);
     const FrameStats& stats = renderer.lastFrameStats();
-    state.counters["draw_calls"] = stats.drawCalls;
     state.counters["mesh_instances"] = stats.instances;
-    state.counters["triangles"] = stats.triangles;
-    state.counters["shadow_triangles"] = stats.shadowTriangles;
     state.counters["quads"] = stats.quads;
     state.counters["figures"] = static_cast<double>(built.figures.size());
     state.counters["figure_parts"] = static_cast<double>(built.partCount);
     state.counters["llvmpipe_threads"] = llvmpipeThreads();
-    state.counters["frame_ms_p50"] = app::percentile(frameMs, 50.0f);
-    state.counters["frame_ms_p99"] = app::percentile(frameMs, 99.0f);
-    state.counters["process_cpu_ms"] = cpuMs / static_cast<double>(state.iterations());
-    state.counters["gl_error"] = stats.glError;
     state.SetLabel(reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
-    if (const char* path = std::getenv("OSTREL_BENCH_SCREENSHOT")) renderer.saveScreenshot(path);
 }
-BENCHMARK(BM_WorstMoment)
-    ->Unit(benchmark::kMillisecond)
-    ->MinTime(3.0)
-    ->ArgNames({"width", "height"})
-    ->Args({1280, 720})
-    ->Args({1920, 1080})
-    ->Args({2340, 1080});
+BENCHMARK(BM_WorstMoment)->Apply(bench_support::drawnScreenSizes);
 
 }  // namespace

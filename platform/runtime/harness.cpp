@@ -37,8 +37,9 @@ Harness::Harness(HarnessOptions options) : tempDir_(makeTempDir()) {
     ServiceOptions services;
     services.window = false;
     services.offscreenPictures = options.offscreenPictures;
-    // Picture tests draw (and so play) on a 1280 x 720 screen; the others on the usual 1920 x 1080.
-    if (options.offscreenPictures) services.headlessScreenSize = Vec2(1280.0f, 720.0f);
+    // Picture tests draw (and so play) on their own screen, 1280 x 720 unless they ask; the others
+    // on the usual 1920 x 1080.
+    if (options.offscreenPictures) services.headlessScreenSize = options.pictureSize;
     startError_ = installEngineServices(*engine_, *settings_, *profile_, services);
     if (!startError_.empty()) log("harness: ", startError_);
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/core/engine.h"
+#include "platform/core/math.h"
 #include "platform/settings/settings.h"
 #include "platform/store/profile_store.h"
 
@@ -15,7 +16,8 @@ namespace platform {
 struct HarnessOptions {
     uint64_t seed = 1;
     float frameTime = 1.0f / 60.0f;
-    bool offscreenPictures = false;  // draw offscreen, for pixel checks and screenshots
+    bool offscreenPictures = false;     // draw offscreen, for pixel checks and screenshots
+    Vec2 pictureSize{1280.0f, 720.0f};  // the screen offscreen pictures are drawn (and played) on
     // The settings the game declares; the engine's own when empty.
     std::function<SettingsSchema()> schema;
     // The profile file; empty for a fresh one in the temporary folder.

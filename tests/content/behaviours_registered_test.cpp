@@ -12,17 +12,14 @@
 #include "platform/anim/animator_controller.h"
 #include "platform/anim/state_behaviour.h"
 #include "platform/runtime/harness.h"
+#include "tests/support/level_fixture.h"
 #include "tests/support/log_recorder.h"
 
 using namespace platform;
 
 TEST(ShippedControllers, NameOnlyBehavioursTheLevelRegisters) {
     test_support::LogRecorder log;
-    Harness harness([] {
-        HarnessOptions options;
-        options.schema = content::gameSettingsSchema;
-        return options;
-    }());
+    Harness harness(test_support::gameHarnessOptions());
     harness.settings().set("level", "spawnEnabled", false);
     content::registerGameScenes(harness.engine());
     harness.loadScene(content::kLevelScene);

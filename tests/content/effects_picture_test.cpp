@@ -17,6 +17,7 @@
 #include "platform/render/renderer.h"
 #include "platform/render/window.h"
 #include "tests/support/level_fixture.h"
+#include "tests/support/picture_level.h"
 #include "tests/support/pictures.h"
 
 using namespace platform;
@@ -25,31 +26,19 @@ namespace {
 
 constexpr int kWidth = 1920, kHeight = 1080;
 
-platform::HarnessOptions withPictures() {
-    platform::HarnessOptions options = test_support::gameHarnessOptions();
-    options.offscreenPictures = true;
-    return options;
-}
-
-struct EffectsLevel : test_support::Level {
+struct EffectsLevel : test_support::Level, test_support::HeldDrawing {
     EffectsLevel()
         : test_support::Level({.godMode = true,
                                .openingFrames = 2,
                                .beforeLoad = [](Harness& h) { h.profile().setInt(frontend::profile_keys::kWeatherFx, 1); }},
-                              withPictures()) {
-        if (Renderer* r = renderer()) r->holdDrawing(true);
-    }
-    Renderer* renderer() { return harness.engine().service<Renderer>(); }
-    bool available() { return renderer() != nullptr && harness.startError().empty(); }
+                              test_support::pictureHarnessOptions()),
+          HeldDrawing(harness) {}
     const Camera& camera() { return *master->Mcamera->getComponent<Camera>(); }
 
     ImageData shoot(const std::string& name) {
         renderer()->window().resize(kWidth, kHeight);
-        renderer()->holdDrawing(false);
-        harness.step(1);
-        renderer()->holdDrawing(true);
-        const std::string path = std::string(OSTREL_BINARY_DIR) + "/effects_" + name + ".png";
-        EXPECT_FALSE(renderer()->saveScreenshot(path).has_value()) << path;
+        draw();
+        save("effects_" + name + ".png");
         EXPECT_EQ(renderer()->lastFrameStats().glError, 0u) << name;
         return renderer()->readFrame();
     }

@@ -12,17 +12,14 @@
 #include "platform/runtime/harness.h"
 #include "platform/ui/text.h"
 #include "player/Player1Controls.h"
+#include "tests/support/level_fixture.h"
 
 using namespace platform;
 
 namespace {
 
 struct LevelFixture {
-    Harness harness{[] {
-        HarnessOptions options;
-        options.schema = content::gameSettingsSchema;
-        return options;
-    }()};
+    Harness harness{test_support::gameHarnessOptions()};
     match::MasterScript* master = nullptr;
     player::Player1Controls* player = nullptr;
     explicit LevelFixture(bool godMode = false) {

@@ -19,6 +19,7 @@
 #include "platform/ui/button.h"
 #include "screens/VerdictSystemScript.h"
 #include "tests/screens/screens_fixture.h"
+#include "tests/support/picture_level.h"
 #include "tests/support/pictures.h"
 
 namespace keys = frontend::profile_keys;
@@ -28,12 +29,7 @@ namespace {
 
 constexpr int kWidth = 1920, kHeight = 1080;
 
-platform::HarnessOptions withPictures(platform::HarnessOptions options) {
-    options.offscreenPictures = true;
-    return options;
-}
-
-struct LookLevel : LevelWithPanels {
+struct LookLevel : LevelWithPanels, test_support::HeldDrawing {
     explicit LookLevel(bool spawning = false)
         : LevelWithPanels(
               [spawning](Harness& h) {
@@ -41,13 +37,8 @@ struct LookLevel : LevelWithPanels {
                       h.profile().setInt(key, 1);
                   h.settings().set("level", "spawnEnabled", spawning);
               },
-              withPictures) {
-        // Only the frames shot are drawn: every offscreen frame costs, and the run between them
-        // is the same drawn or not.
-        if (Renderer* r = renderer()) r->holdDrawing(true);
-    }
-    Renderer* renderer() { return harness.engine().service<Renderer>(); }
-    bool available() { return renderer() != nullptr && harness.startError().empty(); }
+              test_support::withPictures),
+          HeldDrawing(harness) {}
 
     // Two frames at full size (the second has settled its targets), then the picture.
     ImageData shoot(const std::string& name) {
@@ -55,8 +46,7 @@ struct LookLevel : LevelWithPanels {
         renderer()->holdDrawing(false);
         harness.step(2);
         renderer()->holdDrawing(true);
-        const std::string path = std::string(OSTREL_BINARY_DIR) + "/look_" + name + ".png";
-        EXPECT_FALSE(renderer()->saveScreenshot(path).has_value()) << path;
+        save("look_" + name + ".png");
         EXPECT_EQ(renderer()->lastFrameStats().glError, 0u) << name;
         return renderer()->readFrame();
     }
@@ -192,23 +182,12 @@ TEST(LookPicture, TallyAndVerdict) {
     if (!level.available()) SKIP_WITHOUT_PICTURES() << "no offscreen drawing here: " << level.harness.startError();
     level.step(30);
     level.clearWave(9, 4, 3, 2, 1);
-    ASSERT_TRUE(level.runUntil([&] { return level.continueShown(level.tally->continueButton); }));
+    ASSERT_TRUE(level.runUntil([&] { return level.tallyCounted(); }));
     level.shoot("tally");
     level.renderer()->window().resize(320, 200);
     level.tally->continueButton->click();
     level.step(30);
-    level.master->score = 23456.0f;
-    level.master->TotalKillsMade = 61;
-    level.master->TotalHeadshotsMade = 5;
-    level.master->TotalBodyShotsMade = 30;
-    level.master->TotalLimbShotsMade = 12;
-    level.master->TotalExecutionsMade = 4;
-    level.master->TotalLongShotsMade = 9;
-    level.master->verdictPanelEnabled = true;
-    level.master->startSequence(level.verdict->ProcessVerdict(false));
-    screens::VerdictSystemScript& v = *level.verdict;
-    v.speedCount = 8.0f;  // quicker counting keeps the frames few
-    v.sliderSpeedCount = 8.0f;
+    screens::VerdictSystemScript& v = level.startVerdict();
     ASSERT_TRUE(level.runUntil([&] { return v.ended(); }));
     v.continueFromSliderSystemButton->click();
     level.step(600);  // the line is typed

@@ -16,16 +16,11 @@
 #include "platform/runtime/harness.h"
 #include "platform/ui/button.h"
 #include "player/Player1Controls.h"
+#include "tests/support/level_fixture.h"
 
 using namespace platform;
 
 namespace {
-
-HarnessOptions gameOptions() {
-    HarnessOptions options;
-    options.schema = content::gameSettingsSchema;
-    return options;
-}
 
 TEST(ShippedLayouts, EveryFileInTheFolderReadsCleanly) {
     int files = 0;
@@ -40,7 +35,7 @@ TEST(ShippedLayouts, EveryFileInTheFolderReadsCleanly) {
 
 TEST(ShippedLayouts, TheLevelAndTheMenuFindEveryNodeTheyLookUp) {
     test_support::LogRecorder log;
-    Harness harness{gameOptions()};
+    Harness harness{test_support::gameHarnessOptions()};
     content::registerGameScenes(harness.engine());
     harness.loadScene(content::kMainMenuScene);
     EXPECT_NE(harness.scene().find("MainPage"), nullptr);
@@ -73,7 +68,7 @@ TEST(ShippedLayouts, ABrokenHudFileIsToldInOneLineAndTheLevelStillRuns) {
     } restore{shipped};
     {
         test_support::LogRecorder log;
-        Harness harness{gameOptions()};
+        Harness harness{test_support::gameHarnessOptions()};
         content::registerGameScenes(harness.engine());
         harness.loadScene(content::kLevelScene);
         harness.step(120);

@@ -15,18 +15,13 @@
 #include "platform/render/renderer.h"
 #include "platform/runtime/harness.h"
 #include "platform/store/profile_store.h"
+#include "tests/support/menu_fixture.h"
+#include "tests/support/picture_level.h"
 #include "tests/support/pictures.h"
 
 namespace {
 
 namespace keys = frontend::profile_keys;
-
-platform::HarnessOptions pictureOptions() {
-    platform::HarnessOptions o;
-    o.schema = content::gameSettingsSchema;
-    o.offscreenPictures = true;
-    return o;
-}
 
 // The mean colour of a small square around a point of the picture (pixels from the top-left).
 platform::Vec3 meanColour(const platform::ImageData& image, int cx, int cy) {
@@ -43,14 +38,12 @@ platform::Vec3 meanColour(const platform::ImageData& image, int cx, int cy) {
 }
 
 TEST(AdvertsPicture, TheAdvertButtonTheHouseAdvertHalfWayAndTheAwardEmblem) {
-    platform::Harness harness{pictureOptions()};
-    platform::setLogToStderr(false);
+    test_support::MenuFixture m([](platform::Harness& h) { h.profile().setInt(keys::kOstrelCoins, 2); },
+                                test_support::pictureHarnessOptions());
+    platform::Harness& harness = m.harness;
     platform::Renderer* renderer = harness.engine().service<platform::Renderer>();
     if (renderer == nullptr || !harness.startError().empty()) SKIP_WITHOUT_PICTURES() << harness.startError();
-    harness.profile().setInt(keys::kOstrelCoins, 2);
-    content::registerGameScenes(harness.engine());
-    harness.loadScene(content::kMainMenuScene);
-    auto* menu = harness.find<frontend::MainMenuScript>();
+    frontend::MainMenuScript* menu = m.menu;
     ASSERT_NE(menu, nullptr);
     for (int i = 0; i < 900 && !menu->idle(); ++i) harness.step();  // past the splash
     harness.step(3);

@@ -26,6 +26,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_module.h"
+#include "tests/support/menu_fixture.h"
 
 namespace {
 
@@ -33,30 +34,17 @@ namespace keys = frontend::profile_keys;
 using frontend::AdManagerScript;
 using frontend::MainMenuScript;
 
-struct Menu {
-    static platform::HarnessOptions options() {
-        platform::HarnessOptions o;
-        o.schema = content::gameSettingsSchema;
-        return o;
-    }
-    platform::Harness harness{options()};
-    MainMenuScript* menu = nullptr;
-    AdManagerScript* ads = nullptr;
-    platform::HouseAdvert* house = nullptr;
+// The menu with its adverts; the house advert lasts 2 s.
+struct Menu : test_support::MenuFixture {
+    AdManagerScript* ads = harness.find<AdManagerScript>();
+    platform::HouseAdvert* house = harness.engine().service<platform::HouseAdvert>();
 
-    explicit Menu(const std::function<void(platform::Harness&)>& beforeLoad = {}) {
-        platform::setLogToStderr(false);
-        if (beforeLoad) beforeLoad(harness);
-        house = harness.engine().service<platform::HouseAdvert>();
-        house->setSeconds(2.0f);
-        content::registerGameScenes(harness.engine());
-        harness.loadScene(content::kMainMenuScene);
-        menu = harness.find<MainMenuScript>();
-        ads = harness.find<AdManagerScript>();
-        step();
-    }
+    explicit Menu(const std::function<void(platform::Harness&)>& beforeLoad = {})
+        : MenuFixture([&beforeLoad](platform::Harness& h) {
+              if (beforeLoad) beforeLoad(h);
+              h.engine().service<platform::HouseAdvert>()->setSeconds(2.0f);
+          }) {}
 
-    platform::InputModule& input() { return *harness.engine().service<platform::InputModule>(); }
     void step(int frames = 1) { harness.step(uint64_t(frames)); }
     int coins() { return harness.profile().getInt(keys::kOstrelCoins); }
     std::string coinText() const { return menu->ostrelCoinText->text; }
@@ -66,20 +54,13 @@ struct Menu {
 
     // A finger's tap on the middle of a node: down in one frame, up in the next.
     void tap(const platform::Object& node) {
-        harness.engine().service<platform::UiModule>()->layoutNow();
+        ui().layoutNow();
         const platform::Vec3 c = node.getComponent<platform::RectTransform>()->centre();
         const platform::Vec2 at{c.x, float(input().screenHeight()) - c.y};
         input().inject(platform::ScriptedInput{}.touchDown(3, at));
         step();
         input().inject(platform::ScriptedInput{}.touchUp(3, at));
         step();
-    }
-    bool runUntil(const std::function<bool()>& done, int limit = 600) {
-        for (int i = 0; i < limit; ++i) {
-            if (done()) return true;
-            step();
-        }
-        return done();
     }
 };
 

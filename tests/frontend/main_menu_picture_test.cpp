@@ -21,36 +21,24 @@
 #include "platform/store/profile_store.h"
 #include "platform/ui/toggle.h"
 #include "platform/ui/ui_module.h"
+#include "tests/support/menu_fixture.h"
+#include "tests/support/picture_level.h"
 #include "tests/support/pictures.h"
 
 namespace {
 
 namespace keys = frontend::profile_keys;
 
-platform::HarnessOptions pictureOptions() {
-    platform::HarnessOptions o;
-    o.schema = content::gameSettingsSchema;
-    o.offscreenPictures = true;
-    return o;
-}
-
-struct PictureMenu {
-    platform::Harness harness{pictureOptions()};
-    frontend::MainMenuScript* menu = nullptr;
-    frontend::MenuPages* pages = nullptr;
-
-    PictureMenu() {
-        platform::setLogToStderr(false);
-        harness.profile().setFloat(keys::kHighScore, 48215.0f);
-        harness.profile().setInt(keys::kOstrelCoins, 2);
-        content::registerGameScenes(harness.engine());
-        harness.loadScene(content::kMainMenuScene);
-        menu = harness.find<frontend::MainMenuScript>();
-        pages = harness.find<frontend::MenuPages>();
-        harness.step(1);
-    }
+struct PictureMenu : test_support::MenuFixture {
+    PictureMenu()
+        : MenuFixture(
+              [](platform::Harness& h) {
+                  h.profile().setFloat(keys::kHighScore, 48215.0f);
+                  h.profile().setInt(keys::kOstrelCoins, 2);
+              },
+              test_support::pictureHarnessOptions()) {}
     void runSplashOut() {
-        for (int i = 0; i < 600 && menu->splashScreenLock; ++i) harness.step(1);
+        finishSplash();
         harness.step(2);
     }
     // Selects an extras entry, as the pointer over it or the keys would.

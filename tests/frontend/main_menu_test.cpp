@@ -23,6 +23,7 @@
 #include "platform/ui/toggle.h"
 #include "platform/ui/ui_module.h"
 #include "tests/support/log_recorder.h"
+#include "tests/support/menu_fixture.h"
 
 namespace {
 
@@ -30,46 +31,14 @@ namespace keys = frontend::profile_keys;
 using frontend::MainMenuScript;
 using frontend::MenuPages;
 
-struct Menu {
-    static platform::HarnessOptions options() {
-        platform::HarnessOptions o;
-        o.schema = content::gameSettingsSchema;
-        return o;
-    }
-    platform::Harness harness{options()};
-    MainMenuScript* menu = nullptr;
-    MenuPages* pages = nullptr;
-
-    // `beforeLoad` sets the profile and settings the menu finds when it starts.
-    explicit Menu(const std::function<void(platform::Harness&)>& beforeLoad = {}) {
-        platform::setLogToStderr(false);
-        if (beforeLoad) beforeLoad(harness);
-        content::registerGameScenes(harness.engine());
-        harness.loadScene(content::kMainMenuScene);
-        menu = harness.find<MainMenuScript>();
-        pages = harness.find<MenuPages>();
-        harness.step(1);
-        // The splash plays out first; the menu is the player's once it has.
-        for (int i = 0; i < 600 && menu != nullptr && menu->splashScreenLock; ++i) harness.step(1);
+// The menu once the splash has played out: the player's from then on.
+struct Menu : test_support::MenuFixture {
+    explicit Menu(const std::function<void(platform::Harness&)>& beforeLoad = {}) : MenuFixture(beforeLoad) {
+        if (menu != nullptr) finishSplash();
     }
     platform::ProfileStore& profile() { return harness.profile(); }
     std::string coinText() const { return menu->ostrelCoinText->text; }
     bool askShown() const { return menu->MenuAskToSpendCoinBeforeStartingGame->activeSelf(); }
-    // Runs frames until `done` holds; false when it never did within `limit` frames.
-    bool runUntil(const std::function<bool()>& done, int limit = 600) {
-        for (int i = 0; i < limit; ++i) {
-            if (done()) return true;
-            harness.step(1);
-        }
-        return done();
-    }
-    void press(const std::string& key) {
-        auto* input = harness.engine().service<platform::InputModule>();
-        input->inject(platform::ScriptedInput{}.keyDown(key));
-        harness.step(1);
-        input->inject(platform::ScriptedInput{}.keyUp(key));
-        harness.step(1);
-    }
 };
 
 TEST(MainMenu, AFreshInstallHasEveryOptionOnNoHighScoreAndStartsWithoutAsking) {

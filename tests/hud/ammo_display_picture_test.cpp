@@ -5,21 +5,18 @@
 
 #include <string>
 
-#include "content/game_scenes.h"
-#include "content/game_settings.h"
 #include "hud/AmmoAnimationArray.h"
 #include "hud/AmmoBulletAnimation.h"
 #include "hud/HudModelAnchor.h"
-#include "platform/core/log.h"
 #include "platform/core/object.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/camera.h"
 #include "platform/render/renderer.h"
 #include "platform/render/window.h"
-#include "platform/runtime/harness.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
 #include "player/Player1Controls.h"
+#include "tests/support/picture_level.h"
 #include "tests/support/pictures.h"
 
 using namespace platform;
@@ -31,20 +28,10 @@ struct Shape {
 };
 
 TEST(AmmoDisplayPicture, TheRowStandsInItsPanelOnEveryScreenShape) {
-    setLogToStderr(false);
-    Harness harness([] {
-        HarnessOptions options;
-        options.schema = content::gameSettingsSchema;
-        options.offscreenPictures = true;
-        return options;
-    }());
-    Renderer* renderer = harness.engine().service<Renderer>();
-    if (renderer == nullptr || !harness.startError().empty()) SKIP_WITHOUT_PICTURES() << harness.startError();
-    harness.settings().set("level", "spawnEnabled", false);
-    harness.settings().set("help", "controlsCard", false);  // pictures of the level itself
-    content::registerGameScenes(harness.engine());
-    harness.loadScene(content::kLevelScene);
-    harness.step(10);
+    test_support::PictureLevel level({.openingFrames = 10});
+    if (!level.available()) SKIP_WITHOUT_PICTURES() << level.harness.startError();
+    Harness& harness = level.harness;
+    Renderer* renderer = level.renderer();
     auto* row = harness.find<hud::AmmoAnimationArray>();
     auto* anchor = harness.find<hud::HudModelAnchor>();
     auto* p = harness.find<player::Player1Controls>();
@@ -92,11 +79,9 @@ TEST(AmmoDisplayPicture, TheRowStandsInItsPanelOnEveryScreenShape) {
                 harness.step(1);
             }
             EXPECT_FALSE(c.rbShell->isKinematic());
-            harness.step(4);
+            level.draw(4);
         }
-        const std::string path =
-            std::string(OSTREL_BINARY_DIR) + "/hud_" + std::to_string(shape.width) + "x" + std::to_string(shape.height) + ".png";
-        EXPECT_FALSE(renderer->saveScreenshot(path).has_value()) << path;
+        level.save("hud_" + std::to_string(shape.width) + "x" + std::to_string(shape.height) + ".png");
         EXPECT_EQ(renderer->lastFrameStats().glError, 0u);
     }
 }

@@ -17,6 +17,7 @@
 #include "platform/render/camera.h"
 #include "platform/runtime/harness.h"
 #include "player/Player1Controls.h"
+#include "tests/support/level_fixture.h"
 
 using namespace platform;
 using hud::AmmoAnimationArray;
@@ -25,11 +26,7 @@ using hud::AmmoBulletAnimation;
 namespace {
 
 struct Display {
-    Harness harness{[] {
-        HarnessOptions options;
-        options.schema = content::gameSettingsSchema;
-        return options;
-    }()};
+    Harness harness{test_support::gameHarnessOptions()};
     player::Player1Controls* p = nullptr;
     AmmoAnimationArray* row = nullptr;
     Object* camera = nullptr;

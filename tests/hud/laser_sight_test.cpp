@@ -14,6 +14,7 @@
 #include "platform/render/line_renderer.h"
 #include "platform/runtime/harness.h"
 #include "player/Player1Controls.h"
+#include "tests/support/level_fixture.h"
 
 using namespace platform;
 using hud::LaserLineScript;
@@ -24,11 +25,7 @@ const Vec3 kPistolUp{1.0f, 0.0f, 0.0f};  // the pistol points right, at the wall
 const Vec3 kAim{0.0f, 1.0f, 0.0f};       // the aim points up, at the ceiling
 
 struct Sight {
-    Harness harness{[] {
-        HarnessOptions options;
-        options.schema = content::gameSettingsSchema;
-        return options;
-    }()};
+    Harness harness{test_support::gameHarnessOptions()};
     player::Player1Controls* p = nullptr;
     LaserLineScript* laser = nullptr;
     Object* gunman = nullptr;

@@ -16,20 +16,15 @@
 #include "platform/render/sprite_renderer.h"
 #include "platform/runtime/harness.h"
 #include "player/Player1Controls.h"
+#include "tests/support/level_fixture.h"
 
 using namespace platform;
 
 namespace {
 
-HarnessOptions gameOptions() {
-    HarnessOptions options;
-    options.schema = content::gameSettingsSchema;
-    return options;
-}
-
 TEST(ClingSounds, NeedTheTriggerEasedOffAndPressedAgainOnATarget) {
     setLogToStderr(false);
-    Harness harness(gameOptions());
+    Harness harness(test_support::gameHarnessOptions());
     player::Player1Controls* p = nullptr;
     harness.buildScene([&](Scene& scene) {
         Object& hitman = scene.createObject("Hitman");

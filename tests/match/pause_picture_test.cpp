@@ -5,46 +5,26 @@
 #include <cstdlib>
 #include <string>
 
-#include "content/game_scenes.h"
-#include "content/game_settings.h"
 #include "match/MasterScript.h"
 #include "platform/core/log.h"
 #include "platform/input/input_module.h"
 #include "platform/render/renderer.h"
-#include "platform/runtime/harness.h"
 #include "platform/ui/toggle.h"
+#include "tests/support/picture_level.h"
 
 using namespace platform;
 
 namespace {
 
-struct PictureLevel {
-    Harness harness{[] {
-        HarnessOptions options;
-        options.schema = content::gameSettingsSchema;
-        options.offscreenPictures = true;
-        return options;
-    }()};
-    Renderer* renderer = nullptr;
-    match::MasterScript* master = nullptr;
-
-    PictureLevel() {
-        setLogToStderr(false);
-        renderer = harness.engine().service<Renderer>();
-        if (renderer == nullptr) return;
-        harness.settings().set("level", "spawnEnabled", false);
-        harness.settings().set("help", "controlsCard", false);  // pictures of the level itself
-        for (const char* key : {"ScorePopUps", "PostFx", "WeatherFx", "Shadows", "Vibration"}) harness.profile().setInt(key, 1);
-        content::registerGameScenes(harness.engine());
-        harness.loadScene(content::kLevelScene);
-        master = harness.find<match::MasterScript>();
-        harness.step(130);  // past the wave banner
+// The level drawn past its wave banner with every display option on.
+struct PictureLevel : test_support::PictureLevel {
+    PictureLevel()
+        : test_support::PictureLevel({.beforeLoad = [](Harness& h) {
+              for (const char* key : {"ScorePopUps", "PostFx", "WeatherFx", "Shadows", "Vibration"}) h.profile().setInt(key, 1);
+          }}) {
+        if (renderer() != nullptr) draw(130);  // past the wave banner
     }
     ~PictureLevel() { setLogToStderr(true); }
-
-    void save(const char* name) {
-        EXPECT_FALSE(renderer->saveScreenshot(std::string(OSTREL_BINARY_DIR) + "/" + name).has_value());
-    }
 };
 
 // The mean difference of two pictures, 0..255 per channel.
@@ -61,37 +41,37 @@ double meanDifference(const ImageData& a, const ImageData& b) {
 
 TEST(PausePicture, TheMenuAndItsPagesAreDrawn) {
     PictureLevel level;
-    if (level.renderer == nullptr) GTEST_SKIP() << "no offscreen drawing here: " << level.harness.startError();
+    if (level.renderer() == nullptr) GTEST_SKIP() << "no offscreen drawing here: " << level.harness.startError();
     ASSERT_NE(level.master, nullptr);
     level.save("pause_hud.png");
-    const ImageData playing = level.renderer->readFrame();
+    const ImageData playing = level.renderer()->readFrame();
     auto* input = level.harness.engine().service<InputModule>();
     input->inject(ScriptedInput{}.button("Escape"));
-    level.harness.step(2);
+    level.draw(2);
     level.save("pause_menu.png");
-    const ImageData paused = level.renderer->readFrame();
+    const ImageData paused = level.renderer()->readFrame();
     EXPECT_GT(meanDifference(playing, paused), 8.0) << "the menu shades the level";
 
     level.master->optionsMenu->setActive(true);
     level.master->ShadowsToggle->setIsOn(false);
-    level.harness.step(2);
+    level.draw(2);
     level.save("pause_options.png");
     level.master->optionsMenu->setActive(false);
     level.master->gameMenu->setActive(true);
     level.master->controlsPanel->setActive(true);
-    level.harness.step(2);
+    level.draw(2);
     level.save("pause_controls_touch.png");
     input->inject(ScriptedInput{}.keyDown("left shift"));
-    level.harness.step(2);
+    level.draw(2);
     level.save("pause_controls_keyboard.png");
     input->inject(ScriptedInput{}.padAdded(3).padButton(3, PadButton::Y, true));
-    level.harness.step(2);
+    level.draw(2);
     level.save("pause_controls_pad.png");
 }
 
 TEST(PausePicture, EachEffectSwitchesThePicturePlainly) {
     PictureLevel level;
-    if (level.renderer == nullptr) GTEST_SKIP() << "no offscreen drawing here: " << level.harness.startError();
+    if (level.renderer() == nullptr) GTEST_SKIP() << "no offscreen drawing here: " << level.harness.startError();
     ASSERT_NE(level.master, nullptr);
     struct Case {
         const char* name;
@@ -105,16 +85,16 @@ TEST(PausePicture, EachEffectSwitchesThePicturePlainly) {
         Toggle* toggle = (level.master->*c.toggle).get();
         ASSERT_NE(toggle, nullptr);
         toggle->setIsOn(true);
-        level.harness.step(1);
+        level.draw(1);
         level.save((std::string("effect_") + c.name + "_on.png").c_str());
-        const ImageData on = level.renderer->readFrame();
+        const ImageData on = level.renderer()->readFrame();
         toggle->setIsOn(false);
-        level.harness.step(1);
+        level.draw(1);
         level.save((std::string("effect_") + c.name + "_off.png").c_str());
-        const ImageData off = level.renderer->readFrame();
+        const ImageData off = level.renderer()->readFrame();
         // What one frame changes by itself (the hitman breathes, the rain falls), for scale.
-        level.harness.step(1);
-        const double still = meanDifference(off, level.renderer->readFrame());
+        level.draw();
+        const double still = meanDifference(off, level.renderer()->readFrame());
         EXPECT_GT(meanDifference(on, off), c.least);
         EXPECT_GT(meanDifference(on, off), 2.0 * still + 0.02) << "against " << still << " from a frame alone";
         toggle->setIsOn(true);

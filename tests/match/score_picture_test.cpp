@@ -6,8 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "content/game_scenes.h"
-#include "content/game_settings.h"
 #include "enemy/EnemyControls.h"
 #include "match/MasterScript.h"
 #include "platform/core/log.h"
@@ -15,37 +13,27 @@
 #include "platform/physics/rigidbody.h"
 #include "platform/render/camera.h"
 #include "platform/render/renderer.h"
-#include "platform/runtime/harness.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "player/Player1Controls.h"
+#include "tests/support/picture_level.h"
 #include "tests/support/pictures.h"
 
 using namespace platform;
 
 TEST(ScorePicture, PopUpsReadLeftToRightInWhiteInFrontOfTheFight) {
-    setLogToStderr(false);
-    Harness harness([] {
-        HarnessOptions options;
-        options.schema = content::gameSettingsSchema;
-        options.offscreenPictures = true;
-        return options;
-    }());
-    Renderer* renderer = harness.engine().service<Renderer>();
-    if (renderer == nullptr) SKIP_WITHOUT_PICTURES() << "no offscreen drawing here: " << harness.startError();
-    harness.settings().set("level", "spawnEnabled", false);
-    harness.settings().set("help", "controlsCard", false);  // pictures of the level itself
-    content::registerGameScenes(harness.engine());
-    harness.loadScene(content::kLevelScene);
-    auto* master = harness.find<match::MasterScript>();
+    test_support::PictureLevel level;
+    if (level.renderer() == nullptr) SKIP_WITHOUT_PICTURES() << "no offscreen drawing here: " << level.harness.startError();
+    Renderer* renderer = level.renderer();
+    match::MasterScript* master = level.master;
     ASSERT_NE(master, nullptr);
-    harness.step(10);
+    level.step(10);
     master->score = 245.0f;
     const Vec3 hit(3.0f, 1.6f, 0.0f);
     master->startSequence(master->SpawnFlyingScore(50, hit + Vec3(0.0f, 0.0f, -1.0f)));
     master->startSequence(master->SpawnFlyingScore(15, Vec3(-2.5f, 1.2f, -1.0f)));
-    harness.step(6);
-    EXPECT_FALSE(renderer->saveScreenshot(std::string(OSTREL_BINARY_DIR) + "/score_popups.png").has_value());
+    level.draw(6);
+    level.save("score_popups.png");
 
     const ImageData image = renderer->readFrame();
     ASSERT_GT(image.width, 0);
@@ -83,27 +71,18 @@ TEST(ScorePicture, ActionModeFramesTheHitmanAndTheGunmenBeforeHimOnEitherSide) {
     setLogToStderr(false);
     for (const bool right : {true, false}) {
         SCOPED_TRACE(right ? "facing right" : "facing left");
-        Harness harness([] {
-            HarnessOptions options;
-            options.schema = content::gameSettingsSchema;
-            options.offscreenPictures = true;
-            return options;
-        }());
-        Renderer* renderer = harness.engine().service<Renderer>();
-        if (renderer == nullptr) SKIP_WITHOUT_PICTURES() << "no offscreen drawing here: " << harness.startError();
-        harness.settings().set("level", "spawnEnabled", false);
-        harness.settings().set("help", "controlsCard", false);  // pictures of the level itself
-        content::registerGameScenes(harness.engine());
-        harness.loadScene(content::kLevelScene);
-        auto* master = harness.find<match::MasterScript>();
-        auto* p = harness.find<player::Player1Controls>();
-        harness.step(10);
+        test_support::PictureLevel level;
+        if (level.renderer() == nullptr) SKIP_WITHOUT_PICTURES() << "no offscreen drawing here: " << level.harness.startError();
+        Renderer* renderer = level.renderer();
+        match::MasterScript* master = level.master;
+        player::Player1Controls* p = level.player;
+        level.step(10);
         const float side = right ? 1.0f : -1.0f;
         // Gunmen at the near and the far stop before him.
         std::vector<Object*> gunmen;
         for (float distance : {3.5f, 7.0f}) {
-            Object& g = harness.scene().instantiate(*master->StandardEnemy, Vec3(side * distance, 0.0f, 0.0f),
-                                                    eulerToQuat({0.0f, 90.0f, 0.0f}));
+            Object& g = level.harness.scene().instantiate(*master->StandardEnemy, Vec3(side * distance, 0.0f, 0.0f),
+                                                          eulerToQuat({0.0f, 90.0f, 0.0f}));
             g.getComponent<Rigidbody>()->setKinematic(true);
             g.getComponent<enemy::EnemyControls>()->setEnabled(false);
             gunmen.push_back(&g);
@@ -112,9 +91,8 @@ TEST(ScorePicture, ActionModeFramesTheHitmanAndTheGunmenBeforeHimOnEitherSide) {
         p->doActionMode = true;
         p->faceright = right;
         p->faceleft = !right;
-        harness.step(4);
-        EXPECT_FALSE(renderer->saveScreenshot(std::string(OSTREL_BINARY_DIR) + (right ? "/action_right.png" : "/action_left.png"))
-                         .has_value());
+        level.draw(4);
+        level.save(right ? "action_right.png" : "action_left.png");
         const ImageData image = renderer->readFrame();
         const Camera* camera = master->Mcamera->getComponent<Camera>();
         const Vec2 size(float(image.width), float(image.height));

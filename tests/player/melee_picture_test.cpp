@@ -7,42 +7,24 @@
 #include <functional>
 #include <string>
 
-#include "content/game_scenes.h"
-#include "content/game_settings.h"
 #include "enemy/EnemyControls.h"
 #include "match/MasterScript.h"
 #include "platform/anim/animator.h"
 #include "platform/core/log.h"
 #include "platform/render/renderer.h"
-#include "platform/runtime/harness.h"
 #include "player/Player1Controls.h"
+#include "tests/support/picture_level.h"
 
 using namespace platform;
 
 namespace {
 
-struct Pictures {
-    Harness harness{[] {
-        HarnessOptions options;
-        options.schema = content::gameSettingsSchema;
-        options.offscreenPictures = true;
-        return options;
-    }()};
-    Renderer* renderer = nullptr;
-    player::Player1Controls* p = nullptr;
-    match::MasterScript* master = nullptr;
+struct Pictures : test_support::PictureLevel {
+    player::Player1Controls*& p = player;
 
     bool start() {
-        setLogToStderr(false);
-        renderer = harness.engine().service<Renderer>();
-        if (renderer == nullptr) return false;
-        harness.settings().set("level", "spawnEnabled", false);
-        harness.settings().set("help", "controlsCard", false);  // pictures of the level itself
-        content::registerGameScenes(harness.engine());
-        harness.loadScene(content::kLevelScene);
-        master = harness.find<match::MasterScript>();
-        p = harness.find<player::Player1Controls>();
-        harness.step(10);
+        if (renderer() == nullptr) return false;
+        step(10);
         // Closer than in play, level with the pair.
         Object* camera = master->Mcamera.get();
         camera->setPosition(Vec3(camera->position().x, 2.0f, -9.0f));
@@ -50,16 +32,19 @@ struct Pictures {
         Object& gunman = harness.scene().instantiate(*master->StandardEnemy, Vec3(1.5f, 0.0f, 0.0f), kQuatIdentity);
         (void)gunman;
         p->interactDir = 1;
-        harness.step(2);
+        step(2);
         p->domelee();
         return true;
     }
-    void stepUntil(const std::function<bool()>& done) {
+    // Runs frames until `done` holds; `drawn`: every frame is drawn, so the one it ends on can be shot.
+    void stepUntil(const std::function<bool()>& done, bool drawn = false) {
+        renderer()->holdDrawing(!drawn);
         for (int i = 0; i < 600 && !done(); ++i) harness.step();
+        renderer()->holdDrawing(true);
     }
     void shoot(const std::string& name) {
-        EXPECT_EQ(renderer->lastFrameStats().glError, 0u);
-        EXPECT_FALSE(renderer->saveScreenshot(std::string(OSTREL_BINARY_DIR) + "/melee_" + name + ".png").has_value()) << name;
+        EXPECT_EQ(renderer()->lastFrameStats().glError, 0u);
+        save("melee_" + name + ".png");
     }
 };
 
@@ -68,18 +53,18 @@ struct Pictures {
 TEST(MeleePicture, TheGripAndTheStandingExecution) {
     Pictures pics;
     if (!pics.start()) GTEST_SKIP() << "no offscreen drawing here";
-    pics.harness.step(8);
+    pics.draw(8);
     pics.shoot("grab");
     pics.stepUntil([&] { return pics.p->KumiKataStage == 1; });
-    pics.harness.step(30);
+    pics.draw(30);
     pics.shoot("grip");
     pics.p->doexecute();
-    pics.stepUntil([&] { return pics.p->meleeshot; });
+    pics.stepUntil([&] { return pics.p->meleeshot; }, true);
     pics.shoot("kill1_shot");
-    pics.harness.step(25);
+    pics.draw(25);
     pics.shoot("kill1_fall");
     pics.stepUntil([&] { return !pics.p->meleekill; });
-    pics.harness.step(20);
+    pics.draw(20);
     pics.shoot("kill1_after");
 }
 
@@ -89,17 +74,17 @@ TEST(MeleePicture, TheHipThrowAndTheExecutionOnTheFloor) {
     pics.stepUntil([&] { return pics.p->KumiKataStage == 1; });
     pics.harness.step(10);
     pics.p->domelee();
-    pics.harness.step(14);
+    pics.draw(14);
     pics.shoot("throw_in");
-    pics.harness.step(14);
+    pics.draw(14);
     pics.shoot("throw_over");
-    pics.harness.step(40);
+    pics.draw(40);
     pics.shoot("pin");
     pics.p->doexecute();
-    pics.stepUntil([&] { return pics.p->meleeshot; });
+    pics.stepUntil([&] { return pics.p->meleeshot; }, true);
     pics.shoot("kill2_shot");
     pics.stepUntil([&] { return !pics.p->meleekill; });
-    pics.harness.step(20);
+    pics.draw(20);
     pics.shoot("kill2_after");
 }
 
@@ -117,10 +102,10 @@ TEST(MeleePicture, InActionModeTheExecutionCamerasCutIn) {
             });
         }
         pics.p->doexecute();
-        pics.harness.step(2);
+        pics.draw(2);  // drawn: the shot may come at once
         EXPECT_TRUE(pics.master->ExecutecamIsOn);
         EXPECT_TRUE(thrown ? pics.master->dexecutecam : pics.master->bexecutecam);
-        pics.stepUntil([&] { return pics.p->meleeshot; });
+        pics.stepUntil([&] { return pics.p->meleeshot; }, true);
         pics.shoot(thrown ? "action_kill2" : "action_kill1");
     }
 }

@@ -3,87 +3,62 @@
 // main menu (scene 0). Each picture must show its panel over the level.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "frontend/profile_keys.h"
-#include "platform/core/engine.h"
 #include "platform/render/renderer.h"
-#include "platform/runtime/services.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
 #include "screens_fixture.h"
+#include "tests/support/picture_level.h"
 #include "tests/support/pictures.h"
 
 namespace keys = frontend::profile_keys;
 
 namespace {
 
-struct PictureLevel : LevelWithPanels {
-    using LevelWithPanels::LevelWithPanels;
-    platform::Renderer* renderer() { return harness.engine().service<platform::Renderer>(); }
+// The panels over the level, drawn offscreen (only the frames saved are drawn).
+struct PanelLevel : LevelWithPanels, test_support::HeldDrawing {
+    explicit PanelLevel(const std::function<void(platform::Harness&)>& beforeLoad)
+        : LevelWithPanels(beforeLoad, test_support::withPictures), HeldDrawing(harness) {}
 
-    // Draws one frame and saves it. Only the frames saved are drawn (every offscreen frame
-    // costs, and the run between them is the same drawn or not).
+    // Draws one frame and saves it.
     void save(const std::string& name) {
-        platform::Renderer* r = renderer();
-        ASSERT_NE(r, nullptr);
-        r->holdDrawing(false);
-        harness.step(1);
-        r->holdDrawing(true);
-        const std::string path = std::string(OSTREL_BINARY_DIR) + "/panel_" + name + ".png";
-        EXPECT_FALSE(r->saveScreenshot(path).has_value()) << path;
-        EXPECT_EQ(r->lastFrameStats().glError, 0u);
+        ASSERT_NE(renderer(), nullptr);
+        draw();
+        HeldDrawing::save("panel_" + name + ".png");
+        EXPECT_EQ(renderer()->lastFrameStats().glError, 0u);
     }
     // The mean brightness of a small square at the screen's centre, 0..1.
     float centreBrightness() { return test_support::centreBrightness(renderer()->readFrame()); }
 };
 
-platform::HarnessOptions withPictures(platform::HarnessOptions options) {
-    options.offscreenPictures = true;
-    return options;
-}
-
-bool offscreenAvailable(PictureLevel& level) { return level.renderer() != nullptr && level.harness.startError().empty(); }
-
 }  // namespace
 
 TEST(PanelsPicture, TallyShopVerdictAndUnlock) {
-    PictureLevel level(
-        [](platform::Harness& h) {
-            h.profile().setInt(keys::kTotalHeadshots, 148);
-            h.profile().setInt(keys::kTotalBodyshots, 37);
-            h.profile().setInt(keys::kTotalLongShots, 12);
-        },
-        withPictures);
-    if (!offscreenAvailable(level)) SKIP_WITHOUT_PICTURES() << "no offscreen drawing here: " << level.harness.startError();
-    level.renderer()->holdDrawing(true);
+    PanelLevel level([](platform::Harness& h) {
+        h.profile().setInt(keys::kTotalHeadshots, 148);
+        h.profile().setInt(keys::kTotalBodyshots, 37);
+        h.profile().setInt(keys::kTotalLongShots, 12);
+    });
+    if (!level.available()) SKIP_WITHOUT_PICTURES() << "no offscreen drawing here: " << level.harness.startError();
 
     level.harness.step(30);
     level.clearWave(9, 4, 3, 2, 1);
-    ASSERT_TRUE(level.runUntil([&] { return level.continueShown(level.tally->continueButton); }));
+    ASSERT_TRUE(level.runUntil([&] { return level.tallyCounted(); }));
     level.harness.step(1);
     level.save("tally");
     EXPECT_LT(level.centreBrightness(), 0.35f) << "the tally's dark card lies over the middle";
 
     level.tally->continueButton->click();
-    ASSERT_TRUE(level.runUntil([&] { return level.shop->itemsInShop[2] && level.continueShown(level.shop->continueButton); }));
+    ASSERT_TRUE(level.runUntil([&] { return level.shopOpen(); }));
     level.harness.step(150);  // the line is typed
     level.save("shop");
 
     level.shop->continueButton->click();
     level.harness.step(30);
-    level.master->score = 23456.0f;
-    level.master->TotalKillsMade = 61;
-    level.master->TotalHeadshotsMade = 5;
-    level.master->TotalBodyShotsMade = 30;
-    level.master->TotalLimbShotsMade = 12;
-    level.master->TotalExecutionsMade = 4;
-    level.master->TotalLongShotsMade = 9;
-    level.master->verdictPanelEnabled = true;
-    level.master->startSequence(level.verdict->ProcessVerdict(false));
-    screens::VerdictSystemScript& v = *level.verdict;
-    v.speedCount = 8.0f;  // quicker counting keeps the offscreen frames few
-    v.sliderSpeedCount = 8.0f;
+    screens::VerdictSystemScript& v = level.startVerdict();
     ASSERT_TRUE(level.runUntil([&] { return v.pauseVerdictSequence; }));
     level.harness.step(1);
     level.save("unlock_announced");
@@ -106,68 +81,39 @@ TEST(PanelsPicture, TallyShopVerdictAndUnlock) {
 // The same panels on a phone held sideways (2340 x 1080): the canvas keeps its height, so the
 // extra width must leave every panel whole and centred.
 TEST(PanelsPicture, OnAPhoneShapedScreen) {
-    platform::Settings settings(content::gameSettingsSchema());
-    settings.set("development", "GodMode", true);
-    settings.set("level", "spawnEnabled", false);
-    settings.set("help", "controlsCard", false);  // pictures of the level itself
-    std::unique_ptr<platform::ProfileStore> profile = platform::ProfileStore::inMemory();
-    profile->setInt(keys::kTotalHeadshots, 120);
-    platform::Engine engine(platform::EngineOptions{});
-    std::string error = platform::installEngineServices(engine, settings, *profile, platform::ServiceOptions{});
-    ASSERT_TRUE(error.empty()) << error;
-    platform::RendererOptions pictures;
-    pictures.offscreen = true;
-    pictures.width = 2340;
-    pictures.height = 1080;
-    error = platform::installRenderer(engine, pictures);
-    if (!error.empty()) SKIP_WITHOUT_PICTURES() << "no offscreen drawing here: " << error;
-    content::registerGameScenes(engine);
-    engine.replaceSceneNow(content::kLevelScene);
-    auto* master = engine.scene().findObjectOfType<match::MasterScript>(true);
-    auto* tally = engine.scene().findObjectOfType<screens::CurrencyMenuScript>(true);
-    auto* shop = engine.scene().findObjectOfType<screens::ShopMenuScript>(true);
-    auto* verdict = engine.scene().findObjectOfType<screens::VerdictSystemScript>(true);
-    ASSERT_TRUE(master && tally && shop && verdict);
-    auto runUntil = [&](const std::function<bool()>& done) {
-        for (int i = 0; i < 5000 && !done(); ++i) engine.runFrame();
-        return done();
-    };
-    platform::Renderer* r = engine.service<platform::Renderer>();
-    ASSERT_NE(r, nullptr);
-    r->holdDrawing(true);  // only the frames saved are drawn
+    test_support::PictureLevel level(
+        {.godMode = true, .beforeLoad = [](platform::Harness& h) { h.profile().setInt(keys::kTotalHeadshots, 120); }}, 2340,
+        1080);
+    if (!level.available()) SKIP_WITHOUT_PICTURES() << "no offscreen drawing here: " << level.harness.startError();
+    match::MasterScript* master = level.master;
+    const LevelPanels panels(level.harness);
+    ASSERT_TRUE(master && panels.found());
+    auto [tally, shop, verdict] = panels;
+    auto runUntil = [&](const std::function<bool()>& done) { return level.runUntil(done, 5000); };
     auto save = [&](const std::string& name) {
-        r->holdDrawing(false);
-        engine.runFrame();
-        r->holdDrawing(true);
-        const platform::ImageData frame = r->readFrame();
+        level.draw();
+        const platform::ImageData frame = level.renderer()->readFrame();
         EXPECT_EQ(frame.width, 2340);
         EXPECT_EQ(frame.height, 1080);
-        EXPECT_FALSE(r->saveScreenshot(std::string(OSTREL_BINARY_DIR) + "/panel_phone_" + name + ".png").has_value());
+        level.save("panel_phone_" + name + ".png");
     };
-    engine.runFrames(5);
+    level.step(5);
     tally->totalSpeedCount = 50;  // few frames: every offscreen frame costs
-    master->killsMade = 12;
-    master->headshotsMade = 3;
-    master->ENEMIES_KILLED_IN_WAVE = master->ENEMIES_IN_WAVE;
-    master->WaveSystem();
-    ASSERT_TRUE(runUntil([&] { return tally->continueButton->object().activeInHierarchy(); }));
-    engine.runFrame();
+    clearWave(*master, 12, 3, 0, 0, 0);
+    ASSERT_TRUE(runUntil([&] { return panels.tallyCounted(); }));
+    level.step();
     save("tally");
     tally->continueButton->click();
-    ASSERT_TRUE(runUntil([&] { return shop->itemsInShop[2] && shop->continueButton->object().activeInHierarchy(); }));
-    engine.runFrames(60);
+    ASSERT_TRUE(runUntil([&] { return panels.shopOpen(); }));
+    level.step(60);
     save("shop");
     shop->continueButton->click();
-    engine.runFrames(25);
-    master->score = 14234.0f;
-    master->TotalKillsMade = 80;
-    master->TotalHeadshotsMade = 20;
-    master->verdictPanelEnabled = true;
-    verdict->speedCount = 8.0f;
-    verdict->sliderSpeedCount = 8.0f;
-    master->startSequence(verdict->ProcessVerdict(false));
+    level.step(25);
+    startVerdict(
+        *master, *verdict,
+        {.score = 14234.0f, .kills = 80, .headshots = 20, .bodyShots = 0, .limbShots = 0, .executions = 0, .longShots = 0});
     ASSERT_TRUE(runUntil([&] { return verdict->ended(); }));
     verdict->continueFromSliderSystemButton->click();
-    engine.runFrames(150);
+    level.step(150);
     save("verdict");
 }

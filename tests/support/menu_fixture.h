@@ -24,13 +24,17 @@ struct MenuFixture {
         o.schema = content::gameSettingsSchema;
         return o;
     }
-    platform::Harness harness{options()};
+    platform::Harness harness;
     frontend::MainMenuScript* menu = nullptr;
     frontend::MenuPages* pages = nullptr;
 
     // Builds the menu; its first frame has run (the splash has begun) when this returns.
-    MenuFixture() {
+    // `beforeLoad` sets the profile and settings the menu finds when it starts.
+    explicit MenuFixture(const std::function<void(platform::Harness&)>& beforeLoad = {},
+                         const platform::HarnessOptions& harnessOptions = options())
+        : harness(harnessOptions) {
         platform::setLogToStderr(false);
+        if (beforeLoad) beforeLoad(harness);
         content::registerGameScenes(harness.engine());
         harness.loadScene(content::kMainMenuScene);
         menu = harness.find<frontend::MainMenuScript>();
