@@ -1,5 +1,6 @@
 #include "enemy/EnemyControls.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "enemy/EnemyPhysicsScript.h"
@@ -87,15 +88,27 @@ bool EnemyControls::invokeMethod(std::string_view name) {
     return false;
 }
 
-platform::Sequence EnemyControls::EnemyReadyDelay(int delay) {
-    const int round = readyRound_;
-    int counter = 0;
-    while (counter < delay) {
+void EnemyControls::EnemyReadyDelay(int delay) {
+    pendingReady_.push_back({time().frameCount() + static_cast<uint64_t>(std::max(delay, 0)), readyRound_});
+    if (readyDelaysRunning_) return;
+    readyDelaysRunning_ = true;
+    startSequence(RunReadyDelays());
+}
+
+// Each wait counts one frame per resume, as its own sequence would: one started in frame F ends in
+// frame F + delay, unless the gunman set out walking meanwhile.
+platform::Sequence EnemyControls::RunReadyDelays() {
+    while (!pendingReady_.empty()) {
         co_await platform::nextFrame();
-        if (round != readyRound_) co_return;
-        ++counter;
+        const uint64_t now = time().frameCount();
+        std::erase_if(pendingReady_, [&](const PendingReady& wait) {
+            if (wait.round != readyRound_) return true;
+            if (wait.dueFrame > now) return false;
+            enemyready = true;
+            return true;
+        });
     }
-    enemyready = true;
+    readyDelaysRunning_ = false;
 }
 
 void EnemyControls::fireshot() {
@@ -160,7 +173,7 @@ void EnemyControls::stopCheck(bool& spawnFlagOfRun) {
     if (delay < 0) return;
     z = 0.0f;
     if (platform::Rigidbody* body = ownBody()) body->setConstraints(platform::kFreezeAll);
-    if (!lockEnemyReady) startSequence(EnemyReadyDelay(delay));
+    if (!lockEnemyReady) EnemyReadyDelay(delay);
     spawnFlagOfRun = false;
 }
 

@@ -3,7 +3,9 @@
 // ready, keeps its aim on his chest and times its shots. The match director copies the gunman
 // template into the level and sets the spawn flags; this component does the rest every frame.
 #include <array>
+#include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
@@ -171,8 +173,10 @@ public:
     void onUpdate() override;
     bool invokeMethod(std::string_view name) override;
 
-    // Waits `delay` frames, then makes the gunman ready.
-    platform::Sequence EnemyReadyDelay(int delay);
+    // Waits `delay` frames, then makes the gunman ready. A stopped gunman starts up to two every
+    // frame, so the waits are kept as due frames that one sequence per gunman works through: the
+    // flag is set on the same frames as by one sequence per wait, at a fraction of the cost.
+    void EnemyReadyDelay(int delay);
     // The "Fire" look of a shot: on now, off 0.1 s later.
     void fireshot();
     void fireend() { fire = false; }
@@ -222,6 +226,13 @@ private:
 
     // Ready delays started before the gunman last set out walking may not make it ready.
     int readyRound_ = 0;
+    struct PendingReady {
+        uint64_t dueFrame;
+        int round;
+    };
+    std::vector<PendingReady> pendingReady_;
+    bool readyDelaysRunning_ = false;
+    platform::Sequence RunReadyDelays();
     // The body parts' colliders, kept once found (EnemyDamage.cpp): the hit boxes and the dead
     // body ask for the same ones every frame, and finding one casts every component of the bone.
     platform::Collider* partCollider(size_t part, const platform::Ref<platform::Object>& bone);

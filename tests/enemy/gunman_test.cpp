@@ -94,6 +94,11 @@ TEST(GunmanApproach, WalksInStopsAtItsSlotDistanceAndGetsReadyAfterItsDelay) {
 
         EXPECT_EQ(range.stepUntil([&] { return g.enemyready; }, 300), c.readyFrames);
         EXPECT_EQ(g.object().position().z, 0.0f);
+        // Every frame stopped started waits of its own: a gunman made unready is ready again at
+        // the next frame, when the wait started one frame after the first ends.
+        g.enemyready = false;
+        range.harness.step();
+        EXPECT_TRUE(g.enemyready);
     }
 }
 
