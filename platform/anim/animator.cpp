@@ -1,6 +1,8 @@
 #include "platform/anim/animator.h"
 
+#include <array>
 #include <cmath>
+#include <cstdint>
 #include <set>
 #include <sstream>
 
@@ -25,7 +27,22 @@ std::string controllerName(const AnimatorController* c) { return c != nullptr ? 
 
 }  // namespace
 
+// Parameters set by name, remembered by where the name's text lies: the game names them with
+// the same literals every frame, and each of those took a hash of the text and a table lookup.
+// A remembered place counts only while its text is still the parameter's name.
+struct NamedParameterCache {
+    static constexpr size_t kSlots = 64;
+    struct Entry {
+        const char* data = nullptr;
+        size_t size = 0;
+        int index = -1;
+    };
+    std::array<Entry, kSlots> entries{};
+    static size_t slotOf(const char* data) { return size_t((uintptr_t(data) * 0x9E3779B97F4A7C15ull) >> 58); }
+};
+
 struct Animator::Runtime {
+    NamedParameterCache names;
     std::vector<float> values;
     std::vector<LayerPlayback> layers;
     // [layer][state] -> the behaviour instances of this Animator
@@ -135,6 +152,26 @@ void Animator::setValue(int id, std::string_view name, ParameterKind kind, float
     if (index >= 0) runtime().values[size_t(index)] = value;
 }
 
+void Animator::setNamed(std::string_view name, ParameterKind kind, float value) {
+    if (!controller_) {
+        setValue(animatorHash(name), name, kind, value);
+        return;
+    }
+    Runtime& r = runtime();
+    NamedParameterCache::Entry& entry = r.names.entries[NamedParameterCache::slotOf(name.data())];
+    if (entry.index >= 0 && entry.data == name.data() && entry.size == name.size()) {
+        const AnimatorParameter& p = controller_->parameters[size_t(entry.index)];
+        if (p.kind == kind && p.name == name) {
+            r.values[size_t(entry.index)] = value;
+            return;
+        }
+    }
+    const int index = parameterFor(animatorHash(name), kind, name);
+    if (index < 0) return;
+    r.values[size_t(index)] = value;
+    if (controller_->parameters[size_t(index)].name == name) entry = {name.data(), name.size(), index};
+}
+
 float Animator::getValue(int id, ParameterKind kind) const {
     const AnimatorController* c = controller_.get();
     const int index = c != nullptr ? c->parameterIndex(id) : -1;
@@ -142,25 +179,21 @@ float Animator::getValue(int id, ParameterKind kind) const {
     return runtime().values[size_t(index)];
 }
 
-void Animator::setFloat(std::string_view name, float value) { setValue(animatorHash(name), name, ParameterKind::Float, value); }
+void Animator::setFloat(std::string_view name, float value) { setNamed(name, ParameterKind::Float, value); }
 void Animator::setFloat(int id, float value) { setValue(id, {}, ParameterKind::Float, value); }
 float Animator::getFloat(std::string_view name) const { return getValue(animatorHash(name), ParameterKind::Float); }
 float Animator::getFloat(int id) const { return getValue(id, ParameterKind::Float); }
-void Animator::setInteger(std::string_view name, int value) {
-    setValue(animatorHash(name), name, ParameterKind::Int, float(value));
-}
+void Animator::setInteger(std::string_view name, int value) { setNamed(name, ParameterKind::Int, float(value)); }
 void Animator::setInteger(int id, int value) { setValue(id, {}, ParameterKind::Int, float(value)); }
 int Animator::getInteger(std::string_view name) const { return int(getValue(animatorHash(name), ParameterKind::Int)); }
 int Animator::getInteger(int id) const { return int(getValue(id, ParameterKind::Int)); }
-void Animator::setBool(std::string_view name, bool value) {
-    setValue(animatorHash(name), name, ParameterKind::Bool, value ? 1.0f : 0.0f);
-}
+void Animator::setBool(std::string_view name, bool value) { setNamed(name, ParameterKind::Bool, value ? 1.0f : 0.0f); }
 void Animator::setBool(int id, bool value) { setValue(id, {}, ParameterKind::Bool, value ? 1.0f : 0.0f); }
 bool Animator::getBool(std::string_view name) const { return getValue(animatorHash(name), ParameterKind::Bool) != 0.0f; }
 bool Animator::getBool(int id) const { return getValue(id, ParameterKind::Bool) != 0.0f; }
-void Animator::setTrigger(std::string_view name) { setValue(animatorHash(name), name, ParameterKind::Trigger, 1.0f); }
+void Animator::setTrigger(std::string_view name) { setNamed(name, ParameterKind::Trigger, 1.0f); }
 void Animator::setTrigger(int id) { setValue(id, {}, ParameterKind::Trigger, 1.0f); }
-void Animator::resetTrigger(std::string_view name) { setValue(animatorHash(name), name, ParameterKind::Trigger, 0.0f); }
+void Animator::resetTrigger(std::string_view name) { setNamed(name, ParameterKind::Trigger, 0.0f); }
 void Animator::resetTrigger(int id) { setValue(id, {}, ParameterKind::Trigger, 0.0f); }
 
 bool Animator::hasParameter(int id) const { return controller_ && controller_->parameterIndex(id) >= 0; }
@@ -264,8 +297,10 @@ private:
     template <typename Call>
     void callBehaviours(int layer, int state, float time, Call call) {
         if (state < 0) return;
+        const auto& behaviours = r_.behaviours[size_t(layer)][size_t(state)];
+        if (behaviours.empty()) return;  // most states have none: no need to weigh their blends
         const AnimatorStateInfo i = info(layer, state, time);
-        for (const auto& b : r_.behaviours[size_t(layer)][size_t(state)]) call(*b, i);
+        for (const auto& b : behaviours) call(*b, i);
     }
     void enter(int layer, int state, float time) {
         callBehaviours(layer, state, time, [&](StateBehaviour& b, const AnimatorStateInfo& i) { b.onStateEnter(a_, i, layer); });
@@ -280,15 +315,17 @@ private:
     // Advances one state by the frame and fires the events its clips pass.
     float advanceState(int layer, int state, float& time, bool fresh, float dt) {
         const AnimatorState& s = c_.layers[size_t(layer)].states[size_t(state)];
-        const float length = stateLength(c_, s, r_.values);
+        // Nothing below changes the parameters before the events fire, so one weighing of the
+        // blend gives both the length and the clip whose events fire.
+        const StatePass pass = statePass(c_, s, r_.values);
+        const float length = pass.length;
         float speed = a_.speed_ * s.speed;
         if (s.speedParameter >= 0) speed *= r_.values[size_t(s.speedParameter)];
         const float before = fresh ? time - 1e-6f : time;
         time += dt * speed / length;
         // A speed parameter the game set to NaN or infinity must not carry the state off.
         if (!(time >= 0.0f) || !std::isfinite(time)) time = 0.0f;
-        const int clip = dominantClip(c_, s, r_.values);
-        fireEvents(c_.clips[size_t(clip)].clip, before, time, s.loop);
+        fireEvents(c_.clips[size_t(pass.eventClip)].clip, before, time, s.loop);
         return before;
     }
 

@@ -91,6 +91,7 @@ private:
     Runtime& runtime() const;
     int parameterFor(int id, ParameterKind kind, std::string_view name) const;
     void setValue(int id, std::string_view name, ParameterKind kind, float value);
+    void setNamed(std::string_view name, ParameterKind kind, float value);
     float getValue(int id, ParameterKind kind) const;
     std::vector<StateBehaviour*> behavioursOf(int layer, int state) const;
 

@@ -180,6 +180,7 @@ bool ControllerParser::parseMotion(const json& item, const std::string& where, c
             if (!pos.is_array() || pos.size() != 2 || !pos[0].is_number() || !pos[1].is_number())
                 return fail(cw + ".position", "expected [x, y]");
             child.position = Vec2(pos[0].get<float>(), pos[1].get<float>());
+            child.angle = std::atan2(child.position.y, child.position.x);
         }
         motion.children.push_back(child);
     }

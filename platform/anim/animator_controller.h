@@ -43,6 +43,7 @@ struct BlendChild {
     int clip = 0;
     float threshold = 0.0f;  // 1D blends
     Vec2 position{0.0f};     // 2D blends
+    float angle = 0.0f;      // directional blends: atan2(position.y, position.x), set with the position
 };
 
 // What a state plays: one clip, or a blend of clips along one or two parameters.

@@ -21,14 +21,15 @@ float clipTime(const AnimationClip& clip, float normalized) {
     return clamp01(normalized) * clip.length;
 }
 
-void accumulateClip(const BoundClip& bound, float normalized, float weight, const std::vector<bool>& mask, PoseBuffers& b) {
+void accumulateClip(const BoundClip& bound, float normalized, float weight, const std::vector<bool>& mask,
+                    const char* rotationOverwritten, PoseBuffers& b) {
     const AnimationClip& clip = bound.clip;
     const float t = clipTime(clip, normalized);
     for (size_t k = 0; k < clip.tracks.size(); ++k) {
         const size_t bone = size_t(bound.trackBones[k]);
         if (!mask.empty() && !mask[bone]) continue;
         const BoneTrack& track = clip.tracks[k];
-        if (!track.rotations.empty()) {
+        if (!track.rotations.empty() && !rotationOverwritten[bone]) {
             Quat q = sampleRotation(track.rotations, t);
             if (b.weightRotation[bone] > 0.0f && glm::dot(b.sumRotation[bone], q) < 0.0f) q = -q;
             b.sumRotation[bone] = b.weightRotation[bone] > 0.0f ? b.sumRotation[bone] + q * weight : q * weight;
@@ -42,18 +43,19 @@ void accumulateClip(const BoundClip& bound, float normalized, float weight, cons
     }
 }
 
-void accumulateState(const AnimatorController& c, const AnimatorState& s, const std::vector<float>& values, float normalized,
-                     float weight, const std::vector<bool>& mask, PoseBuffers& b) {
+// The clips a state plays at its weight, in the order they are summed.
+void gatherState(const AnimatorController& c, const AnimatorState& s, const std::vector<float>& values, float normalized,
+                 float weight, PoseBuffers& b) {
     if (weight <= kNegligible) return;
     if (s.motion.kind == Motion::Kind::Clip) {
-        accumulateClip(c.clips[size_t(s.motion.clip)], normalized, weight, mask, b);
+        b.contributions.push_back({&c.clips[size_t(s.motion.clip)], normalized, weight});
         return;
     }
     blendWeights(s.motion, values, b.childWeights);
     // Children keep step with each other: one normalised time for all of them.
     for (size_t i = 0; i < s.motion.children.size(); ++i) {
         const float w = b.childWeights[i] * weight;
-        if (w > kNegligible) accumulateClip(c.clips[size_t(s.motion.children[i].clip)], normalized, w, mask, b);
+        if (w > kNegligible) b.contributions.push_back({&c.clips[size_t(s.motion.children[i].clip)], normalized, w});
     }
 }
 
@@ -75,7 +77,7 @@ void directionalWeights(const Motion& motion, const Vec2& p, std::vector<float>&
             continue;
         }
         // Angular distance going down to the child and going up to it, both in 0..2 pi.
-        float down = angle - std::atan2(c.y, c.x);
+        float down = angle - children[i].angle;
         while (down < 0.0f) down += 2.0f * kPi;
         while (down >= 2.0f * kPi) down -= 2.0f * kPi;
         const float up = down > 0.0f ? 2.0f * kPi - down : 0.0f;
@@ -194,13 +196,29 @@ void blendWeights(const Motion& motion, const std::vector<float>& values, std::v
     weights[nearest] = 1.0f;
 }
 
+namespace {
+
+float blendLength(const AnimatorController& c, const Motion& motion, const std::vector<float>& weights) {
+    float length = 0.0f;
+    for (size_t i = 0; i < weights.size(); ++i) length += weights[i] * c.clips[size_t(motion.children[i].clip)].clip.length;
+    return length > 1e-4f ? length : 1e-4f;
+}
+
+int heaviestClip(const Motion& motion, const std::vector<float>& weights) {
+    size_t best = 0;
+    for (size_t i = 1; i < weights.size(); ++i) {
+        if (weights[i] > weights[best]) best = i;
+    }
+    return motion.children[best].clip;
+}
+
+}  // namespace
+
 float stateLength(const AnimatorController& c, const AnimatorState& s, const std::vector<float>& values) {
     if (s.motion.kind == Motion::Kind::Clip) return c.clips[size_t(s.motion.clip)].clip.length;
     thread_local std::vector<float> weights;
     blendWeights(s.motion, values, weights);
-    float length = 0.0f;
-    for (size_t i = 0; i < weights.size(); ++i) length += weights[i] * c.clips[size_t(s.motion.children[i].clip)].clip.length;
-    return length > 1e-4f ? length : 1e-4f;
+    return blendLength(c, s.motion, weights);
 }
 
 int dominantClip(const AnimatorController& c, const AnimatorState& s, const std::vector<float>& values) {
@@ -208,11 +226,14 @@ int dominantClip(const AnimatorController& c, const AnimatorState& s, const std:
     if (s.motion.kind == Motion::Kind::Clip) return s.motion.clip;
     thread_local std::vector<float> weights;
     blendWeights(s.motion, values, weights);
-    size_t best = 0;
-    for (size_t i = 1; i < weights.size(); ++i) {
-        if (weights[i] > weights[best]) best = i;
-    }
-    return s.motion.children[best].clip;
+    return heaviestClip(s.motion, weights);
+}
+
+StatePass statePass(const AnimatorController& c, const AnimatorState& s, const std::vector<float>& values) {
+    if (s.motion.kind == Motion::Kind::Clip) return {c.clips[size_t(s.motion.clip)].clip.length, s.motion.clip};
+    thread_local std::vector<float> weights;
+    blendWeights(s.motion, values, weights);
+    return {blendLength(c, s.motion, weights), heaviestClip(s.motion, weights)};
 }
 
 bool transitionAllowed(const StateTransition& t, const AnimatorController& c, const std::vector<float>& values, float before,
@@ -263,25 +284,69 @@ AnimatorStateInfo stateInfo(const AnimatorController& c, const std::vector<float
 
 void evaluatePose(const PoseInputs& in, PoseBuffers& b) {
     const size_t n = in.controller.bones.size();
+    const size_t layers = in.controller.layers.size();
     for (size_t bone = 0; bone < n; ++bone) {
         b.rotation[bone] = b.restRotation[bone];
         b.position[bone] = b.restPosition[bone];
     }
-    for (size_t l = 0; l < in.controller.layers.size(); ++l) {
-        const AnimatorLayer& layer = in.controller.layers[l];
+    // 1. What every layer plays.
+    b.contributions.clear();
+    b.layerStart.assign(layers + 1, 0);
+    b.layerWeight.assign(layers, 0.0f);
+    for (size_t l = 0; l < layers; ++l) {
+        b.layerStart[l] = b.contributions.size();
         const LayerPlayback& p = in.layers[l];
         // The base layer always plays in full; the others by their weight.
         const float layerWeight = l == 0 ? 1.0f : (l < in.layerWeights.size() ? in.layerWeights[l] : 0.0f);
         if (layerWeight <= kNegligible || p.current < 0) continue;
+        b.layerWeight[l] = layerWeight;
+        const AnimatorLayer& layer = in.controller.layers[l];
+        float nextWeight = 0.0f;
+        if (p.next >= 0) nextWeight = p.duration > 0.0f ? clamp01(p.elapsed / p.duration) : 1.0f;
+        gatherState(in.controller, layer.states[size_t(p.current)], in.values, p.time, 1.0f - nextWeight, b);
+        if (p.next >= 0) gatherState(in.controller, layer.states[size_t(p.next)], in.values, p.nextTime, nextWeight, b);
+    }
+    b.layerStart[layers] = b.contributions.size();
+
+    // 2. A layer that keys a bone's rotation with all its weight sets it outright (step 3), so
+    // the layers under it need not sample that rotation: what they made of it is overwritten.
+    // The weights are summed as step 3 sums them, so both agree on which rotations those are.
+    b.rotationOverwritten.assign(layers * n, 0);
+    for (size_t l = layers; l-- > 1;) {
+        const char* here = b.rotationOverwritten.data() + l * n;
+        char* below = b.rotationOverwritten.data() + (l - 1) * n;
+        std::copy(here, here + n, below);
+        if (b.layerStart[l] == b.layerStart[l + 1]) continue;
+        const std::vector<bool>& mask = in.controller.layers[l].boneMask;
+        std::fill(b.weightRotation.begin(), b.weightRotation.end(), 0.0f);
+        for (size_t i = b.layerStart[l]; i < b.layerStart[l + 1]; ++i) {
+            const PoseBuffers::Contribution& c = b.contributions[i];
+            for (size_t k = 0; k < c.clip->clip.tracks.size(); ++k) {
+                const size_t bone = size_t(c.clip->trackBones[k]);
+                if (!mask.empty() && !mask[bone]) continue;
+                if (!c.clip->clip.tracks[k].rotations.empty()) b.weightRotation[bone] += c.weight;
+            }
+        }
+        for (size_t bone = 0; bone < n; ++bone) {
+            const float w = b.weightRotation[bone];
+            if (w > 0.0f && std::min(w, 1.0f) * b.layerWeight[l] >= 0.9999f) below[bone] = 1;
+        }
+    }
+
+    // 3. Each layer in turn, over what lies below.
+    for (size_t l = 0; l < layers; ++l) {
+        if (b.layerStart[l] == b.layerStart[l + 1]) continue;
+        const float layerWeight = b.layerWeight[l];
+        const std::vector<bool>& mask = in.controller.layers[l].boneMask;
+        const char* overwritten = b.rotationOverwritten.data() + l * n;
         for (size_t bone = 0; bone < n; ++bone) {
             b.weightRotation[bone] = 0.0f;
             b.weightPosition[bone] = 0.0f;
         }
-        float nextWeight = 0.0f;
-        if (p.next >= 0) nextWeight = p.duration > 0.0f ? clamp01(p.elapsed / p.duration) : 1.0f;
-        accumulateState(in.controller, layer.states[size_t(p.current)], in.values, p.time, 1.0f - nextWeight, layer.boneMask, b);
-        if (p.next >= 0)
-            accumulateState(in.controller, layer.states[size_t(p.next)], in.values, p.nextTime, nextWeight, layer.boneMask, b);
+        for (size_t i = b.layerStart[l]; i < b.layerStart[l + 1]; ++i) {
+            const PoseBuffers::Contribution& c = b.contributions[i];
+            accumulateClip(*c.clip, c.normalized, c.weight, mask, overwritten, b);
+        }
         // A bone keyed by only part of the blend leans toward what lies below by the rest.
         for (size_t bone = 0; bone < n; ++bone) {
             if (b.weightRotation[bone] > 0.0f) {

@@ -39,6 +39,18 @@ struct PoseBuffers {
     std::vector<float> weightRotation;
     std::vector<float> weightPosition;
     std::vector<float> childWeights;
+    // What each layer plays this frame (a clip at a time with its weight), from layerStart[l].
+    struct Contribution {
+        const BoundClip* clip;
+        float normalized;
+        float weight;
+    };
+    std::vector<Contribution> contributions;
+    std::vector<size_t> layerStart;
+    std::vector<float> layerWeight;
+    // Per layer and bone: a layer above sets the bone's rotation outright, so this one need not
+    // sample it ([layer * bones + bone]).
+    std::vector<char> rotationOverwritten;
 
     void bind(const AnimatorController& controller);
 };
@@ -56,6 +68,12 @@ void blendWeights(const Motion& motion, const std::vector<float>& values, std::v
 float stateLength(const AnimatorController& controller, const AnimatorState& state, const std::vector<float>& values);
 // The clip whose events a state fires: its clip, or the heaviest clip of its blend.
 int dominantClip(const AnimatorController& controller, const AnimatorState& state, const std::vector<float>& values);
+// Both of the above from one weighing of the blend, for the same parameter values.
+struct StatePass {
+    float length = 0.0f;
+    int eventClip = 0;
+};
+StatePass statePass(const AnimatorController& controller, const AnimatorState& state, const std::vector<float>& values);
 // Whether a transition may start, given the source's normalised time before and after the frame.
 bool transitionAllowed(const StateTransition& transition, const AnimatorController& controller, const std::vector<float>& values,
                        float before, float after, bool loop);

@@ -2,8 +2,10 @@
 // Components: the game's behaviour lives in small classes attached to scene objects. The engine
 // calls them at creation, before the first frame, every frame, every physics step, after the
 // animation pass and when their object goes away.
+#include <cstdint>
 #include <memory>
 #include <string_view>
+#include <type_traits>
 
 #include "platform/core/handle.h"
 #include "platform/core/sequence.h"
@@ -17,6 +19,10 @@ class Time;
 class Random;
 class Collider;
 struct Collision;
+
+// The per-frame calls a component class has its own code for; the scene makes only those, in
+// creation order (most components have none, or one: calling the others did nothing).
+enum FrameCall : uint8_t { kUpdateCall = 1, kPhysicsStepCall = 2, kLateUpdateCall = 4, kEveryFrameCall = 7 };
 
 class Component {
 public:
@@ -45,6 +51,10 @@ public:
     virtual void onTriggerStay(Collider& /*other*/) {}
     virtual void onTriggerExit(Collider& /*other*/) {}
     virtual void onCollisionEnter(const Collision& /*collision*/) {}
+
+    // Which of onUpdate, onPhysicsStep and onLateUpdate the class overrides (ComponentOf works
+    // it out; a class that does not say is given all three).
+    virtual uint8_t frameCalls() const { return kEveryFrameCall; }
 
     // Pointer notifications from the user interface.
     virtual void onPointerEnter() {}
@@ -92,7 +102,17 @@ private:
     bool created_ = false;
     bool started_ = false;
     bool destroyRequested_ = false;
+    uint8_t frameCalls_ = 0;  // frameCalls(), noted when attached
 };
+
+// The frame calls class T overrides: a member it does not override still names Component's.
+template <typename T>
+constexpr uint8_t frameCallsOf() {
+    using Inherited = void (Component::*)();
+    return uint8_t((std::is_same_v<decltype(&T::onUpdate), Inherited> ? 0 : kUpdateCall) |
+                   (std::is_same_v<decltype(&T::onPhysicsStep), Inherited> ? 0 : kPhysicsStepCall) |
+                   (std::is_same_v<decltype(&T::onLateUpdate), Inherited> ? 0 : kLateUpdateCall));
+}
 
 // Derive game and engine components from ComponentOf<Self>: it supplies the template copy from
 // the class's copy constructor.
@@ -100,6 +120,7 @@ template <typename Derived>
 class ComponentOf : public Component {
 public:
     std::unique_ptr<Component> clone() const override { return std::make_unique<Derived>(static_cast<const Derived&>(*this)); }
+    uint8_t frameCalls() const override { return frameCallsOf<Derived>(); }
 };
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 #include "platform/core/engine.h"
 
 #include <algorithm>
+#include <atomic>
 #include <thread>
 #include <utility>
 
@@ -13,6 +14,11 @@ namespace {
 constexpr int kMaxPhysicsStepsPerFrame = 64;
 using Clock = std::chrono::steady_clock;
 }  // namespace
+
+size_t Engine::nextServiceSlot() {
+    static std::atomic<size_t> next{0};
+    return next++;
+}
 
 Engine::Engine(EngineOptions options) : options_(options), random_(options.seed), scheduler_(time_) {
     scene_ = std::make_unique<Scene>(*this, -1, "Empty");

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
@@ -74,7 +75,9 @@ public:
     T& addModule(std::unique_ptr<T> module);
     template <typename T>
     void setService(T* service) {
-        services_[std::type_index(typeid(T))] = service;
+        const size_t slot = serviceSlot<std::remove_cv_t<T>>();
+        if (slot >= services_.size()) services_.resize(slot + 1, nullptr);
+        services_[slot] = service;
     }
     template <typename T>
     T* service() const;
@@ -118,7 +121,15 @@ private:
     int pendingLoad_ = -1;
     std::shared_ptr<SceneLoad> asyncLoad_;
     std::vector<std::unique_ptr<EngineModule>> modules_;
-    std::unordered_map<std::type_index, void*> services_;
+    // Each service type gets a slot number the first time it is named: components look their
+    // services up every frame, and hashing a type's name each time cost more than the lookup.
+    static size_t nextServiceSlot();
+    template <typename T>
+    static size_t serviceSlot() {
+        static const size_t slot = nextServiceSlot();
+        return slot;
+    }
+    std::vector<void*> services_;
     std::function<void()> beforeFrame_;
     std::function<void()> afterFrame_;
     std::vector<float> simMs_;
@@ -138,8 +149,8 @@ T& Engine::addModule(std::unique_ptr<T> module) {
 
 template <typename T>
 T* Engine::service() const {
-    auto it = services_.find(std::type_index(typeid(T)));
-    return it != services_.end() ? static_cast<T*>(it->second) : nullptr;
+    const size_t slot = serviceSlot<std::remove_cv_t<T>>();
+    return slot < services_.size() ? static_cast<T*>(services_[slot]) : nullptr;
 }
 
 }  // namespace platform

@@ -6,14 +6,8 @@
 namespace platform {
 namespace {
 
-struct Slot {
-    void* target = nullptr;
-    uint32_t generation = 1;
-    bool inUse = false;
-};
-
+// What the inline slot table does not need to know: which slots are free, and how many live.
 struct Table {
-    std::vector<Slot> slots = std::vector<Slot>(1);  // slot 0 stays unused
     // The lowest free slot is taken first, so the slots a run gets do not depend on what ran
     // before it in the process: physics keys its contact pairs by slot, and a replay in the same
     // process (tests, the soak) must meet its pairs in the recorded order.
@@ -32,15 +26,16 @@ const CloneScope* g_cloneScope = nullptr;
 
 HandleId HandleRegistry::reserve() {
     Table& t = table();
+    if (slots_.empty()) slots_.emplace_back();  // slot 0 stays unused
     uint32_t index;
     if (!t.freeSlots.empty()) {
         index = t.freeSlots.top();
         t.freeSlots.pop();
     } else {
-        index = uint32_t(t.slots.size());
-        t.slots.emplace_back();
+        index = uint32_t(slots_.size());
+        slots_.emplace_back();
     }
-    Slot& slot = t.slots[index];
+    Slot& slot = slots_[index];
     slot.inUse = true;
     slot.target = nullptr;
     ++t.live;
@@ -48,10 +43,7 @@ HandleId HandleRegistry::reserve() {
 }
 
 void HandleRegistry::bind(HandleId id, void* target) {
-    Table& t = table();
-    if (id.index < t.slots.size() && t.slots[id.index].generation == id.generation) {
-        t.slots[id.index].target = target;
-    }
+    if (id.index < slots_.size() && slots_[id.index].generation == id.generation) slots_[id.index].target = target;
 }
 
 HandleId HandleRegistry::add(void* target) {
@@ -62,21 +54,14 @@ HandleId HandleRegistry::add(void* target) {
 
 void HandleRegistry::remove(HandleId id) {
     Table& t = table();
-    if (id.index == 0 || id.index >= t.slots.size()) return;
-    Slot& slot = t.slots[id.index];
+    if (id.index == 0 || id.index >= slots_.size()) return;
+    Slot& slot = slots_[id.index];
     if (!slot.inUse || slot.generation != id.generation) return;
     slot.inUse = false;
     slot.target = nullptr;
     ++slot.generation;
     t.freeSlots.push(id.index);
     --t.live;
-}
-
-void* HandleRegistry::resolve(HandleId id) {
-    const Table& t = table();
-    if (id.index >= t.slots.size()) return nullptr;
-    const Slot& slot = t.slots[id.index];
-    return slot.generation == id.generation ? slot.target : nullptr;
 }
 
 size_t HandleRegistry::liveCount() { return table().live; }

@@ -23,11 +23,25 @@ class HandleRegistry {
 public:
     static HandleId add(void* target);
     static void remove(HandleId id);
-    static void* resolve(HandleId id);
+    // Inline: every Ref read comes here, thousands of times a frame.
+    static void* resolve(HandleId id) {
+        if (id.index >= slots_.size()) return nullptr;
+        const Slot& slot = slots_[id.index];
+        return slot.generation == id.generation ? slot.target : nullptr;
+    }
     // Reserves a slot that resolves to nothing until bound (used while copying templates).
     static HandleId reserve();
     static void bind(HandleId id, void* target);
     static size_t liveCount();
+
+private:
+    struct Slot {
+        void* target = nullptr;
+        uint32_t generation = 1;
+        bool inUse = false;
+    };
+    // Slot 0 is made with the first handle and never used; empty, the table answers nothing.
+    static inline std::vector<Slot> slots_;
 };
 
 // While a template is copied, handles copied from the source hierarchy are remapped to the

@@ -67,6 +67,7 @@ void Object::markWorldDirty() const {
     // whoever read a descendant's place since made its ancestors clean too.
     if (worldDirty_) return;
     worldDirty_ = true;
+    inverseKnown_ = false;
     for (const Object* child : children_) child->markWorldDirty();
 }
 
@@ -85,29 +86,48 @@ void Object::setLocalScale(const Vec3& scale) {
     markWorldDirty();
 }
 
-const Mat4& Object::localToWorld() const {
-    if (worldDirty_) {
-        Mat4 local =
-            glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) * glm::scale(Mat4(1.0f), localScale_);
-        if (parent_ != nullptr) {
-            localToWorld_ = parent_->localToWorld() * local;
-            worldRotation_ = glm::normalize(parent_->rotation() * localRotation_);
-        } else {
-            localToWorld_ = local;
-            worldRotation_ = localRotation_;
-        }
-        worldDirty_ = false;
-    }
-    return localToWorld_;
+namespace {
+
+// Every object's matrix is a translation, a rotation and a scale, so its last row is always
+// 0, 0, 0, 1: the products below leave out the terms that only add zeros and keep the order
+// of the full product's sums, so they give the full 4x4 product's values (a zero's sign aside)
+// for a fraction of its work. Bones are placed again every frame, and this was the largest
+// single cost of a frame outside drawing.
+Mat4 localMatrix(const Vec3& position, const Quat& rotation, const Vec3& scale) {
+    const glm::mat3 turn = glm::mat3_cast(rotation);
+    return Mat4(Vec4(turn[0] * scale.x, 0.0f), Vec4(turn[1] * scale.y, 0.0f), Vec4(turn[2] * scale.z, 0.0f),
+                Vec4(position, 1.0f));
 }
 
-Mat4 Object::worldToLocal() const { return glm::inverse(localToWorld()); }
+Mat4 affineProduct(const Mat4& parent, const Mat4& local) {
+    const Vec3 a0(parent[0]), a1(parent[1]), a2(parent[2]), a3(parent[3]);
+    Mat4 result;
+    for (int j = 0; j < 3; ++j) result[j] = Vec4(a0 * local[j][0] + a1 * local[j][1] + a2 * local[j][2], 0.0f);
+    result[3] = Vec4(a0 * local[3][0] + a1 * local[3][1] + a2 * local[3][2] + a3, 1.0f);
+    return result;
+}
 
-Vec3 Object::position() const { return Vec3(localToWorld()[3]); }
+}  // namespace
 
-Quat Object::rotation() const {
-    localToWorld();
-    return worldRotation_;
+void Object::placeInWorld() const {
+    const Mat4 local = localMatrix(localPosition_, localRotation_, localScale_);
+    if (parent_ != nullptr) {
+        localToWorld_ = affineProduct(parent_->localToWorld(), local);
+        worldRotation_ = glm::normalize(parent_->worldRotation_ * localRotation_);
+    } else {
+        localToWorld_ = local;
+        worldRotation_ = localRotation_;
+    }
+    worldDirty_ = false;
+}
+
+Mat4 Object::worldToLocal() const {
+    const Mat4& world = localToWorld();
+    if (!inverseKnown_) {
+        worldToLocal_ = glm::inverse(world);
+        inverseKnown_ = true;
+    }
+    return worldToLocal_;
 }
 
 Vec3 Object::lossyScale() const {

@@ -56,9 +56,12 @@ public:
     void setLocalEulerAngles(const Vec3& degrees) { setLocalRotation(eulerToQuat(degrees)); }
 
     // Transform in the world.
-    Vec3 position() const;
+    Vec3 position() const { return Vec3(localToWorld()[3]); }
     void setPosition(const Vec3& position);
-    Quat rotation() const;
+    Quat rotation() const {
+        localToWorld();
+        return worldRotation_;
+    }
     void setRotation(const Quat& rotation);
     Vec3 eulerAngles() const { return quatToEuler(rotation()); }
     void setEulerAngles(const Vec3& degrees) { setRotation(eulerToQuat(degrees)); }
@@ -72,8 +75,11 @@ public:
     void translate(const Vec3& offset, bool inWorldSpace = false);
     void rotate(const Vec3& eulerDegrees, bool inWorldSpace = false);
 
-    const Mat4& localToWorld() const;
-    Mat4 worldToLocal() const;
+    const Mat4& localToWorld() const {
+        if (worldDirty_) placeInWorld();
+        return localToWorld_;
+    }
+    Mat4 worldToLocal() const;  // kept until the object moves: children placed in the world ask for it
     Vec3 transformPoint(const Vec3& local) const;
     Vec3 inverseTransformPoint(const Vec3& world) const;
     Vec3 transformDirection(const Vec3& local) const { return rotation() * local; }
@@ -117,6 +123,7 @@ private:
     Object(Scene& scene, std::string name);
     Component& attach(std::unique_ptr<Component> component);
     void markWorldDirty() const;
+    void placeInWorld() const;  // works out the world matrix and rotation of a dirty object
     void refreshActiveInHierarchy();
     void markDestroyed();
 
@@ -138,6 +145,8 @@ private:
     mutable Mat4 localToWorld_{1.0f};
     mutable Quat worldRotation_ = kQuatIdentity;
     mutable bool worldDirty_ = true;
+    mutable Mat4 worldToLocal_{1.0f};
+    mutable bool inverseKnown_ = false;  // worldToLocal_ is of the current place (never while dirty)
 
     std::vector<std::unique_ptr<Component>> components_;
     uint32_t componentsVersion_ = 0;

@@ -1,7 +1,6 @@
 #include "platform/core/scene.h"
 
 #include <algorithm>
-#include <unordered_set>
 
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -90,6 +89,10 @@ Object& Scene::instantiate(const Object& source, const Vec3& position, const Qua
 
 void Scene::componentAttached(Component& component) {
     components_.push_back(&component);
+    component.frameCalls_ = component.frameCalls();
+    if (component.frameCalls_ & kUpdateCall) updaters_.push_back(&component);
+    if (component.frameCalls_ & kPhysicsStepCall) physicsSteppers_.push_back(&component);
+    if (component.frameCalls_ & kLateUpdateCall) lateUpdaters_.push_back(&component);
     if (component.object_->templateRoot_ != nullptr) return;  // template parts are never run
     if (building_ || deferCreate_ > 0) {
         awaitingCreate_.push_back(&component);
@@ -141,25 +144,25 @@ inline bool runnable(const Component* c) {
 }  // namespace
 
 void Scene::runUpdates() {
-    const size_t count = components_.size();
+    const size_t count = updaters_.size();
     for (size_t i = 0; i < count; ++i) {
-        Component* c = components_[i];
+        Component* c = updaters_[i];
         if (runnable(c)) c->onUpdate();
     }
 }
 
 void Scene::runPhysicsSteps() {
-    const size_t count = components_.size();
+    const size_t count = physicsSteppers_.size();
     for (size_t i = 0; i < count; ++i) {
-        Component* c = components_[i];
+        Component* c = physicsSteppers_[i];
         if (runnable(c)) c->onPhysicsStep();
     }
 }
 
 void Scene::runLateUpdates() {
-    const size_t count = components_.size();
+    const size_t count = lateUpdaters_.size();
     for (size_t i = 0; i < count; ++i) {
-        Component* c = components_[i];
+        Component* c = lateUpdaters_[i];
         if (runnable(c)) c->onLateUpdate();
     }
 }
@@ -199,55 +202,109 @@ void Scene::runDelayedDestroys() {
     timedDestroys_.erase(keep, timedDestroys_.end());
 }
 
+namespace {
+
+// Drops from list the entries of gone, which appear in list in the same order (both were
+// gathered in list's order; whatever was added since sits at its end): one walk comparing
+// pointers, without looking into the things themselves.
+template <typename T, typename Key>
+void dropInOrder(std::vector<T>& list, const std::vector<Key*>& gone, Key* (*key)(const T&)) {
+    size_t next = 0;
+    auto keep = list.begin();
+    for (auto it = list.begin(); it != list.end(); ++it) {
+        if (next < gone.size() && key(*it) == gone[next]) {
+            ++next;
+            continue;
+        }
+        if (keep != it) *keep = std::move(*it);
+        ++keep;
+    }
+    list.erase(keep, list.end());
+}
+
+Component* itself(Component* const& c) { return c; }
+Object* ownedObject(const std::unique_ptr<Object>& o) { return o.get(); }
+
+bool among(const std::vector<Object*>& sorted, const Object* o) {
+    return std::binary_search(sorted.begin(), sorted.end(), o, std::less<const Object*>());
+}
+
+}  // namespace
+
 bool Scene::collectDestroyed() {
     if (!pendingDestroy_) return false;
     pendingDestroy_ = false;
 
-    // Goodbye calls first, while everything still answers.
+    // One pass removes what was destroyed when it began. What a goodbye call destroys is left,
+    // still answering, to the next pass (destroy() asks for one), so nothing is freed while a
+    // list still holds it.
     std::vector<Component*> going;
     for (Component* c : components_) {
         if (c->destroyRequested_) going.push_back(c);
     }
+    std::vector<Object*> goingObjects;
+    for (const auto& o : objects_) {
+        if (o->destroyRequested_) goingObjects.push_back(o.get());
+    }
+
+    // Goodbye calls first, while everything still answers.
     for (Component* c : going) {
         if (c->created_) c->onDestroy();
     }
-    for (const auto& o : objects_) {
-        if (o->destroyRequested_) engine_->objectDestroyed(*o);
-    }
+    for (Object* o : goingObjects) engine_->objectDestroyed(*o);
     for (Component* c : going) engine_->componentDestroyed(*c);
     engine_->scheduler().dropOrphans();
 
-    std::unordered_set<const Component*> goingSet(going.begin(), going.end());
-    auto isGoing = [&](Component* c) { return goingSet.count(c) != 0; };
-    components_.erase(std::remove_if(components_.begin(), components_.end(), isGoing), components_.end());
-    awaitingStart_.erase(std::remove_if(awaitingStart_.begin(), awaitingStart_.end(), isGoing), awaitingStart_.end());
-    awaitingCreate_.erase(std::remove_if(awaitingCreate_.begin(), awaitingCreate_.end(), isGoing), awaitingCreate_.end());
+    dropInOrder(components_, going, &itself);
+    for (auto [list, call] : {std::pair{&updaters_, kUpdateCall}, std::pair{&physicsSteppers_, kPhysicsStepCall},
+                              std::pair{&lateUpdaters_, kLateUpdateCall}}) {
+        std::vector<Component*> gone;
+        for (Component* c : going) {
+            if (c->frameCalls_ & call) gone.push_back(c);
+        }
+        if (!gone.empty()) dropInOrder(*list, gone, &itself);
+    }
+    std::vector<const Component*> sortedGoing(going.begin(), going.end());
+    std::sort(sortedGoing.begin(), sortedGoing.end(), std::less<const Component*>());
+    auto isGoing = [&](const Component* c) {
+        return std::binary_search(sortedGoing.begin(), sortedGoing.end(), c, std::less<const Component*>());
+    };
+    if (!awaitingStart_.empty())
+        awaitingStart_.erase(std::remove_if(awaitingStart_.begin(), awaitingStart_.end(), isGoing), awaitingStart_.end());
+    if (!awaitingCreate_.empty())
+        awaitingCreate_.erase(std::remove_if(awaitingCreate_.begin(), awaitingCreate_.end(), isGoing), awaitingCreate_.end());
 
+    std::vector<Object*> sortedObjects = goingObjects;
+    std::sort(sortedObjects.begin(), sortedObjects.end(), std::less<const Object*>());
     // Components destroyed on their own leave objects that stay.
-    for (const auto& o : objects_) {
-        if (o->destroyRequested_) continue;
+    std::vector<Object*> keptObjects;
+    for (Component* c : going) {
+        if (c->object_ != nullptr && !among(sortedObjects, c->object_)) keptObjects.push_back(c->object_);
+    }
+    std::sort(keptObjects.begin(), keptObjects.end(), std::less<const Object*>());
+    keptObjects.erase(std::unique(keptObjects.begin(), keptObjects.end()), keptObjects.end());
+    for (Object* o : keptObjects) {
         auto& list = o->components_;
         const size_t before = list.size();
-        list.erase(std::remove_if(list.begin(), list.end(), [](const auto& c) { return c->destroyRequested_; }), list.end());
+        list.erase(std::remove_if(list.begin(), list.end(), [&](const auto& c) { return isGoing(c.get()); }), list.end());
         if (list.size() != before) ++o->componentsVersion_;
     }
-    for (const auto& o : objects_) {
-        if (!o->destroyRequested_) continue;
+    for (Object* o : goingObjects) {
         Object* parent = o->parent_;
-        if (parent != nullptr && !parent->destroyRequested_) {
+        if (parent != nullptr && !among(sortedObjects, parent)) {
             auto& siblings = parent->children_;
-            siblings.erase(std::remove(siblings.begin(), siblings.end(), o.get()), siblings.end());
+            siblings.erase(std::remove(siblings.begin(), siblings.end(), o), siblings.end());
         }
     }
-    objects_.erase(std::remove_if(objects_.begin(), objects_.end(), [](const auto& o) { return o->destroyRequested_; }),
-                   objects_.end());
+    dropInOrder(objects_, goingObjects, &ownedObject);
     return true;
 }
 
 void Scene::destroyAll() {
     for (const auto& o : objects_) o->markDestroyed();
     pendingDestroy_ = true;
-    collectDestroyed();
+    // A goodbye call that destroys something more leaves it to a further pass.
+    for (int pass = 0; pass < 8 && collectDestroyed(); ++pass) {}
     timedDestroys_.clear();
 }
 

@@ -75,6 +75,11 @@ private:
     std::string name_;
     std::vector<std::unique_ptr<Object>> objects_;
     std::vector<Component*> components_;  // creation order: the update order
+    // The components of classes with their own onUpdate, onPhysicsStep, onLateUpdate, in the
+    // same order.
+    std::vector<Component*> updaters_;
+    std::vector<Component*> physicsSteppers_;
+    std::vector<Component*> lateUpdaters_;
     std::vector<Component*> awaitingCreate_;
     std::vector<Component*> awaitingStart_;
     struct TimedDestroy {

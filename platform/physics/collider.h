@@ -81,11 +81,12 @@ private:
     NativeCollider* native_ = nullptr;  // owned by the physics world; never copied
 };
 
-// Supplies the template copy for a collider class.
+// Supplies the template copy for a collider class, and the frame calls it makes (none).
 template <typename Derived>
 class ColliderOf : public Collider {
 public:
     std::unique_ptr<Component> clone() const override { return std::make_unique<Derived>(static_cast<const Derived&>(*this)); }
+    uint8_t frameCalls() const override { return frameCallsOf<Derived>(); }
 
 protected:
     using Collider::Collider;

@@ -393,6 +393,35 @@ TEST_F(AnimatorTest, UnknownParametersLogOnceAndChangeNothing) {
     EXPECT_FLOAT_EQ(anim().getFloat("NoSuchThing"), 0.0f);
 }
 
+TEST_F(AnimatorTest, NamesSetFromReusedTextReachTheParameterTheTextNamesNow) {
+    // The same buffer holds one name, then another of the same length, then a wrong kind's.
+    std::string name = "Aimh";
+    anim().setFloat(name, 1.0f);
+    name = "Aimv";
+    anim().setFloat(name, 2.0f);
+    anim().setFloat(name, 3.0f);
+    name = "Move";
+    anim().setFloat(name, 4.0f);
+    name = "Aimh";
+    std::vector<std::string> lines;
+    setLogObserver([&](std::string_view line) { lines.emplace_back(line); });
+    anim().setBool(name, true);  // "Aimh" is a float: told, and nothing changes
+    name = "Jump";
+    anim().setTrigger(name);
+    anim().resetTrigger(name);
+    name = "Armd";  // no such parameter
+    anim().setBool(name, true);
+    setLogObserver({});
+    EXPECT_FLOAT_EQ(anim().getFloat("Aimh"), 1.0f);
+    EXPECT_FLOAT_EQ(anim().getFloat("Aimv"), 3.0f);
+    EXPECT_FLOAT_EQ(anim().getFloat("Move"), 4.0f);
+    EXPECT_FALSE(anim().getBool("Jump"));
+    EXPECT_FALSE(anim().getBool("Armed"));
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_NE(lines[0].find("\"Aimh\" is of another kind"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[1].find("has no parameter \"Armd\""), std::string::npos) << lines[1];
+}
+
 TEST_F(AnimatorTest, TemplateCopiesPlayOnTheirOwnBones) {
     Object* a = nullptr;
     Object* b = nullptr;

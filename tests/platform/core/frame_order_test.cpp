@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/core/engine.h"
@@ -176,4 +177,55 @@ TEST(FrameOrder, NonsensicalFrameTimesBecomeFramesTheClocksCanCount) {
         EXPECT_FLOAT_EQ(float(engine.time().realTime()), c.counted);
         EXPECT_FLOAT_EQ(float(engine.time().time()), c.counted);
     }
+}
+
+TEST(FrameOrder, OnlyOwnFrameCallsAreMadeInCreationOrderAsComponentsComeAndGo) {
+    calls.clear();
+    struct Updates : ComponentOf<Updates> {
+        explicit Updates(std::string n = {}) : name(std::move(n)) {}
+        std::string name;
+        void onUpdate() override { calls.push_back(name + " update"); }
+    };
+    struct Quiet : ComponentOf<Quiet> {};
+    struct Late : ComponentOf<Late> {
+        explicit Late(std::string n = {}) : name(std::move(n)) {}
+        std::string name;
+        void onPhysicsStep() override { calls.push_back(name + " step"); }
+        void onLateUpdate() override { calls.push_back(name + " late"); }
+    };
+    EXPECT_EQ(Quiet().frameCalls(), 0);
+    EXPECT_EQ(Updates().frameCalls(), kUpdateCall);
+    EXPECT_EQ(Late().frameCalls(), kPhysicsStepCall | kLateUpdateCall);
+    EXPECT_EQ(Logger().frameCalls(), kEveryFrameCall);
+
+    Engine engine;
+    engine.time().setFixedDeltaTime(1.0f / 60.0f);  // one physics step per frame
+    engine.replaceSceneNow(1, "Fixture", {[](Scene& scene) {
+                               Object& o = scene.createObject("o");
+                               o.addComponent<Updates>("a");
+                               o.addComponent<Quiet>();
+                               o.addComponent<Late>("b");
+                               o.addComponent<Updates>("c");
+                               scene.createObject("d").addComponent<Late>("d");
+                               o.addComponent<Updates>("e");
+                           }});
+    engine.runFrame();
+    calls.clear();
+    engine.runFrame();
+    EXPECT_EQ(calls, (std::vector<std::string>{"b step", "d step", "a update", "c update", "e update", "b late", "d late"}));
+
+    // Gone from the middle of every list at once; the others keep their places, and one made
+    // now joins at the end.
+    Object& o = *engine.scene().find("o");
+    engine.scene().destroy(*o.getComponents<Updates>()[1]);
+    engine.scene().destroy(*engine.scene().find("d"));
+    engine.scene().destroy(*o.getComponent<Quiet>());
+    engine.runFrame();
+    o.addComponent<Late>("f");
+    engine.runFrame();
+    calls.clear();
+    engine.runFrame();
+    EXPECT_EQ(calls, (std::vector<std::string>{"b step", "f step", "a update", "e update", "b late", "f late"}));
+    EXPECT_EQ(o.getComponents<Updates>().size(), 2u);
+    EXPECT_EQ(o.getComponent<Quiet>(), nullptr);
 }

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include "platform/core/engine.h"
 #include "platform/core/engine_module.h"
 #include "platform/core/keep_newest.h"
@@ -77,6 +79,53 @@ TEST(Handles, DestroyingAParentRemovesItsChildrenAndDelayedDestroyWaits) {
     EXPECT_TRUE(laterRef);
     engine.runFrames(10);
     EXPECT_FALSE(laterRef);
+}
+
+TEST(Handles, WhatAGoodbyeCallDestroysGoesInTheNextPassWithItsOwnGoodbye) {
+    struct Counted : ComponentOf<Counted> {
+        int* goodbyes = nullptr;
+        int updates = 0;
+        void onUpdate() override { ++updates; }
+        void onDestroy() override { ++*goodbyes; }
+    };
+    struct TakesOthersAlong : ComponentOf<TakesOthersAlong> {
+        Ref<Object> friendObject;
+        Ref<Counted> friendPart;
+        void onDestroy() override {
+            scene().destroy(*friendObject);
+            scene().destroy(*friendPart);
+        }
+    };
+    int goodbyes = 0;
+    Engine engine;
+    Scene& scene = fixtureEngine(engine).scene();
+    Object& leaving = scene.createObject("leaving");
+    Object& friendObject = scene.createObject("friend");
+    Object& keeper = scene.createObject("keeper");
+    friendObject.addComponent<Counted>().goodbyes = &goodbyes;
+    Counted& part = keeper.addComponent<Counted>();
+    part.goodbyes = &goodbyes;
+    Counted& stays = keeper.addComponent<Counted>();
+    stays.goodbyes = &goodbyes;
+    auto& taker = leaving.addComponent<TakesOthersAlong>();
+    taker.friendObject = Ref<Object>(friendObject);
+    taker.friendPart = Ref<Counted>(part);
+    Ref<Object> friendRef(friendObject);
+    Ref<Counted> partRef(part);
+    engine.runFrame();
+
+    scene.destroy(leaving);
+    engine.runFrame();
+    EXPECT_EQ(scene.find("leaving"), nullptr);
+    ASSERT_TRUE(friendRef);  // still answering until the next pass
+    EXPECT_TRUE(friendRef->isBeingDestroyed());
+    EXPECT_EQ(goodbyes, 0);
+    engine.runFrames(2);
+    EXPECT_FALSE(friendRef);
+    EXPECT_FALSE(partRef);
+    EXPECT_EQ(goodbyes, 2);  // each had its own goodbye, once
+    EXPECT_EQ(keeper.getComponents<Counted>(), std::vector<Counted*>{&stays});
+    EXPECT_EQ(stays.updates, 4);
 }
 
 TEST(Templates, CopiesAreWholeHierarchiesWithTheirOwnReferences) {
@@ -202,6 +251,45 @@ TEST(Transforms, HierarchyConversionsAndLookAt) {
     EXPECT_NEAR(euler.y, 90.0f, 1e-3f);
     parent.setEulerAngles({0.0f, -90.0f, 0.0f});
     EXPECT_NEAR(parent.eulerAngles().y, 270.0f, 1e-3f);  // read back in 0..360
+}
+
+TEST(Transforms, WorldMatricesAreTheProductsOfEveryLocalTransform) {
+    // Turned, scaled (unevenly and mirrored) and moved at every level: each world matrix must
+    // equal the full product of the local ones down the hierarchy, and the world rotation
+    // that of the rotations.
+    Engine engine;
+    Scene& scene = fixtureEngine(engine).scene();
+    struct Level {
+        Vec3 position, degrees, scale;
+    };
+    const Level levels[] = {
+        {{1.5f, -2.0f, 0.25f}, {10.0f, 35.0f, -20.0f}, {1.0f, 1.0f, 1.0f}},
+        {{0.0f, 3.0f, -1.0f}, {-80.0f, 0.0f, 45.0f}, {2.0f, 0.5f, 1.5f}},
+        {{-0.7f, 0.1f, 2.2f}, {0.0f, 180.0f, 0.0f}, {-1.0f, 1.0f, 1.0f}},
+        {{0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f}, {1.0f, 1.0f, 1.0f}},
+        {{4.0f, -0.5f, 0.0f}, {33.0f, -71.0f, 12.0f}, {0.3f, 0.3f, 3.0f}},
+    };
+    Object* parent = nullptr;
+    Mat4 expected(1.0f);
+    Quat expectedTurn = kQuatIdentity;
+    for (const Level& level : levels) {
+        Object& o = scene.createObject("level", parent);
+        o.setLocalPosition(level.position);
+        o.setLocalEulerAngles(level.degrees);
+        o.setLocalScale(level.scale);
+        const Mat4 local =
+            glm::translate(Mat4(1.0f), level.position) * glm::mat4_cast(o.localRotation()) * glm::scale(Mat4(1.0f), level.scale);
+        expected = parent == nullptr ? local : expected * local;
+        expectedTurn = parent == nullptr ? o.localRotation() : glm::normalize(expectedTurn * o.localRotation());
+        for (int column = 0; column < 4; ++column) {
+            for (int row = 0; row < 4; ++row) EXPECT_EQ(o.localToWorld()[column][row], expected[column][row]) << column << row;
+        }
+        EXPECT_EQ(o.rotation(), expectedTurn);
+        parent = &o;
+    }
+    // Moving the top again reaches the bottom.
+    scene.find("level")->setLocalPosition({0.0f, 0.0f, 0.0f});
+    EXPECT_TRUE(approximatelyEqual(parent->position(), Vec3(parent->parent()->localToWorld() * Vec4(levels[4].position, 1.0f))));
 }
 
 TEST(Lookups, ByTagTypeAndHierarchy) {
