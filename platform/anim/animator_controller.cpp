@@ -385,6 +385,10 @@ bool ControllerParser::parseLayer(const json& item, const std::string& where, An
             if (it == c.bones.end()) return fail(lw + ".mask", "no clip animates a bone named " + bone.dump());
             layer.boneMask[size_t(it - c.bones.begin())] = true;
         }
+        layer.maskBits = 0;
+        for (size_t b = 0; b < layer.boneMask.size() && b < 64; ++b) {
+            if (layer.boneMask[b]) layer.maskBits |= uint64_t(1) << b;
+        }
     }
     return true;
 }
@@ -428,6 +432,12 @@ bool ControllerParser::parse(const json& doc, AnimatorController& c) {
         }
         bound.clip = std::move(clip);
         c.clips.push_back(std::move(bound));
+    }
+    for (BoundClip& bound : c.clips) {
+        for (size_t k = 0; k < bound.clip.tracks.size(); ++k) {
+            if (!bound.clip.tracks[k].rotations.empty() && bound.trackBones[k] < 64)
+                bound.rotationBones |= uint64_t(1) << bound.trackBones[k];
+        }
     }
     if (doc.contains("parameters") && !parseParameters(doc["parameters"], c)) return false;
     if (!doc.contains("layers") || !doc["layers"].is_array() || doc["layers"].empty())

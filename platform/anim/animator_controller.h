@@ -2,6 +2,7 @@
 // An animation controller definition: parameters, layers of states (some inside sub-state
 // machines), transitions and the clips they play. It is built once from a JSON asset and shared,
 // read-only, by every Animator that uses it; all per-character state lives in the Animator.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -80,12 +81,14 @@ struct AnimatorLayer {
     std::vector<AnimatorState> states;
     std::vector<StateTransition> anyState;
     std::vector<bool> boneMask;  // per controller bone; empty: every bone its clips animate
+    uint64_t maskBits = ~0ull;   // the mask's first 64 bones as bits (all set without a mask)
 };
 
 // A clip with its tracks resolved to the controller's bone table.
 struct BoundClip {
     AnimationClip clip;
     std::vector<int> trackBones;  // bone index of each track
+    uint64_t rotationBones = 0;   // bit b: a track keys the rotation of bone b (of the first 64)
 };
 
 struct AnimatorController {

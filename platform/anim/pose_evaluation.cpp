@@ -22,14 +22,14 @@ float clipTime(const AnimationClip& clip, float normalized) {
 }
 
 void accumulateClip(const BoundClip& bound, float normalized, float weight, const std::vector<bool>& mask,
-                    const char* rotationOverwritten, PoseBuffers& b) {
+                    uint64_t rotationOverwritten, PoseBuffers& b) {
     const AnimationClip& clip = bound.clip;
     const float t = clipTime(clip, normalized);
     for (size_t k = 0; k < clip.tracks.size(); ++k) {
         const size_t bone = size_t(bound.trackBones[k]);
         if (!mask.empty() && !mask[bone]) continue;
         const BoneTrack& track = clip.tracks[k];
-        if (!track.rotations.empty() && !rotationOverwritten[bone]) {
+        if (!track.rotations.empty() && (bone >= 64 || !((rotationOverwritten >> bone) & 1u))) {
             Quat q = sampleRotation(track.rotations, t);
             if (b.weightRotation[bone] > 0.0f && glm::dot(b.sumRotation[bone], q) < 0.0f) q = -q;
             b.sumRotation[bone] = b.weightRotation[bone] > 0.0f ? b.sumRotation[bone] + q * weight : q * weight;
@@ -310,27 +310,21 @@ void evaluatePose(const PoseInputs& in, PoseBuffers& b) {
 
     // 2. A layer that keys a bone's rotation with all its weight sets it outright (step 3), so
     // the layers under it need not sample that rotation: what they made of it is overwritten.
-    // The weights are summed as step 3 sums them, so both agree on which rotations those are.
-    b.rotationOverwritten.assign(layers * n, 0);
+    // Only rotations every clip of the layer keys count: step 3 then sums the same weights in
+    // the same order as the total here, so both agree on which rotations those are.
+    b.rotationOverwritten.assign(layers, 0);
     for (size_t l = layers; l-- > 1;) {
-        const char* here = b.rotationOverwritten.data() + l * n;
-        char* below = b.rotationOverwritten.data() + (l - 1) * n;
-        std::copy(here, here + n, below);
-        if (b.layerStart[l] == b.layerStart[l + 1]) continue;
-        const std::vector<bool>& mask = in.controller.layers[l].boneMask;
-        std::fill(b.weightRotation.begin(), b.weightRotation.end(), 0.0f);
-        for (size_t i = b.layerStart[l]; i < b.layerStart[l + 1]; ++i) {
-            const PoseBuffers::Contribution& c = b.contributions[i];
-            for (size_t k = 0; k < c.clip->clip.tracks.size(); ++k) {
-                const size_t bone = size_t(c.clip->trackBones[k]);
-                if (!mask.empty() && !mask[bone]) continue;
-                if (!c.clip->clip.tracks[k].rotations.empty()) b.weightRotation[bone] += c.weight;
+        uint64_t overwritten = b.rotationOverwritten[l];
+        if (b.layerStart[l] != b.layerStart[l + 1]) {
+            uint64_t keyedByAll = in.controller.layers[l].maskBits;
+            float total = 0.0f;
+            for (size_t i = b.layerStart[l]; i < b.layerStart[l + 1]; ++i) {
+                keyedByAll &= b.contributions[i].clip->rotationBones;
+                total += b.contributions[i].weight;
             }
+            if (total > 0.0f && std::min(total, 1.0f) * b.layerWeight[l] >= 0.9999f) overwritten |= keyedByAll;
         }
-        for (size_t bone = 0; bone < n; ++bone) {
-            const float w = b.weightRotation[bone];
-            if (w > 0.0f && std::min(w, 1.0f) * b.layerWeight[l] >= 0.9999f) below[bone] = 1;
-        }
+        b.rotationOverwritten[l - 1] = overwritten;
     }
 
     // 3. Each layer in turn, over what lies below.
@@ -338,7 +332,7 @@ void evaluatePose(const PoseInputs& in, PoseBuffers& b) {
         if (b.layerStart[l] == b.layerStart[l + 1]) continue;
         const float layerWeight = b.layerWeight[l];
         const std::vector<bool>& mask = in.controller.layers[l].boneMask;
-        const char* overwritten = b.rotationOverwritten.data() + l * n;
+        const uint64_t overwritten = b.rotationOverwritten[l];
         for (size_t bone = 0; bone < n; ++bone) {
             b.weightRotation[bone] = 0.0f;
             b.weightPosition[bone] = 0.0f;

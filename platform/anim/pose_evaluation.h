@@ -48,9 +48,9 @@ struct PoseBuffers {
     std::vector<Contribution> contributions;
     std::vector<size_t> layerStart;
     std::vector<float> layerWeight;
-    // Per layer and bone: a layer above sets the bone's rotation outright, so this one need not
-    // sample it ([layer * bones + bone]).
-    std::vector<char> rotationOverwritten;
+    // Per layer, bit b: a layer above sets the rotation of bone b outright, so this one need
+    // not sample it.
+    std::vector<uint64_t> rotationOverwritten;
 
     void bind(const AnimatorController& controller);
 };

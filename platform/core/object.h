@@ -1,6 +1,7 @@
 #pragma once
 // Scene objects: a name, a tag, a physics layer, an active flag, a transform in a hierarchy,
 // and the components that give the object its behaviour.
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -150,7 +151,24 @@ private:
 
     std::vector<std::unique_ptr<Component>> components_;
     uint32_t componentsVersion_ = 0;
+
+    // The last few getComponent answers, good while the component list is unchanged: objects
+    // are asked for the same parts every frame, and each search cast every component before it.
+    // An answer holds while the list stands, since a part once being destroyed never comes back.
+    struct FoundPart {
+        const void* type = nullptr;  // componentKey<T>
+        void* found = nullptr;       // the T*, or null when there is none
+        Component* part = nullptr;   // the same component
+    };
+    static constexpr size_t kFoundParts = 4;
+    mutable std::array<FoundPart, kFoundParts> found_{};
+    mutable uint32_t foundVersion_ = 0;
+    mutable uint8_t foundNext_ = 0;
 };
+
+// One address per type, the key of Object's found parts.
+template <typename T>
+inline const char componentKey = 0;
 
 }  // namespace platform
 

@@ -11,10 +11,36 @@ T& Object::addComponent(Args&&... args) {
 
 template <typename T>
 T* Object::getComponent() const {
-    for (const auto& c : components_) {
-        if (auto* found = dynamic_cast<T*>(c.get()); found != nullptr && !c->destroyRequested_) return found;
+    const void* key = &componentKey<T>;
+    if (foundVersion_ == componentsVersion_ + 1) {
+        for (const FoundPart& f : found_) {
+            if (f.type != key) continue;
+            if (f.part == nullptr || !f.part->destroyRequested_) return static_cast<T*>(f.found);
+            break;  // that one is being destroyed: look again
+        }
+    } else {
+        found_ = {};
+        foundVersion_ = componentsVersion_ + 1;
     }
-    return nullptr;
+    T* result = nullptr;
+    Component* part = nullptr;
+    for (const auto& c : components_) {
+        if (auto* found = dynamic_cast<T*>(c.get()); found != nullptr && !c->destroyRequested_) {
+            result = found;
+            part = c.get();
+            break;
+        }
+    }
+    FoundPart* slot = nullptr;
+    for (FoundPart& f : found_) {
+        if (f.type == key) slot = &f;
+    }
+    if (slot == nullptr) {
+        slot = &found_[foundNext_];
+        foundNext_ = uint8_t((foundNext_ + 1) % kFoundParts);
+    }
+    *slot = {key, const_cast<void*>(static_cast<const void*>(result)), part};
+    return result;
 }
 
 template <typename T>
