@@ -80,36 +80,33 @@ void Animator::setController(std::shared_ptr<const AnimatorController> controlle
 
 int Animator::stringToHash(std::string_view name) { return animatorHash(name); }
 
-Animator::Runtime& Animator::runtime() const {
-    if (!runtime_) {
-        runtime_ = std::make_unique<Runtime>();
-        Runtime& r = *runtime_;
-        if (controller_) {
-            const AnimatorController& c = *controller_;
-            for (const AnimatorParameter& p : c.parameters) r.values.push_back(p.defaultValue);
-            r.layers.resize(c.layers.size());
-            r.behaviours.resize(c.layers.size());
-            // Behaviours the game has not registered are told once per controller, in one line.
-            std::string missing;
-            for (size_t l = 0; l < c.layers.size(); ++l) {
-                r.behaviours[l].resize(c.layers[l].states.size());
-                for (size_t s = 0; s < c.layers[l].states.size(); ++s) {
-                    for (const std::string& name : c.layers[l].states[s].behaviours) {
-                        std::unique_ptr<StateBehaviour> b = makeStateBehaviour(name);
-                        if (b) {
-                            r.behaviours[l][s].push_back(std::move(b));
-                        } else if (missing.find("\"" + name + "\"") == std::string::npos) {
-                            missing += (missing.empty() ? "\"" : ", \"") + name + "\"";
-                        }
+void Animator::makeRuntime() const {
+    runtime_ = std::make_unique<Runtime>();
+    Runtime& r = *runtime_;
+    if (controller_) {
+        const AnimatorController& c = *controller_;
+        for (const AnimatorParameter& p : c.parameters) r.values.push_back(p.defaultValue);
+        r.layers.resize(c.layers.size());
+        r.behaviours.resize(c.layers.size());
+        // Behaviours the game has not registered are told once per controller, in one line.
+        std::string missing;
+        for (size_t l = 0; l < c.layers.size(); ++l) {
+            r.behaviours[l].resize(c.layers[l].states.size());
+            for (size_t s = 0; s < c.layers[l].states.size(); ++s) {
+                for (const std::string& name : c.layers[l].states[s].behaviours) {
+                    std::unique_ptr<StateBehaviour> b = makeStateBehaviour(name);
+                    if (b) {
+                        r.behaviours[l][s].push_back(std::move(b));
+                    } else if (missing.find("\"" + name + "\"") == std::string::npos) {
+                        missing += (missing.empty() ? "\"" : ", \"") + name + "\"";
                     }
                 }
             }
-            if (!missing.empty() && firstTime("behaviours:", c.name, "")) {
-                log("animator: controller \"", c.name, "\" names behaviours the game has not registered: ", missing);
-            }
+        }
+        if (!missing.empty() && firstTime("behaviours:", c.name, "")) {
+            log("animator: controller \"", c.name, "\" names behaviours the game has not registered: ", missing);
         }
     }
-    return *runtime_;
 }
 
 std::vector<StateBehaviour*> Animator::behavioursOf(int layer, int state) const {

@@ -88,7 +88,11 @@ public:
 
 private:
     struct Runtime;
-    Runtime& runtime() const;
+    Runtime& runtime() const {
+        if (!runtime_) makeRuntime();
+        return *runtime_;
+    }
+    void makeRuntime() const;
     int parameterFor(int id, ParameterKind kind, std::string_view name) const;
     void setValue(int id, std::string_view name, ParameterKind kind, float value);
     void setNamed(std::string_view name, ParameterKind kind, float value);
