@@ -38,8 +38,8 @@ inline float velocityAlong(const btSolverBody& body, const btVector3& normal, co
 inline void applyImpulse(btSolverBody& body, const btVector3& normal, const btVector3& angular, btScalar impulse) {
     if (body.m_originalBody == nullptr) return;
     const __m128 magnitude = _mm_set1_ps(impulse);
-    const __m128 linear = _mm_mul_ps(_mm_mul_ps(_mm_mul_ps(lanes(normal), lanes(body.m_invMass)), magnitude),
-                                     lanes(body.m_linearFactor));
+    const __m128 linear =
+        _mm_mul_ps(_mm_mul_ps(_mm_mul_ps(lanes(normal), lanes(body.m_invMass)), magnitude), lanes(body.m_linearFactor));
     addTo(body.m_deltaLinearVelocity, linear);
     addTo(body.m_deltaAngularVelocity, _mm_mul_ps(lanes(angular), _mm_mul_ps(magnitude, lanes(body.m_angularFactor))));
 }
