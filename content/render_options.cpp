@@ -95,6 +95,12 @@ void RenderOptions::onUpdate() {
     if (saving_.rested(time().realTime())) save();
 }
 
+// A page closed before its rows rested (the pause menu shut at once) writes the change now:
+// a hidden row is not updated, so its rest would not end until the page came back.
+void RenderOptions::onDisable() {
+    if (saving_.take()) save();
+}
+
 void RenderOptions::onDestroy() {
     if (saving_.take()) save();
 }

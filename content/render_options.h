@@ -36,6 +36,7 @@ public:
 
     void onStart() override;
     void onUpdate() override;
+    void onDisable() override;
     void onDestroy() override;
     bool invokeMethod(std::string_view name) override;
 

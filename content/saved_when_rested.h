@@ -1,8 +1,8 @@
 #pragma once
 // When an options row writes its change into the player's settings file: once the row has
 // rested for a moment, so a drag that moves a slider every frame writes the file once, or at
-// once when its page goes with a change not yet written. The row applies every change itself at
-// once; this only says when to write it.
+// once when its page closes or goes with a change not yet written. The row applies every
+// change itself at once; this only says when to write it.
 namespace content {
 
 class SavedWhenRested {
@@ -16,7 +16,7 @@ public:
     }
     // True once for a change that has rested by `now`: write it then.
     bool rested(double now) { return unsaved_ && now - changedAt_ >= kRestSeconds && take(); }
-    // True once for a change not yet written: write it now (its page goes).
+    // True once for a change not yet written: write it now (its page closes or goes).
     bool take() {
         const bool was = unsaved_;
         unsaved_ = false;

@@ -46,6 +46,12 @@ void VolumeSlider::onUpdate() {
     if (saving_.rested(time().realTime())) save();
 }
 
+// A page closed before its rows rested (the pause menu shut at once) writes the change now:
+// a hidden row is not updated, so its rest would not end until the page came back.
+void VolumeSlider::onDisable() {
+    if (saving_.take()) save();
+}
+
 void VolumeSlider::onDestroy() {
     if (saving_.take()) save();
 }

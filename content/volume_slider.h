@@ -2,7 +2,8 @@
 // A slider of the options pages that sets one of the sound volumes ("audio.volume", the master,
 // or "audio.effects"): it shows the setting when the page is built, applies every move at once
 // through the sound service, and keeps the value in the player's settings file once the slider
-// has rested for a moment (a drag writes the file once, not every frame), or when the page goes.
+// has rested for a moment (a drag writes the file once, not every frame), or when the page
+// closes or goes.
 #include <string>
 #include <string_view>
 
@@ -25,6 +26,7 @@ public:
 
     void onStart() override;
     void onUpdate() override;
+    void onDisable() override;
     void onDestroy() override;
     bool invokeMethod(std::string_view name) override;
 

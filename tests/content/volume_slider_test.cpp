@@ -1,5 +1,6 @@
 // A volume slider of the options: shows the setting, applies each move to the sound at once,
-// and keeps the value in the player's settings file once the slider rests or its page goes.
+// and keeps the value in the player's settings file once the slider rests or its page closes or
+// goes.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -82,7 +83,13 @@ TEST_F(VolumeSliderTest, AMoveSoundsAtOnceAndIsKeptOnceTheSliderRests) {
     EXPECT_FALSE(playersFile()["audio"].contains("volume")) << "only the slider's own key";
 }
 
-TEST_F(VolumeSliderTest, AValueNotYetKeptIsKeptWhenThePageGoes) {
+TEST_F(VolumeSliderTest, AValueNotYetKeptIsKeptWhenThePageClosesOrGoes) {
+    engine.runFrame();
+    slider->setValue(0.2f);
+    slider->object().setActive(false);  // the page closes: a hidden slider is not updated
+    EXPECT_FALSE(volume->unsaved());
+    EXPECT_FLOAT_EQ(playersFile()["audio"]["effects"].get<float>(), 0.2f);
+    slider->object().setActive(true);
     engine.runFrame();
     slider->setValue(0.1f);
     engine.scene().destroy(slider->object());
