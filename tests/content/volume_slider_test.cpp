@@ -5,8 +5,6 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 
@@ -20,6 +18,7 @@
 #include "platform/core/scene.h"
 #include "platform/settings/settings.h"
 #include "platform/ui/slider.h"
+#include "tests/support/players_settings.h"
 
 namespace fs = std::filesystem;
 
@@ -49,11 +48,7 @@ protected:
         platform::setLogToStderr(true);
         fs::remove_all(dir);
     }
-    nlohmann::json playersFile() const {
-        std::ifstream in(dir / "settings.json");
-        if (!in) return nullptr;
-        return nlohmann::json::parse(std::string(std::istreambuf_iterator<char>(in), {}));
-    }
+    nlohmann::json playersFile() const { return test_support::readJsonFile(dir / "settings.json"); }
 
     fs::path dir;
     std::unique_ptr<platform::Settings> settings;

@@ -5,11 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <string>
-
-#include <nlohmann/json.hpp>
 
 #include "content/render_options.h"
 #include "frontend/profile_keys.h"
@@ -30,6 +25,7 @@
 #include "platform/ui/toggle.h"
 #include "platform/ui/ui_module.h"
 #include "tests/screens/screens_fixture.h"
+#include "tests/support/players_settings.h"
 
 using platform::ScriptedInput;
 namespace keys = frontend::profile_keys;
@@ -396,10 +392,7 @@ TEST(PauseMenu, DevelopmentKeysActOnlyWithTheirSetting) {
 TEST(PauseMenu, ThePictureRowsTakeEveryDeviceAndAreKeptWhenThePageCloses) {
     namespace fs = std::filesystem;
     fs::path file;
-    PausedLevel level([&file](platform::Harness& h) {
-        file = fs::path(h.tempDir()) / "players-settings.json";
-        h.settings().loadOverrides(file.string());
-    });
+    PausedLevel level([&file](platform::Harness& h) { file = test_support::usePlayersSettingsFile(h); });
     auto& m = *level.master;
     auto& settings = level.harness.settings();
     ASSERT_EQ(settings.getString("render", "quality"), "medium");
@@ -442,9 +435,8 @@ TEST(PauseMenu, ThePictureRowsTakeEveryDeviceAndAreKeptWhenThePageCloses) {
     level.press("Escape");  // closes the page and the menu before the rows have rested
     EXPECT_FALSE(level.shown(m.optionsMenu));
     EXPECT_FALSE(options->unsaved());
-    std::ifstream in(file);
-    ASSERT_TRUE(in) << file;
-    const nlohmann::json kept = nlohmann::json::parse(std::string(std::istreambuf_iterator<char>(in), {}));
+    const nlohmann::json kept = test_support::readJsonFile(file);
+    ASSERT_TRUE(kept.is_object()) << file;
     EXPECT_EQ(kept["render"]["quality"], "high");
     EXPECT_EQ(kept["render"]["antialiasing"], false);
     EXPECT_NEAR(kept["render"]["resolutionScale"].get<float>(), 0.75f, 0.01f);

@@ -5,11 +5,7 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
-
-#include <nlohmann/json.hpp>
 
 #include "content/render_options.h"
 
@@ -17,13 +13,13 @@
 #include "platform/core/log.h"
 #include "platform/input/input_module.h"
 #include "platform/render/renderer.h"
-#include "platform/settings/settings.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
 #include "platform/ui/toggle.h"
 #include "platform/ui/ui_module.h"
 #include "tests/support/picture_level.h"
 #include "tests/support/pictures.h"
+#include "tests/support/players_settings.h"
 
 using namespace platform;
 
@@ -123,8 +119,7 @@ TEST(PausePicture, AQualityChosenInTheMenuIsDrawnFromTheNextFrameAndKept) {
     fs::path file;
     test_support::PictureLevel level({.beforeLoad =
                                           [&file](Harness& h) {
-                                              file = fs::path(h.tempDir()) / "players-settings.json";
-                                              h.settings().loadOverrides(file.string());
+                                              file = test_support::usePlayersSettingsFile(h);
                                               h.profile().setInt("Shadows", 1);  // what the quality changes most
                                           }},
                                      1440, 1080);
@@ -153,10 +148,7 @@ TEST(PausePicture, AQualityChosenInTheMenuIsDrawnFromTheNextFrameAndKept) {
     EXPECT_FALSE(fs::exists(file)) << "not written before the rows rest";
 
     level.step(31);  // over half a second of real time
-    std::ifstream in(file);
-    ASSERT_TRUE(in) << file;
-    const nlohmann::json kept = nlohmann::json::parse(std::string(std::istreambuf_iterator<char>(in), {}));
-    EXPECT_EQ(kept["render"]["quality"], "high");
+    EXPECT_EQ(test_support::readJsonFile(file)["render"]["quality"], "high");
     EXPECT_TRUE(level.master->gameMenuEnabled) << "the menu stays open";
     setLogToStderr(true);
 }
