@@ -50,6 +50,9 @@ bool sphereVisible(const std::array<Vec4, 6>& planes, const Vec3& centre, float 
     return true;
 }
 
+// The screen effects that leave a picture of one flat colour as it is.
+constexpr unsigned kPostKeepsFlat = kPostAntialias | kPostAntialiasWide | kPostScaled;
+
 // Measured on the worst moment: smaller runs pay more for the hand-overs than they gain.
 constexpr size_t kTrianglesPerFlush = 3000;
 
@@ -73,13 +76,13 @@ struct RenderBackend::MeshItem {
 RenderBackend::~RenderBackend() {
     quads_.reset();
     resources_.reset();
-    for (GLuint p : postPrograms_) {
-        if (p != 0) glDeleteProgram(p);
+    for (const LazyProgram& p : postPrograms_) {
+        if (p.id != 0) glDeleteProgram(p.id);
     }
-    for (GLuint p : meshPrograms_) {
-        if (p != 0) glDeleteProgram(p);
+    for (const LazyProgram& p : meshPrograms_) {
+        if (p.id != 0) glDeleteProgram(p.id);
     }
-    for (GLuint p : {shadowProgram_, quadProgram_, frostProgram_}) {
+    for (GLuint p : {shadowProgram_.id, quadProgram_, frostProgram_.id}) {
         if (p != 0) glDeleteProgram(p);
     }
     glDeleteVertexArrays(1, &sceneVao_);
@@ -109,11 +112,9 @@ std::optional<std::string> RenderBackend::start(int shadowMapSize, const RenderS
     const GlCapabilities caps = queryCapabilities();
     if (auto missing = missingFeature(caps, shadowSize_)) return "the GL lacks " + *missing;
     shadowSize_ = fullShadowSize_ = std::max(shadowMapSize, shadowMapSizeFor(settings.quality));
-    if (auto error = buildMeshPrograms(settings.quality)) return error;
-    for (auto [source, program] : {std::pair{shadowShader(), &shadowProgram_}, std::pair{frostOverlayShader(), &frostProgram_},
-                                   std::pair{quadShader(), &quadProgram_}}) {
-        if (auto error = buildProgram(source, program)) return error;
-    }
+    // Only what the first frame may draw with (the interface) is built before it: building the
+    // scene's and the screen pass's programs cost a tenth of the start.
+    if (auto error = buildProgram(quadShader(), &quadProgram_)) return error;
     resources_ = std::make_unique<GpuResources>();
     quads_ = std::make_unique<QuadBatch>();
     glGenVertexArrays(1, &emptyVao_);
@@ -154,42 +155,77 @@ std::optional<std::string> RenderBackend::start(int shadowMapSize, const RenderS
     // Samplers keep fixed units: 0 the main texture, 1 the shadow map / the noise.
     glUseProgram(quadProgram_);
     glUniform1i(uniform(quadProgram_, "u_texture"), 0);
-    glUseProgram(frostProgram_);
-    glUniform1i(uniform(frostProgram_, "u_noise"), 1);
-    // Every effect at once builds here, so a broken effect shows at start-up; the other sets
-    // are built when first needed.
-    for (unsigned effects : {kPostVariants - 1, 0u}) {
-        GLuint program = 0;
-        if (auto error = buildProgram(postShader(effects), &program)) return error;
-        postPrograms_[effects] = program;
-        glUseProgram(program);
-        glUniform1i(uniform(program, "u_scene"), 0);
-        glUniform1i(uniform(program, "u_frostOverlay"), 2);
-    }
     glUseProgram(0);
     return std::nullopt;
 }
 
+namespace {
+
+ShaderSource meshShaderFor(int variant, RenderQuality quality) {
+    const bool lit = variant >= 2, textured = variant % 2 == 1, flatNormals = lit && ((variant - 2) & 2) != 0;
+    const bool sunless = lit && ((variant - 2) & 4) != 0;
+    return meshShader(lit, textured, flatNormals, sunless, shadowTapsFor(quality), quality != RenderQuality::Low);
+}
+
+// Builds the program once (its samplers set to their units by `setUp`), or notes that it fails.
+template <class Program, class MakeSource, class SetUp>
+GLuint built(Program& program, MakeSource makeSource, SetUp setUp) {
+    if (program.id == 0 && !program.failed) {
+        if (auto error = buildProgram(makeSource(), &program.id)) {
+            program.failed = true;
+            log("renderer: ", *error);
+        } else {
+            glUseProgram(program.id);
+            setUp(program.id);
+        }
+    }
+    return program.id;
+}
+
+void meshSamplers(GLuint program) {
+    glUniform1i(uniform(program, "u_texture"), 0);
+    glUniform1i(uniform(program, "u_shadowMap"), 1);
+}
+
+}  // namespace
+
+GLuint RenderBackend::meshProgram(int variant) {
+    return built(
+        meshPrograms_[variant], [&] { return meshShaderFor(variant, settings_.quality); }, meshSamplers);
+}
+
+GLuint RenderBackend::shadowProgram() {
+    return built(shadowProgram_, shadowShader, [](GLuint) {});
+}
+
+GLuint RenderBackend::frostProgram() {
+    return built(frostProgram_, frostOverlayShader, [](GLuint program) { glUniform1i(uniform(program, "u_noise"), 1); });
+}
+
+GLuint RenderBackend::postProgram(unsigned effects) {
+    return built(
+        postPrograms_[effects], [effects] { return postShader(effects); },
+        [](GLuint program) {
+            glUniform1i(uniform(program, "u_scene"), 0);
+            glUniform1i(uniform(program, "u_frostOverlay"), 2);
+        });
+}
+
 std::optional<std::string> RenderBackend::buildMeshPrograms(RenderQuality quality) {
-    const int shadowTaps = shadowTapsFor(quality);
-    GLuint built[kMeshVariants] = {};
+    GLuint ready[kMeshVariants] = {};
     for (int variant = 0; variant < kMeshVariants; ++variant) {
-        const bool lit = variant >= 2, textured = variant % 2 == 1, flatNormals = lit && ((variant - 2) & 2) != 0;
-        const bool sunless = lit && ((variant - 2) & 4) != 0;
-        if (auto error = buildProgram(meshShader(lit, textured, flatNormals, sunless, shadowTaps, quality != RenderQuality::Low),
-                                      &built[variant])) {
-            for (GLuint p : built) {
+        if (auto error = buildProgram(meshShaderFor(variant, quality), &ready[variant])) {
+            for (GLuint p : ready) {
                 if (p != 0) glDeleteProgram(p);
             }
             return error;
         }
     }
     for (int variant = 0; variant < kMeshVariants; ++variant) {
-        if (meshPrograms_[variant] != 0) glDeleteProgram(meshPrograms_[variant]);
-        meshPrograms_[variant] = built[variant];
-        glUseProgram(built[variant]);
-        glUniform1i(uniform(built[variant], "u_texture"), 0);
-        glUniform1i(uniform(built[variant], "u_shadowMap"), 1);
+        if (meshPrograms_[variant].id != 0) glDeleteProgram(meshPrograms_[variant].id);
+        meshPrograms_[variant] = LazyProgram{ready[variant], false};
+        glUseProgram(ready[variant]);
+        meshSamplers(ready[variant]);
     }
     glUseProgram(0);
     return std::nullopt;
@@ -292,8 +328,9 @@ void RenderBackend::warmItem(size_t item) {
         glEnable(GL_POLYGON_OFFSET_FILL);
         glPolygonOffset(1.5f, 3.0f);
         glDisable(GL_CULL_FACE);
-        glUseProgram(shadowProgram_);
-        glUniformMatrix4fv(uniform(shadowProgram_, "u_viewProj"), 1, GL_FALSE, glm::value_ptr(Mat4(1.0f)));
+        const GLuint program = shadowProgram();
+        glUseProgram(program);
+        glUniformMatrix4fv(uniform(program, "u_viewProj"), 1, GL_FALSE, glm::value_ptr(Mat4(1.0f)));
         glDrawElements(GL_TRIANGLES, 3, GL_UNSIGNED_INT, nullptr);
         glDisable(GL_POLYGON_OFFSET_FILL);
         return;
@@ -324,7 +361,7 @@ void RenderBackend::warmItem(size_t item) {
             glDisable(GL_BLEND);
         else
             applyBlend(blend);
-        const GLuint program = meshPrograms_[variant];
+        const GLuint program = meshProgram(variant);
         glUseProgram(program);
         glUniformMatrix4fv(uniform(program, "u_viewProj"), 1, GL_FALSE, glm::value_ptr(Mat4(1.0f)));
         glUniform1i(uniform(program, "u_pointCount"), 0);
@@ -345,7 +382,7 @@ void RenderBackend::warmItem(size_t item) {
     glDisable(GL_CULL_FACE);
     glBindVertexArray(emptyVao_);
     if (item == kWarmFrost) {
-        glUseProgram(frostProgram_);
+        glUseProgram(frostProgram());
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, resources_->texture(noiseTexture_));
     } else {
@@ -359,18 +396,6 @@ void RenderBackend::warmItem(size_t item) {
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, sceneColor_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
-}
-
-GLuint RenderBackend::postProgram(unsigned effects) {
-    if (postPrograms_[effects] == 0) {
-        GLuint program = 0;
-        if (buildProgram(postShader(effects), &program)) return postPrograms_[kPostVariants - 1];
-        postPrograms_[effects] = program;
-        glUseProgram(program);
-        glUniform1i(uniform(program, "u_scene"), 0);
-        glUniform1i(uniform(program, "u_frostOverlay"), 2);
-    }
-    return postPrograms_[effects];
 }
 
 void RenderBackend::fitShadowMap(int screenHeight) {
@@ -703,8 +728,9 @@ void RenderBackend::drawShadowPass(FrameStats& stats) {
     glDisable(GL_BLEND);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 3.0f);
-    glUseProgram(shadowProgram_);
-    glUniformMatrix4fv(uniform(shadowProgram_, "u_viewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj_));
+    const GLuint program = shadowProgram();
+    glUseProgram(program);
+    glUniformMatrix4fv(uniform(program, "u_viewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj_));
     glBindVertexArray(shadowVao_);
     // Faces turned from the sun are already gone.
     glDisable(GL_CULL_FACE);
@@ -739,14 +765,16 @@ void RenderBackend::setMeshUniforms(GLuint program, bool shadowed) {
 }
 
 void RenderBackend::drawMeshes(const std::vector<MeshDraw>& draws, bool blended, FrameStats& stats) {
+    if (draws.empty()) return;
     struct Locations {
         GLint emission, pull, pointCount, pointPos, pointColor, rim;
     };
     Locations locations[kMeshVariants];
-    for (int i = 0; i < kMeshVariants; ++i)
-        locations[i] = {uniform(meshPrograms_[i], "u_emission"),   uniform(meshPrograms_[i], "u_depthPull"),
-                        uniform(meshPrograms_[i], "u_pointCount"), uniform(meshPrograms_[i], "u_pointPosInvRange"),
-                        uniform(meshPrograms_[i], "u_pointColor"), uniform(meshPrograms_[i], "u_rim")};
+    for (int i = 0; i < kMeshVariants; ++i) {
+        const GLuint p = meshProgram(i);
+        locations[i] = {uniform(p, "u_emission"),         uniform(p, "u_depthPull"),  uniform(p, "u_pointCount"),
+                        uniform(p, "u_pointPosInvRange"), uniform(p, "u_pointColor"), uniform(p, "u_rim")};
+    }
     GLuint current = 0;
     size_t sinceFlush = 0;
     glActiveTexture(GL_TEXTURE0);
@@ -755,7 +783,7 @@ void RenderBackend::drawMeshes(const std::vector<MeshDraw>& draws, bool blended,
         if (d.count == 0) continue;
         const Material& m = *d.material;
         const int variant = meshVariant(m.lit, d.texture != resources_->whiteTexture(), d.flatNormals, d.sunless);
-        const GLuint program = meshPrograms_[variant];
+        const GLuint program = meshPrograms_[variant].id;
         if (program != current) {
             glUseProgram(program);
             current = program;
@@ -1030,10 +1058,11 @@ void RenderBackend::drawFrostOverlay(const Vec4& frost, const Vec2& vignette, in
     frostHeight_ = height;
     glBindFramebuffer(GL_FRAMEBUFFER, frostFbo_);
     glViewport(0, 0, width, height);
-    glUseProgram(frostProgram_);
-    glUniform1f(uniform(frostProgram_, "u_aspect"), static_cast<float>(width) / std::max(1, height));
-    glUniform4fv(uniform(frostProgram_, "u_frost"), 1, glm::value_ptr(frost));
-    glUniform2fv(uniform(frostProgram_, "u_vignette"), 1, glm::value_ptr(vignette));
+    const GLuint program = frostProgram();
+    glUseProgram(program);
+    glUniform1f(uniform(program, "u_aspect"), static_cast<float>(width) / std::max(1, height));
+    glUniform4fv(uniform(program, "u_frost"), 1, glm::value_ptr(frost));
+    glUniform2fv(uniform(program, "u_vignette"), 1, glm::value_ptr(vignette));
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, resources_->texture(noiseTexture_));
     glActiveTexture(GL_TEXTURE0);
@@ -1155,9 +1184,12 @@ FrameStats RenderBackend::drawFrame(const FrameInput& input) {
     if (camera != nullptr && sunShadows_ && !shadowIndices_.empty()) drawShadowPass(stats);
 
     // The scene; straight into the final picture when no screen effect, edge smoothing or
-    // stretching needs a pass over it (a pass that would only copy it).
+    // stretching needs a pass over it (a pass that would only copy it). A scene that draws
+    // nothing but its background (the menu's, under its interface) is one flat colour, which
+    // the edge smoothing and the stretch leave as it is: that pass is left out too.
     const PostSetup post = postSetup(camera, width, height);
-    const bool direct = post.effects == 0;
+    const bool flat = opaqueDraws_.empty() && blendedDraws_.empty() && uiFirstDraw_ == 0;
+    const bool direct = post.effects == 0 || (flat && (post.effects & ~kPostKeepsFlat) == 0);
     glBindFramebuffer(GL_FRAMEBUFFER, direct ? directFbo_ : sceneFbo_);
 
     glViewport(0, 0, sceneWidth, sceneHeight);
@@ -1173,7 +1205,9 @@ FrameStats RenderBackend::drawFrame(const FrameInput& input) {
         glFrontFace(GL_CW);  // left-handed world: fronts wind clockwise on screen
         glCullFace(GL_BACK);
         glDisable(GL_BLEND);
-        for (int i = 0; i < kMeshVariants; ++i) setMeshUniforms(meshPrograms_[i], i >= 2 && stats.shadowPass);
+        if (!opaqueDraws_.empty() || !blendedDraws_.empty()) {
+            for (int i = 0; i < kMeshVariants; ++i) setMeshUniforms(meshProgram(i), i >= 2 && stats.shadowPass);
+        }
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, shadowDepth_);
         drawMeshes(opaqueDraws_, false, stats);
@@ -1209,6 +1243,24 @@ FrameStats RenderBackend::drawFrame(const FrameInput& input) {
 }
 
 void RenderBackend::present(int width, int height) {
+    if (width == targetWidth_ && height == targetHeight_) {
+        // Pixel for pixel with the screen pass's plain copy: the software rasteriser builds far
+        // more code for its first blit into the window (about half of the first frame's work).
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, width, height);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_BLEND);
+        glDisable(GL_CULL_FACE);
+        glUseProgram(postProgram(0));
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, finalColor_);
+        glBindVertexArray(emptyVao_);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glBindVertexArray(0);
+        glUseProgram(0);
+        glEnable(GL_DEPTH_TEST);
+        return;
+    }
     glBindFramebuffer(GL_READ_FRAMEBUFFER, finalFbo_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glBlitFramebuffer(0, 0, targetWidth_, targetHeight_, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);

@@ -117,9 +117,20 @@ private:
 
     std::unique_ptr<GpuResources> resources_;
     std::unique_ptr<QuadBatch> quads_;
-    GLuint meshPrograms_[kMeshVariants] = {};  // index: meshVariant()
-    GLuint shadowProgram_ = 0, quadProgram_ = 0, frostProgram_ = 0;
-    GLuint postPrograms_[kPostVariants] = {};
+    // The interface's program is built at start, for the first frame; the others when first
+    // drawn with (the warm-up builds them ahead in light frames). One that does not build is
+    // logged once and stays 0.
+    struct LazyProgram {
+        GLuint id = 0;
+        bool failed = false;
+    };
+    LazyProgram meshPrograms_[kMeshVariants];  // index: meshVariant()
+    LazyProgram shadowProgram_, frostProgram_;
+    LazyProgram postPrograms_[kPostVariants];
+    GLuint quadProgram_ = 0;
+    GLuint meshProgram(int variant);
+    GLuint shadowProgram();
+    GLuint frostProgram();
     GLuint postProgram(unsigned effects);
     GLuint emptyVao_ = 0;
     GLuint sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0;
