@@ -1036,10 +1036,10 @@ void RenderBackend::buildQuads(const FrameInput& input, const Camera* camera, co
     batch.upload();
 }
 
-void RenderBackend::drawFrostOverlay(const Vec4& frost, const Vec2& vignette, int width, int height) {
+bool RenderBackend::drawFrostOverlay(const Vec4& frost, const Vec2& vignette, int width, int height) {
     if (frostOverlay_ != 0 && frostDrawn_ == frost && vignetteDrawn_ == vignette && frostWidth_ == width &&
         frostHeight_ == height)
-        return;
+        return false;
     if (frostOverlay_ == 0) {
         glGenTextures(1, &frostOverlay_);
         glGenFramebuffers(1, &frostFbo_);
@@ -1069,9 +1069,10 @@ void RenderBackend::drawFrostOverlay(const Vec4& frost, const Vec2& vignette, in
     glBindVertexArray(emptyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindVertexArray(0);
+    return true;
 }
 
-RenderBackend::PostSetup RenderBackend::postSetup(const Camera* camera, int width, int height) const {
+RenderBackend::PostSetup RenderBackend::postSetup(const Camera* camera, int width, int height, bool evenOff) const {
     const bool scaled = sceneWidth_ != width || sceneHeight_ != height;
     PostSetup post;
     Vec4& vignette = post.vignette;
@@ -1082,20 +1083,20 @@ RenderBackend::PostSetup RenderBackend::postSetup(const Camera* camera, int widt
     unsigned& effects = post.effects;
     if (camera != nullptr) {
         const Object& o = camera->object();
-        if (const auto* v = o.getComponent<Vignette>(); v != nullptr && v->enabled()) {
+        if (const auto* v = o.getComponent<Vignette>(); v != nullptr && (evenOff || v->enabled())) {
             vignette = Vec4(clamp01(v->intensity), clampf(v->smoothness, 0.01f, 1.0f), 1.0f, 0.0f);
             vignetteColor = v->color;
             effects |= kPostVignette;
         }
-        if (const auto* p = o.getComponent<PhotoFilter>(); p != nullptr && p->enabled()) {
+        if (const auto* p = o.getComponent<PhotoFilter>(); p != nullptr && (evenOff || p->enabled())) {
             photo = Vec4(p->color, clamp01(p->density));
             effects |= kPostPhotoFilter;
         }
-        if (const auto* f = o.getComponent<Frost>(); f != nullptr && f->enabled()) {
+        if (const auto* f = o.getComponent<Frost>(); f != nullptr && (evenOff || f->enabled())) {
             frost = Vec4(f->color, clamp01(f->amount));
             effects |= kPostFrost;
         }
-        if (const auto* l = o.getComponent<LensDistortionBlur>(); l != nullptr && l->enabled()) {
+        if (const auto* l = o.getComponent<LensDistortionBlur>(); l != nullptr && (evenOff || l->enabled())) {
             lens = Vec2(l->distortion, clamp01(l->blur));
             effects |= kPostLens;
         }
@@ -1111,12 +1112,24 @@ RenderBackend::PostSetup RenderBackend::postSetup(const Camera* camera, int widt
     return post;
 }
 
+void RenderBackend::prepareScreenEffects(const Camera& camera, int width, int height) {
+    const PostSetup post = postSetup(&camera, width, height, true);
+    if ((post.effects & kPostFrost) == 0) return;
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    drawFrostOverlay(post.frost, post.foldedVignette, width, height);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glEnable(GL_DEPTH_TEST);
+    glUseProgram(0);
+}
+
 void RenderBackend::drawPost(const PostSetup& post, int width, int height, FrameStats& stats) {
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
     const unsigned effects = post.effects;
-    if (effects & kPostFrost) drawFrostOverlay(post.frost, post.foldedVignette, width, height);
+    if ((effects & kPostFrost) && drawFrostOverlay(post.frost, post.foldedVignette, width, height)) ++stats.drawCalls;
     glBindFramebuffer(GL_FRAMEBUFFER, finalFbo_);
     glViewport(0, 0, width, height);
     const Vec4 &vignette = post.vignette, &photo = post.photo;
