@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <future>
 #include <map>
 #include <sstream>
 
@@ -25,6 +26,12 @@ struct MenuArt {
     std::vector<Pending> pending;
     size_t nextPending = 0;
     bool loaded = false;
+    // The first frame's pictures, when `readFirstMenuPicturesAhead` started reading them.
+    struct Ahead {
+        platform::TexturePtr picture;
+        std::string error;
+    };
+    std::map<std::string, std::future<Ahead>, std::less<>> ahead;
 };
 
 std::string& folder() {
@@ -37,13 +44,33 @@ MenuArt& art() {
     return loaded;
 }
 
+// The pictures the first frame shows.
+constexpr const char* kFirstPictures[] = {"engine_logo.png", "splash_01.png"};
+
+MenuArt::Ahead read(const std::string& path) {
+    MenuArt::Ahead read;
+    read.picture = platform::loadTexture(path, &read.error);
+    return read;
+}
+
+std::string picturePath(const std::string& file) { return folder() + "/pictures/" + file; }
+
 // A picture that cannot be read shows as dark grey, so the menu opens without it.
-std::shared_ptr<platform::ImageData> picture(const std::string& file) {
-    const std::string path = folder() + "/pictures/" + file;
-    std::string error;
-    if (platform::TexturePtr texture = platform::loadTexture(path, &error)) return texture;
-    platform::log("menu: ", error);
+std::shared_ptr<platform::ImageData> shown(MenuArt::Ahead read) {
+    if (read.picture) return read.picture;
+    platform::log("menu: ", read.error);
     return platform::makeSolidTexture(platform::Vec4(0.1f, 0.1f, 0.12f, 1.0f));
+}
+
+std::shared_ptr<platform::ImageData> picture(const std::string& file) { return shown(read(picturePath(file))); }
+
+// Taken from the reading started ahead, else read now.
+std::shared_ptr<platform::ImageData> firstPicture(MenuArt& a, const std::string& file) {
+    auto it = a.ahead.find(file);
+    if (it == a.ahead.end()) return picture(file);
+    std::shared_ptr<platform::ImageData> taken = shown(it->second.get());
+    a.ahead.erase(it);
+    return taken;
 }
 
 // A clear pixel that the file fills later.
@@ -71,11 +98,11 @@ MenuArt& loaded() {
     a.loaded = true;
     a.book = gamePictures();
     // What the first frame shows is read now; the rest in the order it is shown.
-    a.book["engine logo"] = picture("engine_logo.png");
+    a.book["engine logo"] = firstPicture(a, kFirstPictures[0]);
     for (int i = 1; i <= kSplashPictureCount; ++i) {
         char name[32];
         std::snprintf(name, sizeof name, "splash_%02d.png", i);
-        a.splash.push_back(i == 1 ? picture(name) : later(a, name));
+        a.splash.push_back(i == 1 ? firstPicture(a, kFirstPictures[1]) : later(a, name));
     }
     a.book["gallery 1"] = later(a, "gallery_1.png");
     a.book["gallery 2"] = later(a, "gallery_2.png");
@@ -84,6 +111,12 @@ MenuArt& loaded() {
 }
 
 }  // namespace
+
+void readFirstMenuPicturesAhead() {
+    MenuArt& a = art();
+    if (a.loaded || !a.ahead.empty()) return;
+    for (const char* file : kFirstPictures) a.ahead[file] = std::async(std::launch::async, read, picturePath(file));
+}
 
 const platform::UiPictureBook& menuPictures() { return loaded().book; }
 
