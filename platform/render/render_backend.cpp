@@ -1256,15 +1256,16 @@ FrameStats RenderBackend::drawFrame(const FrameInput& input) {
 }
 
 void RenderBackend::present(int width, int height) {
-    if (width == targetWidth_ && height == targetHeight_) {
-        // Pixel for pixel with the screen pass's plain copy: the software rasteriser builds far
-        // more code for its first blit into the window (about half of the first frame's work).
+    // Pixel for pixel with the screen pass's plain copy: the software rasteriser builds far more
+    // code for its first blit into the window (about half of the first frame's work).
+    const GLuint copy = width == targetWidth_ && height == targetHeight_ ? postProgram(0) : 0;
+    if (copy != 0) {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glViewport(0, 0, width, height);
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_BLEND);
         glDisable(GL_CULL_FACE);
-        glUseProgram(postProgram(0));
+        glUseProgram(copy);
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, finalColor_);
         glBindVertexArray(emptyVao_);
