@@ -138,6 +138,7 @@ std::optional<std::string> RenderBackend::start(int shadowMapSize, const RenderS
 
     glGenFramebuffers(1, &shadowFbo_);
     glGenTextures(1, &shadowDepth_);
+    shadowSize_ = 64;  // enough to check that depth textures draw; the first frame sizes the map
     allocateShadowMap();
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowDepth_, 0);
@@ -150,7 +151,6 @@ std::optional<std::string> RenderBackend::start(int shadowMapSize, const RenderS
     shadowSize_ = 0;  // sized to the screen at the first frame
 
     particleTexture_ = makeRadialTexture(64, 0.0f);
-    noiseTexture_ = makeNoiseTexture(128, 8, 7);
 
     // Samplers keep fixed units: 0 the main texture, 1 the shadow map / the noise.
     glUseProgram(quadProgram_);
@@ -200,6 +200,11 @@ GLuint RenderBackend::shadowProgram() {
 
 GLuint RenderBackend::frostProgram() {
     return built(frostProgram_, frostOverlayShader, [](GLuint program) { glUniform1i(uniform(program, "u_noise"), 1); });
+}
+
+const TexturePtr& RenderBackend::frostNoise() {
+    if (noiseTexture_ == nullptr) noiseTexture_ = makeNoiseTexture(128, 8, 7);
+    return noiseTexture_;
 }
 
 GLuint RenderBackend::postProgram(unsigned effects) {
@@ -384,7 +389,7 @@ void RenderBackend::warmItem(size_t item) {
     if (item == kWarmFrost) {
         glUseProgram(frostProgram());
         glActiveTexture(GL_TEXTURE1);
-        glBindTexture(GL_TEXTURE_2D, resources_->texture(noiseTexture_));
+        glBindTexture(GL_TEXTURE_2D, resources_->texture(frostNoise()));
     } else {
         const bool scaled = sceneWidth_ != targetWidth_ || sceneHeight_ != targetHeight_;
         glUseProgram(postProgram(withSettings(kWarmPostSets[item - kWarmPost], scaled)));
@@ -1064,7 +1069,7 @@ bool RenderBackend::drawFrostOverlay(const Vec4& frost, const Vec2& vignette, in
     glUniform4fv(uniform(program, "u_frost"), 1, glm::value_ptr(frost));
     glUniform2fv(uniform(program, "u_vignette"), 1, glm::value_ptr(vignette));
     glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, resources_->texture(noiseTexture_));
+    glBindTexture(GL_TEXTURE_2D, resources_->texture(frostNoise()));
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(emptyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);

@@ -160,7 +160,8 @@ private:
     size_t warmed_ = 0;  // warm-up items done
     TexturePtr warmTexture_;
     TexturePtr particleTexture_;
-    TexturePtr noiseTexture_;
+    TexturePtr noiseTexture_;  // the frost's, made when first drawn
+    const TexturePtr& frostNoise();
     uint64_t frames_ = 0;
 
     // The frame being drawn: visible meshes in world space, opaque runs near to far, blended
