@@ -173,14 +173,7 @@ TEST_F(RenderTest, AVignetteFoldedIntoTheFrostLooksAsWorkedOutPerPixel) {
 TEST_F(RenderTest, ASceneLoadedBehindShowsTheFrostItWouldDrawItself) {
     scene([](Scene&) {});
     engine->registerScene(2, "Frosted", {[](Scene& s) {
-                              MaterialPtr checker = makeTexturedMaterial(
-                                  makeCheckerTexture({0.9f, 0.9f, 0.9f, 1.0f}, {0.3f, 0.5f, 0.7f, 1.0f}, 64, 8), Vec4(1.0f),
-                                  false);
-                              Object& wall = s.createObject("Wall");
-                              wall.setPosition({0.0f, 0.0f, 5.0f});
-                              MeshRenderer& r = wall.addComponent<MeshRenderer>();
-                              r.mesh = makeQuad(Vec2(40.0f, 30.0f));
-                              r.sharedMaterial = checker;
+                              addCheckerWall(s);
                               Object& cam = s.createObject("Camera");
                               cam.setPosition({0.0f, 0.0f, -10.0f});
                               cam.addComponent<Camera>();
