@@ -56,6 +56,17 @@ TEST_F(HalfResolution, StillFillsThePicture) {
     EXPECT_GT(blended(image), 60) << "stretched with filtering, not in blocks";
 }
 
+TEST_F(HalfResolution, SmoothsTheScenesOwnPixelsBeforeStretching) {
+    slab();
+    const ImageData stretched = frame();
+    renderer->applyRenderSettings({.quality = RenderQuality::Medium, .antialiasing = true, .resolutionScale = 0.5f});
+    const ImageData smoothed = frame();
+    ASSERT_EQ(smoothed.width, 160);
+    EXPECT_EQ(brightness(at(smoothed, 0.5f, 0.5f)), 3 * 255) << "the slab's middle keeps its colour";
+    EXPECT_EQ(brightness(at(smoothed, 0.05f, 0.05f)), 0) << "the background stays black";
+    EXPECT_GT(blended(smoothed), blended(stretched) + 20) << "the scene's steps are blended before they are stretched";
+}
+
 struct Quality : RenderTest, ::testing::WithParamInterface<RenderQuality> {
     Quality() { renderSettings.quality = GetParam(); }
 };
