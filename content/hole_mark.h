@@ -11,8 +11,8 @@ namespace content {
 
 class HoleMark : public platform::ComponentOf<HoleMark> {
 public:
-    float floorWidth = 1.6f;   // its width on a floor, times its size on a wall
-    float floorLength = 2.5f;  // its length toward the viewer on a floor, times its width there
+    float floorWidth = 1.6f;              // its width on a floor, times its size on a wall
+    float floorLength = 2.5f;             // its length toward the viewer on a floor, times its width there
     platform::MaterialPtr floorMaterial;  // drawn with this on a floor (kept as it is when empty)
 
     // Placed with the hole (its parent, whose +z is the surface's normal) before the first frame
