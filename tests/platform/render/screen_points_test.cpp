@@ -1,6 +1,7 @@
 // A camera's screen points land where the picture shows the point: a small bright ball is drawn
 // and found in the picture, and its middle is compared with the camera's screen point of its
-// centre, at a few cameras, screen shapes and with the focus lens bending the picture.
+// centre, at a few cameras, screen shapes and with the focus lens bending the picture; a world
+// canvas's quad (a score pop-up) lands on the same point, bent or not.
 #include "render_fixture.h"
 
 #include "platform/render/screen_effects.h"
@@ -87,6 +88,38 @@ TEST_F(RenderTest, ScreenPointsLandWhereThePictureShowsThePoint) {
         const Ray ray = camera.screenPointToRay(Vec2(point), size);
         const Vec3 toBall = c.ball - ray.origin;
         EXPECT_LT(glm::length(toBall - ray.direction * glm::dot(toBall, ray.direction)), 1e-3f);
+    }
+}
+
+TEST_F(RenderTest, WorldCanvasQuadsStayOnTheirPointUnderTheLens) {
+    scene([](Scene&) {});
+    Object& eye = *engine->scene().find("Camera");
+    Camera& camera = *eye.getComponent<Camera>();
+    camera.fieldOfView = 40.0f;
+    LensDistortionBlur& lens = eye.addComponent<LensDistortionBlur>();
+    lens.blur = 0.0f;
+    renderer->window().resize(320, 180);
+    const Vec2 size(320.0f, 180.0f);
+    const Vec3 at(1.8f, 1.1f, 0.0f);
+    for (const bool bent : {false, true}) {
+        SCOPED_TRACE(bent ? "under the lens" : "unbent");
+        lens.setEnabled(bent);
+        UiCanvasBatch& canvas = renderer->uiDrawList().beginCanvas(CanvasSpace::World, 0);
+        UiQuad q;
+        const float h = 0.1f;
+        q.corners[0] = at + Vec3(-h, h, 0.0f);
+        q.corners[1] = at + Vec3(h, h, 0.0f);
+        q.corners[2] = at + Vec3(h, -h, 0.0f);
+        q.corners[3] = at + Vec3(-h, -h, 0.0f);
+        q.color = Vec4(1.0f);
+        canvas.quads.push_back(q);
+        const ImageData image = frame();
+        renderer->uiDrawList().clear();
+        const Vec2 drawn = litMiddle(image);
+        ASSERT_GE(drawn.x, 0.0f) << "the quad is on screen";
+        const Vec3 point = camera.worldToScreenPoint(at, size);
+        EXPECT_NEAR(point.x, drawn.x, 0.75f);
+        EXPECT_NEAR(point.y, drawn.y, 0.75f);
     }
 }
 
