@@ -1,12 +1,12 @@
 // What the muzzle flashes cost to draw in the real level: the hitman and eight gunmen standing
 // round him, every pistol's flash played on a fixed beat (each every eighth frame, the pistols
-// in turn, so two to four flashes show at once, as when a wave shoots), drawn at 1280x720 with
-// every display option on. The argument `flashes` says what they leave on: 0 none (the muzzles
+// in turn, so two to four flashes show at once, as when a wave shoots), drawn at 1280x720 and
+// 1920x1080 with every display option on. The argument `flashes` says what they leave on: 0 none (the muzzles
 // are switched off), 1 the flashes with their brief point lights (as the game ships), 2 the
 // flashes without their lights. The game runs the same in all three. Compare them by
 // instruction counts, which hold under any load (docs/rendering.md):
 //   LP_NUM_THREADS=0 valgrind --tool=callgrind --toggle-collect='*drawFlashFrame*'
-//     build/release/bench/bench_level_flashes --benchmark_filter='flashes:1/'
+//     build/release/bench/bench_level_flashes --benchmark_filter='flashes:1/width:1280/'
 // counts exactly the measured frames (the benchmark runs kMeasuredFrames of them).
 #include <benchmark/benchmark.h>
 
@@ -116,7 +116,7 @@ void BM_LevelFlashes(benchmark::State& state) {
     f.placeGunmen();
     f.level.step(150);  // they walk in, stop and raise their pistols
     f.leaveOn(static_cast<int>(state.range(0)));
-    renderer->window().resize(1280, 720);
+    renderer->window().resize(static_cast<int>(state.range(1)), static_cast<int>(state.range(2)));
     int frame = 0;
     // Warm, with the flashes under way; only the measured frames go through drawFlashFrame.
     for (int i = 0; i < 2 * kBeat; ++i) {
@@ -133,9 +133,8 @@ void BM_LevelFlashes(benchmark::State& state) {
 BENCHMARK(BM_LevelFlashes)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(kMeasuredFrames)
-    ->ArgName("flashes")
-    ->Arg(0)
-    ->Arg(1)
-    ->Arg(2);
+    ->ArgNames({"flashes", "width", "height"})
+    ->ArgsProduct({{0, 1, 2}, {1280}, {720}})
+    ->ArgsProduct({{0, 1, 2}, {1920}, {1080}});
 
 }  // namespace
