@@ -209,9 +209,13 @@ void buildMainMenu(Scene& scene) {
     // The splash: the engine logo over the splash pictures over the black fade.
     menu.enginelogofade = refTo(nodes.get<Image>("EngineLogo"));
     menu.splashScreen = refTo(nodes.get<Image>("Splash"));
+    prepareSplashPictures();
     menu.splashscreenimages = splashPictures();
-    // The pictures not read yet are read one a frame, long before the splash shows them.
-    camera.addComponent<frontend::StepEachFrame>().step = [] { return readNextMenuPicture(); };
+    // The pictures not read yet are read one a frame, a little before the splash shows them.
+    camera.addComponent<frontend::StepEachFrame>().step = [menuRef] {
+        const MainMenuScript* shown = menuRef.get();
+        return shown != nullptr && stepMenuPictures(shown->splashPicture(), shown->splashOver());
+    };
 
     // Every button's flicker and flash. The extras page's back button, shown whenever the page
     // is, carries the switching of its sub-pages and their scrolling.

@@ -16,11 +16,15 @@ namespace {
 struct MenuArt {
     platform::UiPictureBook book;
     std::vector<std::shared_ptr<const platform::ImageData>> splash;
+    // The same splash pictures, writable, and whether each holds its file's pixels now.
+    std::vector<std::shared_ptr<platform::ImageData>> splashFilled;
+    std::vector<bool> splashHeld;
     std::map<std::string, std::string, std::less<>> texts;
     // Pictures handed out before they were read, in the order they are read.
     struct Pending {
         std::shared_ptr<platform::ImageData> picture;
         std::string file;
+        int splashIndex = -1;  // which splash picture, or -1 (the gallery's)
     };
     std::vector<Pending> pending;
     size_t nextPending = 0;
@@ -47,11 +51,31 @@ std::shared_ptr<platform::ImageData> picture(const std::string& file) {
 }
 
 // A clear pixel that the file fills later.
-std::shared_ptr<const platform::ImageData> later(MenuArt& a, const std::string& file) {
+std::shared_ptr<platform::ImageData> later(MenuArt& a, const std::string& file, int splashIndex = -1) {
     auto empty = platform::makeSolidTexture(platform::Vec4(0.0f), 1);
-    a.pending.push_back({empty, file});
+    a.pending.push_back({empty, file, splashIndex});
     return empty;
 }
+
+std::string splashFile(int index) {
+    char name[32];
+    std::snprintf(name, sizeof name, "splash_%02d.png", index + 1);
+    return name;
+}
+
+// Gives a splash picture's pixels back: a clear pixel again, sent to the renderer anew, whose
+// GL copy of the old picture then goes at its next clear-out.
+void emptySplashPicture(MenuArt& a, int index) {
+    if (!a.splashHeld[size_t(index)]) return;
+    platform::ImageData& picture = *a.splashFilled[size_t(index)];
+    const uint64_t version = picture.version;
+    picture = std::move(*platform::makeSolidTexture(platform::Vec4(0.0f), 1));
+    picture.version = version + 1;
+    a.splashHeld[size_t(index)] = false;
+}
+
+// How far past the picture on screen the splash pictures are read.
+constexpr int kSplashReadAhead = 4;
 
 std::string text(std::string_view name) {
     const std::string path = folder() + "/extras/" + std::string(name) + ".txt";
@@ -72,15 +96,24 @@ MenuArt& loaded() {
     a.book = gamePictures();
     // What the first frame shows is read now; the rest in the order it is shown.
     a.book["engine logo"] = picture("engine_logo.png");
-    for (int i = 1; i <= kSplashPictureCount; ++i) {
-        char name[32];
-        std::snprintf(name, sizeof name, "splash_%02d.png", i);
-        a.splash.push_back(i == 1 ? picture(name) : later(a, name));
+    for (int i = 0; i < kSplashPictureCount; ++i) {
+        std::shared_ptr<platform::ImageData> shown = i == 0 ? picture(splashFile(i)) : later(a, splashFile(i), i);
+        a.splash.push_back(shown);
+        a.splashFilled.push_back(shown);
+        a.splashHeld.push_back(i == 0);
     }
     a.book["gallery 1"] = later(a, "gallery_1.png");
     a.book["gallery 2"] = later(a, "gallery_2.png");
     for (const char* name : {"community", "update", "design", "log"}) a.texts[name] = text(name);
     return a;
+}
+
+// Fills a pending picture from its file.
+void fill(MenuArt& a, const MenuArt::Pending& next) {
+    const uint64_t version = next.picture->version;
+    *next.picture = std::move(*picture(next.file));
+    next.picture->version = version + 1;  // the renderer sends it again
+    if (next.splashIndex >= 0) a.splashHeld[size_t(next.splashIndex)] = true;
 }
 
 }  // namespace
@@ -90,11 +123,39 @@ const platform::UiPictureBook& menuPictures() { return loaded().book; }
 bool readNextMenuPicture() {
     MenuArt& a = loaded();
     if (a.nextPending >= a.pending.size()) return false;
-    MenuArt::Pending& next = a.pending[a.nextPending++];
-    const uint64_t version = next.picture->version;
-    *next.picture = *picture(next.file);
-    next.picture->version = version + 1;  // the renderer sends it again
+    fill(a, a.pending[a.nextPending++]);
     return a.nextPending < a.pending.size();
+}
+
+void prepareSplashPictures() {
+    MenuArt& a = loaded();
+    std::vector<MenuArt::Pending> queue;
+    for (int i = 0; i < kSplashPictureCount; ++i) {
+        if (!a.splashHeld[size_t(i)]) queue.push_back({a.splashFilled[size_t(i)], splashFile(i), i});
+    }
+    for (size_t i = a.nextPending; i < a.pending.size(); ++i) {
+        if (a.pending[i].splashIndex < 0) queue.push_back(a.pending[i]);
+    }
+    a.pending = std::move(queue);
+    a.nextPending = 0;
+}
+
+bool stepMenuPictures(int shownSplashPicture, bool splashOver) {
+    MenuArt& a = loaded();
+    const int passed = splashOver ? kSplashPictureCount : shownSplashPicture;
+    for (int i = 0; i < passed; ++i) emptySplashPicture(a, i);
+    // Pictures the splash went past unread (skipped) are not read at all.
+    while (a.nextPending < a.pending.size() && a.pending[a.nextPending].splashIndex >= 0 &&
+           a.pending[a.nextPending].splashIndex < passed)
+        ++a.nextPending;
+    if (a.nextPending < a.pending.size()) {
+        const MenuArt::Pending& next = a.pending[a.nextPending];
+        if (next.splashIndex <= shownSplashPicture + kSplashReadAhead) {
+            fill(a, next);
+            ++a.nextPending;
+        }
+    }
+    return !splashOver || a.nextPending < a.pending.size();
 }
 
 void readAllMenuPictures() {

@@ -7,8 +7,13 @@
 //
 // Reading all the pictures at once would hold up the menu's first frame by a tenth of a second,
 // so only the engine logo and the first splash picture are read at once; the others are handed
-// out empty (clear, one pixel) and filled in place by `readNextMenuPicture()`, one a frame, in
-// the order they are shown. The renderer sends a picture again when it changes.
+// out empty (clear, one pixel) and filled in place, one a frame, in the order they are shown.
+// The renderer sends a picture again when it changes.
+//
+// The splash pictures (960 by 540) show for three frames each, once per visit to the menu: all
+// held at once, with their GL copies, they were a hundred megabytes of the game's peak. So a
+// splash picture is read only a few pictures ahead of the one on screen and emptied again (a
+// clear pixel) once the splash has gone past it; each visit reads them afresh.
 #include <memory>
 #include <string>
 #include <string_view>
@@ -27,6 +32,13 @@ const platform::UiPictureBook& menuPictures();
 const std::vector<std::shared_ptr<const platform::ImageData>>& splashPictures();
 // Reads the next picture not yet read; false once all are.
 bool readNextMenuPicture();
+// A menu's splash is about to play: the splash pictures emptied by the last one are read again.
+void prepareSplashPictures();
+// One frame of the menu's reading: empties the splash pictures before `shownSplashPicture`
+// (all of them once `splashOver`) and reads the next picture due (a splash picture at most a
+// few ahead of the one shown; those the splash went past unread are left). True while there is
+// more to do in this visit.
+bool stepMenuPictures(int shownSplashPicture, bool splashOver);
 // Reads every picture not yet read (tools, and tests that look at them at once).
 void readAllMenuPictures();
 // assets/extras/<name>.txt: "community", "update", "design", "log".

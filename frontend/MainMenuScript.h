@@ -161,6 +161,7 @@ public:
     // The splash step under way, for what watches it: the picture shown (0..23, -1 during the
     // logo) and the fade step (-1 before the fade).
     int splashPicture() const { return splashPicture_; }
+    bool splashOver() const { return started_ && !splashScreenLock; }
     int fadeStep() const { return fadeStep_; }
 
     // A rewarded advert was watched to the end: the one-coin picture, and the coin 0.2 s later.

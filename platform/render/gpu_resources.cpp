@@ -64,7 +64,10 @@ void GpuResources::collectGarbage() {
         }
     }
     for (auto it = textures_.begin(); it != textures_.end();) {
-        if (it->second.source.expired()) {
+        // A copy whose picture changed since (and was not drawn again) goes too: the picture
+        // is sent afresh when it is next drawn, and a big one emptied is not kept on the GPU.
+        const std::shared_ptr<const ImageData> source = it->second.source.lock();
+        if (!source || source->version != it->second.version) {
             glDeleteTextures(1, &it->second.id);
             it = textures_.erase(it);
         } else {

@@ -45,7 +45,7 @@ public:
     const GpuMesh& mesh(const MeshPtr& mesh);
     GLuint texture(const std::shared_ptr<const ImageData>& image);
     GLuint whiteTexture() const { return white_; }
-    // Releases GL copies whose CPU side is gone (called once in a while).
+    // Releases GL copies whose CPU side is gone or has changed since (called every few frames).
     void collectGarbage();
 
 private:

@@ -1219,7 +1219,8 @@ FrameStats RenderBackend::drawFrame(const FrameInput& input) {
     glUseProgram(0);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 
-    if (++frames_ % 300 == 0) resources_->collectGarbage();
+    // Often enough that pictures shown for a few frames (the splash) do not pile up on the GPU.
+    if (++frames_ % 10 == 0) resources_->collectGarbage();
     const GLenum error = glGetError();
     stats.glError = error;
     while (glGetError() != GL_NO_ERROR) {}

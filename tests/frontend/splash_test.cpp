@@ -3,6 +3,7 @@
 // image clears, and the skips by key, click, Escape and the pad's A held.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -164,6 +165,32 @@ TEST(Splash, ASkipSpeedsUpWhatIsLeftAndStillLeavesTheFadeBelowZero) {
             EXPECT_LE(r.at(nextStep).fadeStep, MainMenuScript::kFadeImageFromStep);
             EXPECT_NEAR(r.at(nextStep).alphaf, 0.8f, 1e-5f);
         }
+    }
+}
+
+// The splash pictures are big: each is read a little before it shows, emptied once the splash
+// has gone past it, and read again for the next visit to the menu.
+TEST(Splash, EachPictureIsThereWhenShownAndOnlyAFewAreHeldAtOnce) {
+    auto held = [](const MainMenuScript& menu) {
+        int count = 0;
+        for (const auto& picture : menu.splashscreenimages) count += picture->width > 1 ? 1 : 0;
+        return count;
+    };
+    for (int visit = 1; visit <= 2; ++visit) {
+        MenuFixture m;
+        ASSERT_NE(m.menu, nullptr);
+        int most = 0;
+        Recorder r(m);
+        r.run([&](const Seen& s) {
+            if (s.picture >= 0 && s.locked) {
+                EXPECT_EQ(m.menu->splashscreenimages[size_t(s.picture)]->width, 960)
+                    << "visit " << visit << ", picture " << s.picture << " shown at frame " << s.frame;
+            }
+            most = std::max(most, held(*m.menu));
+        });
+        EXPECT_LE(most, 7) << "visit " << visit;
+        m.harness.step(2);
+        EXPECT_EQ(held(*m.menu), 0) << "visit " << visit << ": all given back once the splash is over";
     }
 }
 
