@@ -9,6 +9,10 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_system.h"
 
+// The presets name only what they change of a `Spray`; the members they leave out keep their
+// defaults on purpose.
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+
 namespace content {
 
 using namespace platform;
@@ -159,10 +163,49 @@ const TexturePtr& caseTexture() {
     return texture;
 }
 
-ParticleSystem& addSystem(Object& object) {
+// What the presets set on each of their particle systems, by the particle system's own names;
+// what a preset leaves out keeps the particle system's default. Every preset throws its
+// particles in one burst as it plays.
+struct Spray {
+    bool playOnAwake = true;  // false: played in place by play(); true: as it is copied at a hit point
+    bool destroyWhenFinished = false;
+    float duration = 1.0f;
+    int burst = 10;  // particles at once
+    FloatRange startLifetime{1.0f, 1.0f};
+    FloatRange startSpeed{1.0f, 1.0f};
+    FloatRange startSize{0.1f, 0.1f};
+    Vec4 startColor{1.0f};
+    Vec4 startColorAlt{1.0f};
+    Vec4 colorOverLifetimeEnd{1.0f, 1.0f, 1.0f, 0.0f};
+    float sizeOverLifetimeEnd = 1.0f;
+    float coneAngle = 25.0f;
+    float gravity = 0.0f;
+    float stretch = 0.0f;
+    BlendMode blend = BlendMode::Additive;
+    float cameraOffset = 0.0f;
+    TexturePtr texture;
+};
+
+ParticleSystem& addSpray(Object& object, const Spray& spray) {
     ParticleSystem& p = object.addComponent<ParticleSystem>();
-    p.playOnAwake = false;
+    p.playOnAwake = spray.playOnAwake;
     p.looping = false;
+    p.destroyWhenFinished = spray.destroyWhenFinished;
+    p.duration = spray.duration;
+    p.bursts = {{0.0f, spray.burst}};
+    p.startLifetime = spray.startLifetime;
+    p.startSpeed = spray.startSpeed;
+    p.startSize = spray.startSize;
+    p.startColor = spray.startColor;
+    p.startColorAlt = spray.startColorAlt;
+    p.colorOverLifetimeEnd = spray.colorOverLifetimeEnd;
+    p.sizeOverLifetimeEnd = spray.sizeOverLifetimeEnd;
+    p.coneAngle = spray.coneAngle;
+    p.gravity = spray.gravity;
+    p.stretch = spray.stretch;
+    p.blend = spray.blend;
+    p.cameraOffset = spray.cameraOffset;
+    p.texture = spray.texture;
     return p;
 }
 
@@ -172,50 +215,48 @@ Object& buildMuzzleFlash(Scene& scene, Object* parent) {
     // A white-hot star at the muzzle, a short cone of flame along the barrel, a few sparks, and
     // a warm light on the shooter and the room for as long as the flash lasts.
     Object& root = scene.createObject("MuzzleFlash", parent);
-    ParticleSystem& core = addSystem(root);
-    core.duration = 0.06f;
-    core.bursts = {{0.0f, 2}};
-    core.startLifetime = {0.05f, 0.065f};
-    core.startSpeed = {0.1f, 0.4f};
-    core.startSize = {0.8f, 0.95f};
-    core.startColor = {1.0f, 0.95f, 0.8f, 1.0f};
-    core.startColorAlt = {1.0f, 0.8f, 0.5f, 1.0f};
-    core.colorOverLifetimeEnd = {1.0f, 0.55f, 0.2f, 0.0f};
+    ParticleSystem& core = addSpray(root, {.playOnAwake = false,
+                                           .duration = 0.06f,
+                                           .burst = 2,
+                                           .startLifetime = {0.05f, 0.065f},
+                                           .startSpeed = {0.1f, 0.4f},
+                                           .startSize = {0.8f, 0.95f},
+                                           .startColor = {1.0f, 0.95f, 0.8f, 1.0f},
+                                           .startColorAlt = {1.0f, 0.8f, 0.5f, 1.0f},
+                                           .colorOverLifetimeEnd = {1.0f, 0.55f, 0.2f, 0.0f},
+                                           .sizeOverLifetimeEnd = 1.3f,
+                                           .coneAngle = 5.0f,
+                                           .cameraOffset = 0.15f,  // in front of the gun that fires it
+                                           .texture = flashTexture()});
     core.sizeOverLifetimeStart = 0.8f;
-    core.sizeOverLifetimeEnd = 1.3f;
     core.startRotation = {0.0f, 90.0f};
-    core.coneAngle = 5.0f;
-    core.texture = flashTexture();
     core.space = ParticleSpace::Local;
-    core.cameraOffset = 0.15f;  // in front of the gun that fires it
 
-    Object& cone = scene.createObject("Flame", &root);
-    ParticleSystem& flame = addSystem(cone);
-    flame.duration = 0.05f;
-    flame.bursts = {{0.0f, 7}};
-    flame.startLifetime = {0.035f, 0.055f};
-    flame.startSpeed = {5.0f, 9.0f};
-    flame.startSize = {0.12f, 0.18f};
-    flame.startColor = {1.0f, 0.9f, 0.55f, 1.0f};
-    flame.startColorAlt = {1.0f, 0.6f, 0.2f, 1.0f};
-    flame.colorOverLifetimeEnd = {1.0f, 0.35f, 0.05f, 0.0f};
-    flame.sizeOverLifetimeEnd = 0.5f;
-    flame.coneAngle = 11.0f;
-    flame.stretch = 0.04f;
+    ParticleSystem& flame = addSpray(scene.createObject("Flame", &root), {.playOnAwake = false,
+                                                                          .duration = 0.05f,
+                                                                          .burst = 7,
+                                                                          .startLifetime = {0.035f, 0.055f},
+                                                                          .startSpeed = {5.0f, 9.0f},
+                                                                          .startSize = {0.12f, 0.18f},
+                                                                          .startColor = {1.0f, 0.9f, 0.55f, 1.0f},
+                                                                          .startColorAlt = {1.0f, 0.6f, 0.2f, 1.0f},
+                                                                          .colorOverLifetimeEnd = {1.0f, 0.35f, 0.05f, 0.0f},
+                                                                          .sizeOverLifetimeEnd = 0.5f,
+                                                                          .coneAngle = 11.0f,
+                                                                          .stretch = 0.04f,
+                                                                          .cameraOffset = 0.1f});
     flame.space = ParticleSpace::Local;
-    flame.cameraOffset = 0.1f;
 
-    Object& sparks = scene.createObject("Sparks", &root);
-    ParticleSystem& s = addSystem(sparks);
-    s.duration = 0.1f;
-    s.bursts = {{0.0f, 6}};
-    s.startLifetime = {0.06f, 0.14f};
-    s.startSpeed = {6.0f, 11.0f};
-    s.startSize = {0.025f, 0.04f};
-    s.startColor = {1.0f, 0.9f, 0.5f, 1.0f};
-    s.colorOverLifetimeEnd = {1.0f, 0.5f, 0.1f, 0.0f};
-    s.coneAngle = 20.0f;
-    s.stretch = 0.02f;
+    addSpray(scene.createObject("Sparks", &root), {.playOnAwake = false,
+                                                   .duration = 0.1f,
+                                                   .burst = 6,
+                                                   .startLifetime = {0.06f, 0.14f},
+                                                   .startSpeed = {6.0f, 11.0f},
+                                                   .startSize = {0.025f, 0.04f},
+                                                   .startColor = {1.0f, 0.9f, 0.5f, 1.0f},
+                                                   .colorOverLifetimeEnd = {1.0f, 0.5f, 0.1f, 0.0f},
+                                                   .coneAngle = 20.0f,
+                                                   .stretch = 0.02f});
 
     Object& glow = scene.createObject("FlashLight", &root);
     glow.setLocalPosition({0.0f, 0.0f, 0.15f});
@@ -235,27 +276,26 @@ Object& buildEjectedCartridge(Scene& scene, Object* parent) {
     // A brass case that tumbles out, glints as it turns, bounces on the floor (set
     // `bounceOnFloor` and the floor) and lies there a moment before it fades.
     Object& root = scene.createObject("Cartridge", parent);
-    ParticleSystem& p = addSystem(root);
-    p.duration = 0.1f;
-    p.bursts = {{0.0f, 1}};
-    p.startLifetime = {3.5f, 4.0f};
-    p.startSpeed = {2.2f, 3.0f};
-    p.startSize = {0.075f, 0.075f};
-    p.startColor = {1.0f, 0.78f, 0.36f, 1.0f};
-    p.startColorAlt = {0.92f, 0.68f, 0.28f, 1.0f};
-    p.colorOverLifetimeStart = Vec4(1.0f);
-    p.colorOverLifetimeEnd = Vec4(1.0f);
+    ParticleSystem& p = addSpray(root, {.playOnAwake = false,
+                                        .duration = 0.1f,
+                                        .burst = 1,
+                                        .startLifetime = {3.5f, 4.0f},
+                                        .startSpeed = {2.2f, 3.0f},
+                                        .startSize = {0.075f, 0.075f},
+                                        .startColor = {1.0f, 0.78f, 0.36f, 1.0f},
+                                        .startColorAlt = {0.92f, 0.68f, 0.28f, 1.0f},
+                                        .colorOverLifetimeEnd = Vec4(1.0f),
+                                        .coneAngle = 14.0f,
+                                        .gravity = 1.0f,
+                                        .blend = BlendMode::Alpha,
+                                        .texture = caseTexture()});
     p.fadeOutFraction = 0.2f;
-    p.coneAngle = 14.0f;
-    p.gravity = 1.0f;
-    p.blend = BlendMode::Alpha;
     p.aspect = 2.6f;
     p.startRotation = {0.0f, 360.0f};
     p.startSpin = {900.0f, 1500.0f};
     p.glint = 3.0f;
     p.bounce = 0.3f;
     p.floorFriction = 0.45f;
-    p.texture = caseTexture();
     return root;
 }
 
@@ -263,22 +303,20 @@ namespace {
 
 Object& buildSmoke(Scene& scene, Object* parent, const char* name, int count, float size, float lifetime, float alpha) {
     Object& root = scene.createObject(name, parent);
-    ParticleSystem& p = addSystem(root);
-    p.duration = 0.2f;
-    p.bursts = {{0.0f, count}};
-    p.startLifetime = {lifetime * 0.7f, lifetime};
-    p.startSpeed = {0.15f, 0.5f};
-    p.startSize = {size * 0.7f, size};
-    p.startColor = {0.75f, 0.75f, 0.78f, alpha};
-    p.startColorAlt = {0.55f, 0.55f, 0.6f, alpha};
-    p.colorOverLifetimeStart = Vec4(1.0f);
-    p.colorOverLifetimeEnd = {1.0f, 1.0f, 1.0f, 0.0f};
-    p.sizeOverLifetimeEnd = 2.2f;
-    p.coneAngle = 35.0f;
-    p.gravity = -0.03f;  // warm smoke rises a little
+    ParticleSystem& p = addSpray(root, {.playOnAwake = false,
+                                        .duration = 0.2f,
+                                        .burst = count,
+                                        .startLifetime = {lifetime * 0.7f, lifetime},
+                                        .startSpeed = {0.15f, 0.5f},
+                                        .startSize = {size * 0.7f, size},
+                                        .startColor = {0.75f, 0.75f, 0.78f, alpha},
+                                        .startColorAlt = {0.55f, 0.55f, 0.6f, alpha},
+                                        .sizeOverLifetimeEnd = 2.2f,
+                                        .coneAngle = 35.0f,
+                                        .gravity = -0.03f,  // warm smoke rises a little
+                                        .blend = BlendMode::Alpha,
+                                        .texture = smokeTexture()});
     p.drag = 1.5f;
-    p.blend = BlendMode::Alpha;
-    p.texture = smokeTexture();
     return root;
 }
 
@@ -298,63 +336,54 @@ Object& buildPinkMist(Scene& scene, Object* parent) {
     // Blood: a quick bright puff where the shot went in, a cloud that swells, slows and drifts
     // down as it thins, and dark droplets flung out that fall.
     Object& root = scene.createObject("PinkMist", parent);
-    ParticleSystem& mist = root.addComponent<ParticleSystem>();
-    mist.playOnAwake = true;
-    mist.destroyWhenFinished = true;
-    mist.duration = 0.2f;
-    mist.bursts = {{0.0f, 9}};
-    mist.startLifetime = {0.7f, 1.15f};
-    mist.startSpeed = {0.8f, 2.0f};
-    mist.startSize = {0.42f, 0.62f};
-    mist.startColor = {1.0f, 0.45f, 0.55f, 0.7f};
-    mist.startColorAlt = {0.8f, 0.12f, 0.2f, 0.75f};
-    mist.colorOverLifetimeEnd = {0.85f, 0.75f, 0.8f, 0.0f};
+    ParticleSystem& mist = addSpray(root, {.destroyWhenFinished = true,
+                                           .duration = 0.2f,
+                                           .burst = 9,
+                                           .startLifetime = {0.7f, 1.15f},
+                                           .startSpeed = {0.8f, 2.0f},
+                                           .startSize = {0.42f, 0.62f},
+                                           .startColor = {1.0f, 0.45f, 0.55f, 0.7f},
+                                           .startColorAlt = {0.8f, 0.12f, 0.2f, 0.75f},
+                                           .colorOverLifetimeEnd = {0.85f, 0.75f, 0.8f, 0.0f},
+                                           .sizeOverLifetimeEnd = 2.8f,
+                                           .coneAngle = 45.0f,
+                                           .gravity = 0.04f,
+                                           .blend = BlendMode::Alpha,
+                                           .cameraOffset = 0.4f,
+                                           .texture = smokeTexture()});
     mist.sizeOverLifetimeStart = 0.8f;
-    mist.sizeOverLifetimeEnd = 2.8f;
     mist.startRotation = {0.0f, 360.0f};
     mist.startSpin = {10.0f, 50.0f};
-    mist.coneAngle = 45.0f;
     mist.radius = 0.05f;
     mist.drag = 4.0f;
-    mist.gravity = 0.04f;
-    mist.blend = BlendMode::Alpha;
-    mist.texture = smokeTexture();
-    mist.cameraOffset = 0.4f;
 
-    Object& burst = scene.createObject("Burst", &root);
-    ParticleSystem& b = burst.addComponent<ParticleSystem>();
-    b.playOnAwake = true;
-    b.destroyWhenFinished = true;
-    b.duration = 0.1f;
-    b.bursts = {{0.0f, 4}};
-    b.startLifetime = {0.16f, 0.26f};
-    b.startSpeed = {0.3f, 1.0f};
-    b.startSize = {0.3f, 0.42f};
-    b.startColor = {1.0f, 0.5f, 0.6f, 0.85f};
-    b.startColorAlt = {0.95f, 0.25f, 0.35f, 0.85f};
-    b.colorOverLifetimeEnd = {1.0f, 1.0f, 1.0f, 0.0f};
-    b.sizeOverLifetimeEnd = 1.8f;
-    b.coneAngle = 30.0f;
-    b.blend = BlendMode::Alpha;
-    b.texture = smokeTexture();
-    b.cameraOffset = 0.4f;
+    addSpray(scene.createObject("Burst", &root), {.destroyWhenFinished = true,
+                                                  .duration = 0.1f,
+                                                  .burst = 4,
+                                                  .startLifetime = {0.16f, 0.26f},
+                                                  .startSpeed = {0.3f, 1.0f},
+                                                  .startSize = {0.3f, 0.42f},
+                                                  .startColor = {1.0f, 0.5f, 0.6f, 0.85f},
+                                                  .startColorAlt = {0.95f, 0.25f, 0.35f, 0.85f},
+                                                  .sizeOverLifetimeEnd = 1.8f,
+                                                  .coneAngle = 30.0f,
+                                                  .blend = BlendMode::Alpha,
+                                                  .cameraOffset = 0.4f,
+                                                  .texture = smokeTexture()});
 
-    Object& drops = scene.createObject("Droplets", &root);
-    ParticleSystem& d = drops.addComponent<ParticleSystem>();
-    d.playOnAwake = true;
-    d.destroyWhenFinished = true;
-    d.duration = 0.1f;
-    d.bursts = {{0.0f, 10}};
-    d.startLifetime = {0.35f, 0.6f};
-    d.startSpeed = {2.0f, 4.5f};
-    d.startSize = {0.03f, 0.05f};
-    d.startColor = {0.65f, 0.02f, 0.06f, 1.0f};
-    d.colorOverLifetimeEnd = {1.0f, 1.0f, 1.0f, 0.3f};
-    d.coneAngle = 35.0f;
-    d.gravity = 1.0f;
-    d.blend = BlendMode::Alpha;
-    d.stretch = 0.02f;
-    d.cameraOffset = 0.2f;
+    addSpray(scene.createObject("Droplets", &root), {.destroyWhenFinished = true,
+                                                     .duration = 0.1f,
+                                                     .burst = 10,
+                                                     .startLifetime = {0.35f, 0.6f},
+                                                     .startSpeed = {2.0f, 4.5f},
+                                                     .startSize = {0.03f, 0.05f},
+                                                     .startColor = {0.65f, 0.02f, 0.06f, 1.0f},
+                                                     .colorOverLifetimeEnd = {1.0f, 1.0f, 1.0f, 0.3f},
+                                                     .coneAngle = 35.0f,
+                                                     .gravity = 1.0f,
+                                                     .stretch = 0.02f,
+                                                     .blend = BlendMode::Alpha,
+                                                     .cameraOffset = 0.2f});
     return root;
 }
 
@@ -386,33 +415,26 @@ Object& buildBulletHole(Scene& scene, Object* parent) {
     mark.addComponent<HoleMark>().floorMaterial = onFloor;
 
     // The hot metal's glow as it strikes, gone in a moment.
-    Object& embers = scene.createObject("Embers", &root);
-    ParticleSystem& e = embers.addComponent<ParticleSystem>();
-    e.playOnAwake = true;
-    e.duration = 0.1f;
-    e.bursts = {{0.0f, 1}};
-    e.startLifetime = {0.22f, 0.22f};
-    e.startSpeed = {0.0f, 0.0f};
-    e.startSize = {0.2f, 0.2f};
-    e.startColor = {1.0f, 0.6f, 0.25f, 0.9f};
-    e.colorOverLifetimeEnd = {1.0f, 0.3f, 0.05f, 0.0f};
-    e.sizeOverLifetimeEnd = 0.5f;
-    e.cameraOffset = 0.05f;
-    Object& chips = scene.createObject("Chips", &root);
-    ParticleSystem& c = chips.addComponent<ParticleSystem>();
-    c.playOnAwake = true;
-    c.duration = 0.1f;
-    c.bursts = {{0.0f, 6}};
-    c.startLifetime = {0.25f, 0.45f};
-    c.startSpeed = {2.0f, 4.0f};
-    c.startSize = {0.025f, 0.04f};
-    c.startColor = {0.8f, 0.76f, 0.68f, 1.0f};
-    c.startColorAlt = {0.5f, 0.47f, 0.42f, 1.0f};
-    c.colorOverLifetimeEnd = {1.0f, 1.0f, 1.0f, 0.0f};
-    c.coneAngle = 40.0f;
-    c.gravity = 1.0f;
-    c.blend = BlendMode::Alpha;
-    c.stretch = 0.012f;
+    addSpray(scene.createObject("Embers", &root), {.duration = 0.1f,
+                                                   .burst = 1,
+                                                   .startLifetime = {0.22f, 0.22f},
+                                                   .startSpeed = {0.0f, 0.0f},
+                                                   .startSize = {0.2f, 0.2f},
+                                                   .startColor = {1.0f, 0.6f, 0.25f, 0.9f},
+                                                   .colorOverLifetimeEnd = {1.0f, 0.3f, 0.05f, 0.0f},
+                                                   .sizeOverLifetimeEnd = 0.5f,
+                                                   .cameraOffset = 0.05f});
+    addSpray(scene.createObject("Chips", &root), {.duration = 0.1f,
+                                                  .burst = 6,
+                                                  .startLifetime = {0.25f, 0.45f},
+                                                  .startSpeed = {2.0f, 4.0f},
+                                                  .startSize = {0.025f, 0.04f},
+                                                  .startColor = {0.8f, 0.76f, 0.68f, 1.0f},
+                                                  .startColorAlt = {0.5f, 0.47f, 0.42f, 1.0f},
+                                                  .coneAngle = 40.0f,
+                                                  .gravity = 1.0f,
+                                                  .stretch = 0.012f,
+                                                  .blend = BlendMode::Alpha});
 
     Object& dust = buildSmoke(scene, &root, "Dust", 6, 0.16f, 0.9f, 0.5f);
     ParticleSystem* puff = dust.getComponent<ParticleSystem>();
@@ -437,20 +459,18 @@ Object& buildBulletHole(Scene& scene, Object* parent) {
 
 Object& buildTargetSpark(Scene& scene, Object* parent) {
     Object& root = scene.createObject("TargetSpark", parent);
-    ParticleSystem& s = root.addComponent<ParticleSystem>();
-    s.playOnAwake = true;
-    s.destroyWhenFinished = true;
-    s.duration = 0.1f;
-    s.bursts = {{0.0f, 18}};
-    s.startLifetime = {0.15f, 0.45f};
-    s.startSpeed = {3.0f, 8.0f};
-    s.startSize = {0.025f, 0.05f};
-    s.startColor = {1.0f, 0.95f, 0.6f, 1.0f};
-    s.startColorAlt = {1.0f, 0.6f, 0.15f, 1.0f};
-    s.colorOverLifetimeEnd = {1.0f, 0.3f, 0.05f, 0.0f};
-    s.coneAngle = 60.0f;
-    s.gravity = 1.2f;
-    s.stretch = 0.025f;
+    addSpray(root, {.destroyWhenFinished = true,
+                    .duration = 0.1f,
+                    .burst = 18,
+                    .startLifetime = {0.15f, 0.45f},
+                    .startSpeed = {3.0f, 8.0f},
+                    .startSize = {0.025f, 0.05f},
+                    .startColor = {1.0f, 0.95f, 0.6f, 1.0f},
+                    .startColorAlt = {1.0f, 0.6f, 0.15f, 1.0f},
+                    .colorOverLifetimeEnd = {1.0f, 0.3f, 0.05f, 0.0f},
+                    .coneAngle = 60.0f,
+                    .gravity = 1.2f,
+                    .stretch = 0.025f});
     return root;
 }
 

@@ -20,6 +20,11 @@ namespace {
 // walking in, he kept his walking speed on the way down, and with Bullet's 0.5 (a quarter
 // against the floor) he slid along it for the whole 3 s before his removal, never at rest.
 constexpr float kDeadGrip = 2.0f;
+// A dead gunman's island sleeps once all his parts have lain still this long, half the engine's
+// delay: he lies for 3 s before his removal, and with half a second his parts were still awake
+// for 2.5 s of the 3 on average (2.3 s now), the solver and the floor's contacts working on a
+// body that no longer moves.
+constexpr float kDeadRestDelay = 0.25f;
 
 Outfit gunmanOutfit() {
     Outfit o;
@@ -81,7 +86,7 @@ Gunman buildGunmanTemplate(platform::Scene& scene) {
     // A jacket cut longer than a shirt, hanging over the belt.
     addPart(*s.spine, longJacketHem(), outfit.top);
 
-    g.ragdoll = buildRagdoll(scene, s, 70.0f, kDeadGrip);
+    g.ragdoll = buildRagdoll(scene, s, 70.0f, kDeadGrip, kDeadRestDelay);
 
     // The body parts are the ragdoll's bones; each carries its hit tag.
     struct Part {

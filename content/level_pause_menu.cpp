@@ -1,5 +1,6 @@
 #include "content/level_pause_menu.h"
 
+#include "content/render_options.h"
 #include "content/ui_layouts.h"
 #include "content/volume_slider.h"
 #include "match/ControlsPanelScript.h"
@@ -135,6 +136,7 @@ void buildPauseMenu(Scene& scene, match::MasterScript& master) {
     }
 
     addVolumeSliders(options, "Switches");
+    addRenderOptions(options, "Picture", *layout);  // drawn so from the next frame
 
     if (Object* page = master.controlsPanel.get()) {
         auto& script = page->addComponent<match::ControlsPanelScript>();

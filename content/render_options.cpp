@@ -88,20 +88,24 @@ void RenderOptions::apply() {
     if (auto* renderer = engine().service<platform::Renderer>())
         renderer->applyRenderSettings(platform::readRenderSettings(settings));
     showValues();
-    unsaved_ = true;
-    changedAt_ = time().realTime();
+    saving_.changed(time().realTime());
 }
 
 void RenderOptions::onUpdate() {
-    if (unsaved_ && time().realTime() - changedAt_ >= kRestSeconds) save();
+    if (saving_.rested(time().realTime())) save();
+}
+
+// A page closed before its rows rested (the pause menu shut at once) writes the change now:
+// a hidden row is not updated, so its rest would not end until the page came back.
+void RenderOptions::onDisable() {
+    if (saving_.take()) save();
 }
 
 void RenderOptions::onDestroy() {
-    if (unsaved_) save();
+    if (saving_.take()) save();
 }
 
 void RenderOptions::save() {
-    unsaved_ = false;
     platform::Settings* settings = engine().service<platform::Settings>();
     if (settings == nullptr) return;
     // A file that cannot be written is logged by the settings; the change holds for this run.

@@ -1,13 +1,14 @@
 #pragma once
-// The picture rows of the main menu's options page: the quality ("render.quality": low, medium,
-// high, a slider of three steps), the edge smoothing ("render.antialiasing", a switch) and the
-// detail ("render.resolutionScale", 50 to 100 % of the screen, a slider). Each row shows the
-// setting when the page is built, and every change is applied at once to the renderer (the next
-// frame is drawn so) and kept in the player's settings file once the rows have rested for a
-// moment (a drag writes the file once), or when the page goes. Without a renderer (headless
-// runs) the settings are still changed and kept.
+// The picture rows of the options pages, the main menu's and the pause menu's: the quality
+// ("render.quality": low, medium, high, a slider of three steps), the edge smoothing
+// ("render.antialiasing", a switch) and the detail ("render.resolutionScale", 50 to 100 % of the
+// screen, a slider). Each row shows the setting when the page is first shown, and every change is
+// applied at once to the renderer (the next frame is drawn so) and kept in the player's settings
+// file once the rows have rested for a moment (a drag writes the file once), or when the page
+// closes or goes. Without a renderer (headless runs) the settings are still changed and kept.
 #include <string>
 
+#include "content/saved_when_rested.h"
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
 
@@ -33,23 +34,21 @@ public:
     std::string qualityNames[3] = {"LOW", "MEDIUM", "HIGH"};
     std::string detailText = "{percent}%";
 
-    static constexpr double kRestSeconds = 0.5;
-
     void onStart() override;
     void onUpdate() override;
+    void onDisable() override;
     void onDestroy() override;
     bool invokeMethod(std::string_view name) override;
 
     // Changed and not yet in the player's file.
-    bool unsaved() const { return unsaved_; }
+    bool unsaved() const { return saving_.unsaved(); }
 
 private:
     void showValues();
     void apply();
     void save();
 
-    bool unsaved_ = false;
-    double changedAt_ = 0.0;  // real seconds
+    SavedWhenRested saving_;
 };
 
 // Puts the picture rows under `rows` ("<rows>/Quality", "EdgeSmoothing", "Resolution") to work,

@@ -85,7 +85,8 @@ Skeleton buildSkeleton(platform::Scene& scene, Object& character, const Skeleton
     return s;
 }
 
-platform::Ragdoll* buildRagdoll(platform::Scene& scene, const Skeleton& skeleton, float totalMass, float friction) {
+platform::Ragdoll* buildRagdoll(platform::Scene& scene, const Skeleton& skeleton, float totalMass, float friction,
+                                float restDelay) {
     // The builder reads the facing from its root object: this frame faces +x like the bones.
     Object& frame = scene.createObject("RagdollFrame", skeleton.root);
     frame.setLocalEulerAngles(Vec3(0.0f, 90.0f, 0.0f));
@@ -93,6 +94,7 @@ platform::Ragdoll* buildRagdoll(platform::Scene& scene, const Skeleton& skeleton
     options.totalMass = totalMass;
     options.kinematic = true;
     options.friction = friction;
+    options.restDelay = restDelay;
     return platform::RagdollBuilder::buildHumanoid(frame, skeleton.ragdollBones(), options);
 }
 

@@ -48,8 +48,10 @@ struct SkeletonNames {
 Skeleton buildSkeleton(platform::Scene& scene, platform::Object& character, const SkeletonNames& names);
 
 // The ragdoll on the skeleton's bones, with its Ragdoll component on a child of ROOT that faces
-// the way the skeleton does. Starts kinematic (animated); `friction` is each part's grip.
-platform::Ragdoll* buildRagdoll(platform::Scene& scene, const Skeleton& skeleton, float totalMass, float friction = 0.5f);
+// the way the skeleton does. Starts kinematic (animated); `friction` is each part's grip and
+// `restDelay` how long a fallen part lies still before it sleeps (platform::RagdollOptions).
+platform::Ragdoll* buildRagdoll(platform::Scene& scene, const Skeleton& skeleton, float totalMass, float friction = 0.5f,
+                                float restDelay = 0.5f);
 
 // Looks of one figure.
 struct Outfit {

@@ -39,20 +39,24 @@ void VolumeSlider::applyValue() {
     if (widget == nullptr || settings == nullptr) return;
     if (settings->set(kSection, key, widget->value())) return;  // the complaint is logged
     if (auto* audio = engine().service<platform::AudioModule>()) audio->applyVolumeSettings();
-    unsaved_ = true;
-    changedAt_ = time().realTime();
+    saving_.changed(time().realTime());
 }
 
 void VolumeSlider::onUpdate() {
-    if (unsaved_ && time().realTime() - changedAt_ >= kRestSeconds) save();
+    if (saving_.rested(time().realTime())) save();
+}
+
+// A page closed before its rows rested (the pause menu shut at once) writes the change now:
+// a hidden row is not updated, so its rest would not end until the page came back.
+void VolumeSlider::onDisable() {
+    if (saving_.take()) save();
 }
 
 void VolumeSlider::onDestroy() {
-    if (unsaved_) save();
+    if (saving_.take()) save();
 }
 
 void VolumeSlider::save() {
-    unsaved_ = false;
     if (platform::Settings* settings = engine().service<platform::Settings>()) settings->saveOverride(kSection, key);
 }
 

@@ -9,6 +9,7 @@
 #include "platform/physics/dynamics_world.h"
 #include "platform/physics/native.h"
 #include "platform/physics/ray_index.h"
+#include "platform/physics/row_solver.h"
 #include "platform/physics/trigger_dispatcher.h"
 
 namespace platform {
@@ -41,7 +42,7 @@ struct PhysicsState {
     btDefaultCollisionConfiguration configuration;
     TriggerDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
-    btSequentialImpulseConstraintSolver solver;
+    RowSolver solver;
     DynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
     PairFilter pairFilter;
     btSphereShape placeholder{0.05f};  // the shape of a body without solid colliders

@@ -398,9 +398,18 @@ struct WorldSync {
         }
     }
 
+    // A static collider in the world whose layer saw no edit since the last sync stands as it
+    // was: every move, switch, reshape or re-layering of it (or above it) counts on its layer.
+    // Most of the level's colliders are such, and every sync went over them all.
+    bool standsAsSynced(const NativeCollider& nc) const {
+        if (!nc.objectInWorld || nc.body != nullptr || nc.ownerGeneration != s.bodyGeneration || nc.layer < 0) return false;
+        return s.syncedEdits[size_t(nc.layer)] == sceneEditCount(nc.layer) && nc.component->object().layer() == nc.layer;
+    }
+
     void syncColliders() {
         for (auto& owned : s.colliders) {
             NativeCollider& nc = *owned;
+            if (standsAsSynced(nc)) continue;
             Collider& c = *nc.component;
             if (!c.isActiveAndEnabled()) {
                 takeOut(nc);

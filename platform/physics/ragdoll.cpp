@@ -24,9 +24,6 @@ constexpr float kAngularDamping = 0.85f;
 // Joint limits keep limbs trembling a little; a body that only trembles is at rest.
 constexpr float kSleepLinear = 0.3f;
 constexpr float kSleepAngular = 1.5f;
-// A fallen body lies still for half a second before it sleeps (the world's default is a second):
-// the fall and the settling take about two seconds, and a dead body should be at rest soon after.
-constexpr float kRestDelay = 0.5f;
 
 int dominantAxis(const Vec3& v) {
     const Vec3 a(std::fabs(v.x), std::fabs(v.y), std::fabs(v.z));
@@ -141,7 +138,7 @@ std::array<Rigidbody*, kHumanoidPartCount> addBodies(const std::array<Object*, k
         body.setDamping(kLinearDamping, kAngularDamping);
         body.setFriction(options.friction);
         body.setSleepThresholds(kSleepLinear, kSleepAngular);
-        body.setRestDelay(kRestDelay);
+        body.setRestDelay(options.restDelay);
         body.setInterpolate(options.interpolate);
         body.setKinematic(options.kinematic);
         bodies[i] = &body;

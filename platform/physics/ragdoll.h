@@ -76,6 +76,10 @@ struct RagdollOptions {
     bool interpolate = true;
     // Each part's grip on what it lies on (Rigidbody::setFriction; Bullet's own 0.5 by default).
     float friction = 0.5f;
+    // How long a fallen part lies still before it asks to sleep (Rigidbody::setRestDelay; the
+    // world's own is a second). The fall and the settling take about two seconds, and a body
+    // should be at rest soon after.
+    float restDelay = 0.5f;
 };
 
 class RagdollBuilder {

@@ -2,11 +2,8 @@
 // so from the next frame (the renderer takes it at once, no restart), and is kept in the
 // player's settings file once the rows rest.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -28,6 +25,7 @@
 #include "platform/ui/toggle.h"
 #include "platform/ui/ui_module.h"
 #include "tests/support/pictures.h"
+#include "tests/support/players_settings.h"
 
 namespace fs = std::filesystem;
 
@@ -47,8 +45,7 @@ TEST(RenderOptions, AChangeIsDrawnAtOnceAndKeptInThePlayersSettings) {
     platform::Harness harness(drawnMenu());
     auto* renderer = harness.engine().service<platform::Renderer>();
     if (renderer == nullptr || !harness.startError().empty()) SKIP_WITHOUT_PICTURES() << "no offscreen GL here";
-    const fs::path file = fs::path(harness.tempDir()) / "players-settings.json";
-    ASSERT_EQ(harness.settings().loadOverrides(file.string()), std::nullopt);
+    const fs::path file = test_support::usePlayersSettingsFile(harness);
     content::registerGameScenes(harness.engine());
     harness.loadScene(content::kMainMenuScene);
     auto* menu = harness.find<frontend::MainMenuScript>();
@@ -86,9 +83,8 @@ TEST(RenderOptions, AChangeIsDrawnAtOnceAndKeptInThePlayersSettings) {
 
     harness.step(40);  // more than half a second at rest
     EXPECT_FALSE(options->unsaved());
-    std::ifstream in(file);
-    ASSERT_TRUE(in) << file;
-    const nlohmann::json kept = nlohmann::json::parse(std::string(std::istreambuf_iterator<char>(in), {}));
+    const nlohmann::json kept = test_support::readJsonFile(file);
+    ASSERT_TRUE(kept.is_object()) << file;
     EXPECT_EQ(kept["render"]["quality"], "high");
     EXPECT_EQ(kept["render"]["antialiasing"], false);
     EXPECT_FLOAT_EQ(kept["render"]["resolutionScale"].get<float>(), 0.75f);

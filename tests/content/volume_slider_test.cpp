@@ -1,11 +1,10 @@
 // A volume slider of the options: shows the setting, applies each move to the sound at once,
-// and keeps the value in the player's settings file once the slider rests or its page goes.
+// and keeps the value in the player's settings file once the slider rests or its page closes or
+// goes.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 
@@ -19,6 +18,7 @@
 #include "platform/core/scene.h"
 #include "platform/settings/settings.h"
 #include "platform/ui/slider.h"
+#include "tests/support/players_settings.h"
 
 namespace fs = std::filesystem;
 
@@ -48,11 +48,7 @@ protected:
         platform::setLogToStderr(true);
         fs::remove_all(dir);
     }
-    nlohmann::json playersFile() const {
-        std::ifstream in(dir / "settings.json");
-        if (!in) return nullptr;
-        return nlohmann::json::parse(std::string(std::istreambuf_iterator<char>(in), {}));
-    }
+    nlohmann::json playersFile() const { return test_support::readJsonFile(dir / "settings.json"); }
 
     fs::path dir;
     std::unique_ptr<platform::Settings> settings;
@@ -82,7 +78,13 @@ TEST_F(VolumeSliderTest, AMoveSoundsAtOnceAndIsKeptOnceTheSliderRests) {
     EXPECT_FALSE(playersFile()["audio"].contains("volume")) << "only the slider's own key";
 }
 
-TEST_F(VolumeSliderTest, AValueNotYetKeptIsKeptWhenThePageGoes) {
+TEST_F(VolumeSliderTest, AValueNotYetKeptIsKeptWhenThePageClosesOrGoes) {
+    engine.runFrame();
+    slider->setValue(0.2f);
+    slider->object().setActive(false);  // the page closes: a hidden slider is not updated
+    EXPECT_FALSE(volume->unsaved());
+    EXPECT_FLOAT_EQ(playersFile()["audio"]["effects"].get<float>(), 0.2f);
+    slider->object().setActive(true);
     engine.runFrame();
     slider->setValue(0.1f);
     engine.scene().destroy(slider->object());

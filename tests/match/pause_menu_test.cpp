@@ -1,9 +1,12 @@
 // The pause menu over the real level: the menu keys and pages, the freeze under the tally, the
 // fire and action buttons after a panel, the side indicators, the bodies switch, the pause
-// button's vibration, restarting and leaving, the options stored at once, the development keys
-// and a lost focus.
+// button's vibration, restarting and leaving, the options stored at once, the picture rows, the
+// development keys and a lost focus.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include "content/render_options.h"
 #include "frontend/profile_keys.h"
 #include "match/MiddleEnemyIndicatorScript.h"
 #include "match/scene_change.h"
@@ -13,12 +16,16 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/screen_effects.h"
+#include "platform/settings/settings.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/slider.h"
+#include "platform/ui/text.h"
 #include "platform/ui/toggle.h"
 #include "platform/ui/ui_module.h"
 #include "tests/screens/screens_fixture.h"
+#include "tests/support/players_settings.h"
 
 using platform::ScriptedInput;
 namespace keys = frontend::profile_keys;
@@ -37,6 +44,11 @@ struct PausedLevel : LevelWithPanels {
     void press(const char* name) {
         frame(ScriptedInput{}.button(name));
         frame();
+    }
+    // A key pressed and let go.
+    void key(const char* name) {
+        frame(ScriptedInput{}.keyDown(name));
+        frame(ScriptedInput{}.keyUp(name));
     }
     bool shown(const platform::Ref<platform::Object>& page) const { return page && page->activeInHierarchy(); }
     float timeScale() { return harness.engine().time().timeScale(); }
@@ -372,6 +384,62 @@ TEST(PauseMenu, DevelopmentKeysActOnlyWithTheirSetting) {
         level.frame();
         EXPECT_EQ(level.harness.engine().activeSceneIndex(), match::kLevelScene) << "no development range is registered";
     }
+}
+
+// The picture rows of the options page: reached by keys from the switches, stepped by the pad,
+// switched by the mouse, set by a tap, and each change in the settings at once; the player's
+// file is written once the page closes, though the rows had not rested yet.
+TEST(PauseMenu, ThePictureRowsTakeEveryDeviceAndAreKeptWhenThePageCloses) {
+    namespace fs = std::filesystem;
+    fs::path file;
+    PausedLevel level([&file](platform::Harness& h) { file = test_support::usePlayersSettingsFile(h); });
+    auto& m = *level.master;
+    auto& settings = level.harness.settings();
+    ASSERT_EQ(settings.getString("render", "quality"), "medium");
+    level.press("Escape");
+    level.key("down");
+    level.key("return");  // OPTIONS
+    ASSERT_TRUE(level.shown(m.optionsMenu));
+    auto* options = level.harness.find<content::RenderOptions>();
+    ASSERT_TRUE(options != nullptr && options->quality && options->antialiasing && options->resolution);
+    EXPECT_EQ(options->qualityValue->text, "MEDIUM") << "the page shows the setting";
+    EXPECT_EQ(options->resolutionValue->text, "100%");
+    EXPECT_TRUE(options->antialiasing->isOn());
+
+    level.key("right");  // from the first switch across to the picture rows
+    ASSERT_EQ(level.selected(), &options->quality->object());
+    level.frame(ScriptedInput{}.padAdded(2));
+    level.frame(ScriptedInput{}.padButton(2, platform::PadButton::DpadRight, true));
+    level.frame(ScriptedInput{}.padButton(2, platform::PadButton::DpadRight, false));
+    EXPECT_EQ(settings.getString("render", "quality"), "high");
+    EXPECT_EQ(options->qualityValue->text, "HIGH");
+
+    // Window pixels (y down) to pointer positions (y up).
+    auto at = [&](platform::Vec3 pixel) { return platform::Vec2(pixel.x, float(level.input().screenHeight()) - pixel.y); };
+    const platform::Vec2 smoothEdges = at(options->antialiasing->object().getComponent<platform::RectTransform>()->centre());
+    level.frame(ScriptedInput{}.mouseDown(platform::MouseButton::Left, smoothEdges));
+    level.frame(ScriptedInput{}.mouseUp(platform::MouseButton::Left, smoothEdges));
+    EXPECT_FALSE(settings.getBool("render", "antialiasing"));
+    // A tap halfway along the detail's bar: halfway from 50 to 100 %.
+    const platform::Object* bar = options->resolution->object().find("Bar");
+    ASSERT_NE(bar, nullptr);
+    const auto corners = bar->getComponent<platform::RectTransform>()->corners();
+    const platform::Vec2 middle = at((corners[0] + corners[2]) * 0.5f);
+    level.frame(ScriptedInput{}.touchDown(4, middle));
+    level.frame(ScriptedInput{}.touchUp(4, middle));
+    EXPECT_NEAR(settings.getFloat("render", "resolutionScale"), 0.75f, 0.01f);
+    EXPECT_EQ(options->resolutionValue->text, "75%");
+    EXPECT_TRUE(options->unsaved());
+    EXPECT_FALSE(fs::exists(file)) << "not written while the rows move";
+
+    level.press("Escape");  // closes the page and the menu before the rows have rested
+    EXPECT_FALSE(level.shown(m.optionsMenu));
+    EXPECT_FALSE(options->unsaved());
+    const nlohmann::json kept = test_support::readJsonFile(file);
+    ASSERT_TRUE(kept.is_object()) << file;
+    EXPECT_EQ(kept["render"]["quality"], "high");
+    EXPECT_EQ(kept["render"]["antialiasing"], false);
+    EXPECT_NEAR(kept["render"]["resolutionScale"].get<float>(), 0.75f, 0.01f);
 }
 
 TEST(PauseMenu, LosingTheFocusOpensTheMenuAndComingBackLeavesItOpen) {

@@ -1,16 +1,25 @@
 // Offscreen pictures of the pause menu and its pages (written to the build folder for a look by
-// eye), and of the three effects the options switch: each must change the picture plainly.
+// eye), of the three effects the options switch (each must change the picture plainly), and of
+// a quality chosen on the options page: drawn from the next frame and kept.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
+
+#include "content/render_options.h"
 
 #include "match/MasterScript.h"
 #include "platform/core/log.h"
 #include "platform/input/input_module.h"
 #include "platform/render/renderer.h"
+#include "platform/ui/slider.h"
+#include "platform/ui/text.h"
 #include "platform/ui/toggle.h"
+#include "platform/ui/ui_module.h"
 #include "tests/support/picture_level.h"
+#include "tests/support/pictures.h"
+#include "tests/support/players_settings.h"
 
 using namespace platform;
 
@@ -100,4 +109,46 @@ TEST(PausePicture, EachEffectSwitchesThePicturePlainly) {
         toggle->setIsOn(true);
         level.harness.step(1);
     }
+}
+
+// In a 4:3 window: the quality stepped by a key on the options page is the renderer's from the
+// frame of the key, the frame after it is drawn so, and the player's file has it once the rows
+// rest (the level stands frozen: the rest is real time).
+TEST(PausePicture, AQualityChosenInTheMenuIsDrawnFromTheNextFrameAndKept) {
+    namespace fs = std::filesystem;
+    fs::path file;
+    test_support::PictureLevel level({.beforeLoad =
+                                          [&file](Harness& h) {
+                                              file = test_support::usePlayersSettingsFile(h);
+                                              h.profile().setInt("Shadows", 1);  // what the quality changes most
+                                          }},
+                                     1440, 1080);
+    if (!level.available()) SKIP_WITHOUT_PICTURES() << "no offscreen drawing here: " << level.harness.startError();
+    ASSERT_NE(level.master, nullptr);
+    Renderer& renderer = *level.renderer();
+    auto* input = level.harness.engine().service<InputModule>();
+    input->inject(ScriptedInput{}.button("Escape"));
+    level.step(2);
+    level.master->optionsMenu->setActive(true);  // the OPTIONS button
+    level.step(2);
+    auto* options = level.harness.find<content::RenderOptions>();
+    ASSERT_TRUE(options != nullptr && options->quality);
+    EXPECT_EQ(renderer.renderSettings().quality, RenderQuality::Medium);
+    level.harness.engine().service<UiModule>()->setSelected(&options->quality->object());
+
+    input->inject(ScriptedInput{}.keyDown("right"));
+    level.step(1);
+    EXPECT_EQ(renderer.renderSettings().quality, RenderQuality::High) << "handed over in the frame of the key";
+    input->inject(ScriptedInput{}.keyUp("right"));
+    level.draw(1);
+    EXPECT_EQ(renderer.lastFrameStats().glError, 0u);
+    EXPECT_TRUE(renderer.lastFrameStats().shadowPass) << "the level's shadows drawn under the menu, in the new map";
+    EXPECT_EQ(options->qualityValue->text, "HIGH");
+    level.save("pause_options_4x3.png");
+    EXPECT_FALSE(fs::exists(file)) << "not written before the rows rest";
+
+    level.step(31);  // over half a second of real time
+    EXPECT_EQ(test_support::readJsonFile(file)["render"]["quality"], "high");
+    EXPECT_TRUE(level.master->gameMenuEnabled) << "the menu stays open";
+    setLogToStderr(true);
 }

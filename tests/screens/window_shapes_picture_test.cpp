@@ -1,5 +1,5 @@
-// Offscreen pictures of the HUD, the tally, the shop (a card selected, a purchase, no coins left)
-// and the verdict in windows of every shape
+// Offscreen pictures of the HUD, the pause menu's options page, the tally, the shop (a card
+// selected, a purchase, no coins left) and the verdict in windows of every shape
 // the game supports: 1280x720, 1920x1080, a phone's 2340x1080, a short 1280x400 strip and a
 // portrait 720x1280. Each is saved for a look (OSTREL_SHOTS_DIR, else the build folder) as
 // shape_<width>x<height>_<screen>.png, and each must come out at the window's size without a
@@ -71,6 +71,16 @@ TEST_P(WindowShapes, HudTallyShopAndVerdict) {
     // The first gunmen walk in while the banner fades.
     level.step(420);
     save("hud");
+
+    // The options page over the paused level, and back to play.
+    master->EnableGameMenuThroughtouchButton();
+    level.step();
+    master->optionsMenu->setActive(true);
+    level.step();
+    save("pause_options");
+    master->optionsMenu->setActive(false);
+    master->DisableMenu();
+    level.step(2);
 
     // The rest of the wave falls at once and the tally counts it.
     master->spawnEnabled = false;

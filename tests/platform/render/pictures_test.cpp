@@ -17,6 +17,16 @@ namespace {
 
 MaterialPtr red() { return makeMaterial({0.9f, 0.1f, 0.1f, 1.0f}); }
 
+// An unlit checkered wall filling the view, for the screen effects to change.
+void addCheckerWall(Scene& s) {
+    Object& wall = s.createObject("Wall");
+    wall.setPosition({0.0f, 0.0f, 5.0f});
+    MeshRenderer& r = wall.addComponent<MeshRenderer>();
+    r.mesh = makeQuad(Vec2(40.0f, 30.0f));
+    r.sharedMaterial =
+        makeTexturedMaterial(makeCheckerTexture({0.9f, 0.9f, 0.9f, 1.0f}, {0.3f, 0.5f, 0.7f, 1.0f}, 64, 8), Vec4(1.0f), false);
+}
+
 }  // namespace
 
 TEST_F(RenderTest, LitBoxShowsWhereTheCameraLooksAndNowhereElse) {
@@ -108,13 +118,7 @@ TEST_F(RenderTest, SkinnedPartFollowsItsBoneAndTakesASwappedMesh) {
 // Each effect changes the picture while on and leaves it exactly as it was while off.
 TEST_F(RenderTest, EachScreenEffectChangesThePictureOnlyWhenOn) {
     scene([](Scene& s) {
-        MaterialPtr checker = makeTexturedMaterial(makeCheckerTexture({0.9f, 0.9f, 0.9f, 1.0f}, {0.3f, 0.5f, 0.7f, 1.0f}, 64, 8),
-                                                   Vec4(1.0f), false);
-        Object& wall = s.createObject("Wall");
-        wall.setPosition({0.0f, 0.0f, 5.0f});
-        MeshRenderer& r = wall.addComponent<MeshRenderer>();
-        r.mesh = makeQuad(Vec2(40.0f, 30.0f));
-        r.sharedMaterial = checker;
+        addCheckerWall(s);
         Object& cam = *s.find("Camera");
         cam.addComponent<Vignette>().setEnabled(false);
         cam.addComponent<PhotoFilter>().setEnabled(false);
@@ -143,13 +147,7 @@ TEST_F(RenderTest, EachScreenEffectChangesThePictureOnlyWhenOn) {
 // working it out for every pixel gives (a vignette of a colour next to black is worked out so).
 TEST_F(RenderTest, AVignetteFoldedIntoTheFrostLooksAsWorkedOutPerPixel) {
     scene([](Scene& s) {
-        MaterialPtr checker = makeTexturedMaterial(makeCheckerTexture({0.9f, 0.9f, 0.9f, 1.0f}, {0.3f, 0.5f, 0.7f, 1.0f}, 64, 8),
-                                                   Vec4(1.0f), false);
-        Object& wall = s.createObject("Wall");
-        wall.setPosition({0.0f, 0.0f, 5.0f});
-        MeshRenderer& r = wall.addComponent<MeshRenderer>();
-        r.mesh = makeQuad(Vec2(40.0f, 30.0f));
-        r.sharedMaterial = checker;
+        addCheckerWall(s);
         Object& cam = *s.find("Camera");
         cam.addComponent<Vignette>().intensity = 0.8f;
         cam.addComponent<PhotoFilter>();

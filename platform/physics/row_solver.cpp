@@ -1,0 +1,115 @@
+#include "platform/physics/row_solver.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace platform {
+namespace {
+
+#if defined(__SSE2__)
+
+inline __m128 lanes(const btVector3& v) { return _mm_loadu_ps(v.m_floats); }
+
+// x*x' + y*y' + z*z', summed left to right as Bullet's scalar dot product does: the four
+// products at once are the same products, only the sums must keep their order.
+inline float dot3(__m128 a, __m128 b) {
+    const __m128 p = _mm_mul_ps(a, b);
+    const float x = _mm_cvtss_f32(p);
+    const float y = _mm_cvtss_f32(_mm_shuffle_ps(p, p, _MM_SHUFFLE(1, 1, 1, 1)));
+    const float z = _mm_cvtss_f32(_mm_shuffle_ps(p, p, _MM_SHUFFLE(2, 2, 2, 2)));
+    return (x + y) + z;
+}
+
+// v += change on x, y and z; the fourth lane is left as it was, as Bullet's scalar vectors do.
+inline void addTo(btVector3& v, __m128 change) {
+    const __m128 xyz = _mm_castsi128_ps(_mm_set_epi32(0, -1, -1, -1));
+    const __m128 old = lanes(v);
+    const __m128 sum = _mm_add_ps(old, change);
+    _mm_storeu_ps(v.m_floats, _mm_or_ps(_mm_and_ps(xyz, sum), _mm_andnot_ps(xyz, old)));
+}
+
+inline float velocityAlong(const btSolverBody& body, const btVector3& normal, const btVector3& relposCrossNormal) {
+    return dot3(lanes(normal), lanes(body.m_deltaLinearVelocity)) +
+           dot3(lanes(relposCrossNormal), lanes(body.m_deltaAngularVelocity));
+}
+
+// btSolverBody::internalApplyImpulse(normal * invMass, angular, impulse).
+inline void applyImpulse(btSolverBody& body, const btVector3& normal, const btVector3& angular, btScalar impulse) {
+    if (body.m_originalBody == nullptr) return;
+    const __m128 magnitude = _mm_set1_ps(impulse);
+    const __m128 linear =
+        _mm_mul_ps(_mm_mul_ps(_mm_mul_ps(lanes(normal), lanes(body.m_invMass)), magnitude), lanes(body.m_linearFactor));
+    addTo(body.m_deltaLinearVelocity, linear);
+    addTo(body.m_deltaAngularVelocity, _mm_mul_ps(lanes(angular), _mm_mul_ps(magnitude, lanes(body.m_angularFactor))));
+}
+
+#else
+
+inline float velocityAlong(const btSolverBody& body, const btVector3& normal, const btVector3& relposCrossNormal) {
+    return normal.dot(body.m_deltaLinearVelocity) + relposCrossNormal.dot(body.m_deltaAngularVelocity);
+}
+
+inline void applyImpulse(btSolverBody& body, const btVector3& normal, const btVector3& angular, btScalar impulse) {
+    body.internalApplyImpulse(normal * body.internalGetInvMass(), angular, impulse);
+}
+
+#endif
+
+// The impulse the row still asks for, before its limits.
+inline btScalar wantedImpulse(const btSolverBody& bodyA, const btSolverBody& bodyB, const btSolverConstraint& c) {
+    btScalar delta = c.m_rhs - btScalar(c.m_appliedImpulse) * c.m_cfm;
+    const btScalar alongA = velocityAlong(bodyA, c.m_contactNormal1, c.m_relpos1CrossNormal);
+    const btScalar alongB = velocityAlong(bodyB, c.m_contactNormal2, c.m_relpos2CrossNormal);
+    delta -= alongA * c.m_jacDiagABInv;
+    delta -= alongB * c.m_jacDiagABInv;
+    return delta;
+}
+
+inline btScalar apply(btSolverBody& bodyA, btSolverBody& bodyB, const btSolverConstraint& c, btScalar delta) {
+    applyImpulse(bodyA, c.m_contactNormal1, c.m_angularComponentA, delta);
+    applyImpulse(bodyB, c.m_contactNormal2, c.m_angularComponentB, delta);
+    // Bullet's residual, worked out in double as it does.
+    return btScalar(delta * (1. / c.m_jacDiagABInv));
+}
+
+}  // namespace
+
+btScalar solveRowBetweenLimits(btSolverBody& bodyA, btSolverBody& bodyB, const btSolverConstraint& c) {
+    btScalar delta = wantedImpulse(bodyA, bodyB, c);
+    const btScalar sum = btScalar(c.m_appliedImpulse) + delta;
+    if (sum < c.m_lowerLimit) {
+        delta = c.m_lowerLimit - c.m_appliedImpulse;
+        c.m_appliedImpulse = c.m_lowerLimit;
+    } else if (sum > c.m_upperLimit) {
+        delta = c.m_upperLimit - c.m_appliedImpulse;
+        c.m_appliedImpulse = c.m_upperLimit;
+    } else {
+        c.m_appliedImpulse = sum;
+    }
+    return apply(bodyA, bodyB, c, delta);
+}
+
+btScalar solveRowAboveLowerLimit(btSolverBody& bodyA, btSolverBody& bodyB, const btSolverConstraint& c) {
+    btScalar delta = wantedImpulse(bodyA, bodyB, c);
+    const btScalar sum = btScalar(c.m_appliedImpulse) + delta;
+    if (sum < c.m_lowerLimit) {
+        delta = c.m_lowerLimit - c.m_appliedImpulse;
+        c.m_appliedImpulse = c.m_lowerLimit;
+    } else {
+        c.m_appliedImpulse = sum;
+    }
+    return apply(bodyA, bodyB, c, delta);
+}
+
+btScalar RowSolver::solveGroupCacheFriendlySetup(btCollisionObject** bodies, int numBodies, btPersistentManifold** manifolds,
+                                                 int numManifolds, btTypedConstraint** constraints, int numConstraints,
+                                                 const btContactSolverInfo& info, btIDebugDraw* debugDrawer) {
+    const btScalar result = btSequentialImpulseConstraintSolver::solveGroupCacheFriendlySetup(
+        bodies, numBodies, manifolds, numManifolds, constraints, numConstraints, info, debugDrawer);
+    setConstraintRowSolverGeneric(solveRowBetweenLimits);
+    setConstraintRowSolverLowerLimit(solveRowAboveLowerLimit);
+    return result;
+}
+
+}  // namespace platform
