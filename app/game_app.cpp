@@ -15,6 +15,7 @@
 #include "content/asset_folder.h"
 #include "content/game_scenes.h"
 #include "content/game_settings.h"
+#include "content/menu_art.h"
 #include "frontend/profile_keys.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -237,6 +238,8 @@ Outcome startRecording(const CommandLine& line, const platform::EngineOptions& e
 // Puts the services and the game's scenes in the engine and opens the first scene.
 Outcome startEngine(platform::Engine& engine, const RunStart& start, int startScene, platform::Settings& settings,
                     platform::ProfileStore& profile, std::string& err) {
+    // The menu's first pictures are read while the window and the GL driver start.
+    if (startScene == content::kMainMenuScene) content::readFirstMenuPicturesAhead();
     platform::ServiceOptions services;
     services.window = !start.headless;
     services.offscreenPictures = start.headless && !start.line.screenshotPath.empty();

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <future>
 #include <map>
 #include <sstream>
 
@@ -29,6 +30,12 @@ struct MenuArt {
     std::vector<Pending> pending;
     size_t nextPending = 0;
     bool loaded = false;
+    // The first frame's pictures, when `readFirstMenuPicturesAhead` started reading them.
+    struct Ahead {
+        platform::TexturePtr picture;
+        std::string error;
+    };
+    std::map<std::string, std::future<Ahead>, std::less<>> ahead;
 };
 
 std::string& folder() {
@@ -41,13 +48,33 @@ MenuArt& art() {
     return loaded;
 }
 
+// The pictures the first frame shows.
+constexpr const char* kFirstPictures[] = {"engine_logo.png", "splash_01.png"};
+
+MenuArt::Ahead read(const std::string& path) {
+    MenuArt::Ahead read;
+    read.picture = platform::loadTexture(path, &read.error);
+    return read;
+}
+
+std::string picturePath(const std::string& file) { return folder() + "/pictures/" + file; }
+
 // A picture that cannot be read shows as dark grey, so the menu opens without it.
-std::shared_ptr<platform::ImageData> picture(const std::string& file) {
-    const std::string path = folder() + "/pictures/" + file;
-    std::string error;
-    if (platform::TexturePtr texture = platform::loadTexture(path, &error)) return texture;
-    platform::log("menu: ", error);
+std::shared_ptr<platform::ImageData> orDark(MenuArt::Ahead read) {
+    if (read.picture) return read.picture;
+    platform::log("menu: ", read.error);
     return platform::makeSolidTexture(platform::Vec4(0.1f, 0.1f, 0.12f, 1.0f));
+}
+
+std::shared_ptr<platform::ImageData> picture(const std::string& file) { return orDark(read(picturePath(file))); }
+
+// Taken from the reading started ahead, else read now.
+std::shared_ptr<platform::ImageData> firstPicture(MenuArt& a, const std::string& file) {
+    auto it = a.ahead.find(file);
+    if (it == a.ahead.end()) return picture(file);
+    std::shared_ptr<platform::ImageData> taken = orDark(it->second.get());
+    a.ahead.erase(it);
+    return taken;
 }
 
 // A clear pixel that the file fills later.
@@ -95,9 +122,9 @@ MenuArt& loaded() {
     a.loaded = true;
     a.book = gamePictures();
     // What the first frame shows is read now; the rest in the order it is shown.
-    a.book["engine logo"] = picture("engine_logo.png");
+    a.book["engine logo"] = firstPicture(a, kFirstPictures[0]);
     for (int i = 0; i < kSplashPictureCount; ++i) {
-        std::shared_ptr<platform::ImageData> shown = i == 0 ? picture(splashFile(i)) : later(a, splashFile(i), i);
+        std::shared_ptr<platform::ImageData> shown = i == 0 ? firstPicture(a, kFirstPictures[1]) : later(a, splashFile(i), i);
         a.splash.push_back(shown);
         a.splashFilled.push_back(shown);
         a.splashHeld.push_back(i == 0);
@@ -117,6 +144,12 @@ void fill(MenuArt& a, const MenuArt::Pending& next) {
 }
 
 }  // namespace
+
+void readFirstMenuPicturesAhead() {
+    MenuArt& a = art();
+    if (a.loaded || !a.ahead.empty()) return;
+    for (const char* file : kFirstPictures) a.ahead[file] = std::async(std::launch::async, read, picturePath(file));
+}
 
 const platform::UiPictureBook& menuPictures() { return loaded().book; }
 

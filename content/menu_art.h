@@ -6,9 +6,10 @@
 // empty text, so the menu still opens.
 //
 // Reading all the pictures at once would hold up the menu's first frame by a tenth of a second,
-// so only the engine logo and the first splash picture are read at once; the others are handed
-// out empty (clear, one pixel) and filled in place, one a frame, in the order they are shown.
-// The renderer sends a picture again when it changes.
+// so only the engine logo and the first splash picture are read at once (or ahead, while the
+// window opens: `readFirstMenuPicturesAhead()`); the others are handed out empty (clear, one
+// pixel) and filled in place, one a frame, in the order they are shown. The renderer sends a
+// picture again when it changes.
 //
 // The splash pictures (960 by 540) show for three frames each, once per visit to the menu: all
 // held at once, with their GL copies, they were a hundred megabytes of the game's peak. So a
@@ -25,6 +26,9 @@ namespace content {
 
 inline constexpr int kSplashPictureCount = 24;
 
+// Starts reading the first frame's two pictures on threads of their own, so they are read
+// while the window and the GL driver start; the menu takes them when it is built.
+void readFirstMenuPicturesAhead();
 // The game's painted pictures and the menu's own, by the names the menu layout uses: "engine
 // logo", "gallery 1", "gallery 2".
 const platform::UiPictureBook& menuPictures();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string_view>
+#include <vector>
 
 #include "frontend/profile_keys.h"
 #include "platform/core/engine.h"
@@ -66,14 +67,17 @@ void MainMenuScript::onCreate() {
             controlsGraphics_.push_back({platform::Ref<platform::Object>(&text->object()), text->color});
     }
 
-    // First start: the options begin on. Later starts find their keys and leave them.
+    // First start: the options begin on. Later starts find their keys and leave them. The
+    // absent ones are stored in one write (one wait for the disk instead of five).
     platform::ProfileStore* profile = store();
     if (profile != nullptr) {
+        std::vector<platform::ProfileEntry> absent;
         for (const char* key : kOptionKeys) {
             if (profile->hasKey(key)) continue;
             if (std::string_view(key) == keys::kScorePopUps) platform::log("Woah we didn't have that key yet lol");
-            profile->setInt(key, 1);
+            absent.push_back({key, platform::ProfileValue::ofInt(1)});
         }
+        if (!absent.empty()) profile->setGroup(absent);
     }
     auto isOne = [profile](const char* key) { return profile != nullptr && profile->getInt(key) == 1; };
     setOn(scorePopUpsToggle, isOne(keys::kScorePopUps));

@@ -1,7 +1,9 @@
-// Readying a scene built in the background for drawing: its meshes and pictures go to the GPU
-// while the loading screen still shows, instead of all at once in the new scene's first frame.
+// Readying a scene built in the background for drawing: its meshes and pictures go to the GPU,
+// and the frost of its main camera is drawn into the screen pass's overlay, while the loading
+// screen still shows, instead of all at once in the new scene's first frame.
 #include "platform/core/object.h"
 #include "platform/core/scene.h"
+#include "platform/render/camera.h"
 #include "platform/render/gpu_resources.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_system.h"
@@ -22,6 +24,7 @@ void upload(GpuResources& gpu, const MeshPtr& mesh, const MaterialPtr& material)
 void Renderer::sceneStaged(Scene& scene) {
     GpuResources* gpu = backend_ != nullptr ? backend_->resources() : nullptr;
     if (gpu == nullptr) return;
+    const Camera* main = nullptr;
     for (const auto& object : scene.objects()) {
         for (const auto& component : object->components()) {
             if (const auto* m = dynamic_cast<const MeshRenderer*>(component.get())) {
@@ -32,9 +35,15 @@ void Renderer::sceneStaged(Scene& scene) {
                 gpu->texture(sprite->sprite);
             } else if (const auto* particles = dynamic_cast<const ParticleSystem*>(component.get())) {
                 gpu->texture(particles->texture);
+            } else if (const auto* camera = dynamic_cast<const Camera*>(component.get())) {
+                if (main == nullptr && camera->isMain && camera->enabled() && object->activeInHierarchy() &&
+                    !object->isTemplate())
+                    main = camera;
             }
         }
     }
+    if (main != nullptr && !window_->minimised())
+        backend_->prepareScreenEffects(*main, window_->drawableWidth(), window_->drawableHeight());
 }
 
 }  // namespace platform

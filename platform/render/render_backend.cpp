@@ -50,6 +50,9 @@ bool sphereVisible(const std::array<Vec4, 6>& planes, const Vec3& centre, float 
     return true;
 }
 
+// The screen effects that leave a picture of one flat colour as it is.
+constexpr unsigned kPostKeepsFlat = kPostAntialias | kPostAntialiasWide | kPostScaled;
+
 // Measured on the worst moment: smaller runs pay more for the hand-overs than they gain.
 constexpr size_t kTrianglesPerFlush = 3000;
 
@@ -73,13 +76,13 @@ struct RenderBackend::MeshItem {
 RenderBackend::~RenderBackend() {
     quads_.reset();
     resources_.reset();
-    for (GLuint p : postPrograms_) {
-        if (p != 0) glDeleteProgram(p);
+    for (const LazyProgram& p : postPrograms_) {
+        if (p.id != 0) glDeleteProgram(p.id);
     }
-    for (GLuint p : meshPrograms_) {
-        if (p != 0) glDeleteProgram(p);
+    for (const LazyProgram& p : meshPrograms_) {
+        if (p.id != 0) glDeleteProgram(p.id);
     }
-    for (GLuint p : {shadowProgram_, quadProgram_, frostProgram_}) {
+    for (GLuint p : {shadowProgram_.id, quadProgram_, frostProgram_.id}) {
         if (p != 0) glDeleteProgram(p);
     }
     glDeleteVertexArrays(1, &sceneVao_);
@@ -109,11 +112,9 @@ std::optional<std::string> RenderBackend::start(int shadowMapSize, const RenderS
     const GlCapabilities caps = queryCapabilities();
     if (auto missing = missingFeature(caps, shadowSize_)) return "the GL lacks " + *missing;
     shadowSize_ = fullShadowSize_ = std::max(shadowMapSize, shadowMapSizeFor(settings.quality));
-    if (auto error = buildMeshPrograms(settings.quality)) return error;
-    for (auto [source, program] : {std::pair{shadowShader(), &shadowProgram_}, std::pair{frostOverlayShader(), &frostProgram_},
-                                   std::pair{quadShader(), &quadProgram_}}) {
-        if (auto error = buildProgram(source, program)) return error;
-    }
+    // Only what the first frame may draw with (the interface) is built before it: building the
+    // scene's and the screen pass's programs cost a tenth of the start.
+    if (auto error = buildProgram(quadShader(), &quadProgram_)) return error;
     resources_ = std::make_unique<GpuResources>();
     quads_ = std::make_unique<QuadBatch>();
     glGenVertexArrays(1, &emptyVao_);
@@ -137,6 +138,7 @@ std::optional<std::string> RenderBackend::start(int shadowMapSize, const RenderS
 
     glGenFramebuffers(1, &shadowFbo_);
     glGenTextures(1, &shadowDepth_);
+    shadowSize_ = 64;  // enough to check that depth textures draw; the first frame sizes the map
     allocateShadowMap();
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowDepth_, 0);
@@ -149,47 +151,86 @@ std::optional<std::string> RenderBackend::start(int shadowMapSize, const RenderS
     shadowSize_ = 0;  // sized to the screen at the first frame
 
     particleTexture_ = makeRadialTexture(64, 0.0f);
-    noiseTexture_ = makeNoiseTexture(128, 8, 7);
 
     // Samplers keep fixed units: 0 the main texture, 1 the shadow map / the noise.
     glUseProgram(quadProgram_);
     glUniform1i(uniform(quadProgram_, "u_texture"), 0);
-    glUseProgram(frostProgram_);
-    glUniform1i(uniform(frostProgram_, "u_noise"), 1);
-    // Every effect at once builds here, so a broken effect shows at start-up; the other sets
-    // are built when first needed.
-    for (unsigned effects : {kPostVariants - 1, 0u}) {
-        GLuint program = 0;
-        if (auto error = buildProgram(postShader(effects), &program)) return error;
-        postPrograms_[effects] = program;
-        glUseProgram(program);
-        glUniform1i(uniform(program, "u_scene"), 0);
-        glUniform1i(uniform(program, "u_frostOverlay"), 2);
-    }
     glUseProgram(0);
     return std::nullopt;
 }
 
+namespace {
+
+ShaderSource meshShaderFor(int variant, RenderQuality quality) {
+    const bool lit = variant >= 2, textured = variant % 2 == 1, flatNormals = lit && ((variant - 2) & 2) != 0;
+    const bool sunless = lit && ((variant - 2) & 4) != 0;
+    return meshShader(lit, textured, flatNormals, sunless, shadowTapsFor(quality), quality != RenderQuality::Low);
+}
+
+// Builds the program once (its samplers set to their units by `setUp`), or notes that it fails.
+template <class Program, class MakeSource, class SetUp>
+GLuint built(Program& program, MakeSource makeSource, SetUp setUp) {
+    if (program.id == 0 && !program.failed) {
+        if (auto error = buildProgram(makeSource(), &program.id)) {
+            program.failed = true;
+            log("renderer: ", *error);
+        } else {
+            glUseProgram(program.id);
+            setUp(program.id);
+        }
+    }
+    return program.id;
+}
+
+void meshSamplers(GLuint program) {
+    glUniform1i(uniform(program, "u_texture"), 0);
+    glUniform1i(uniform(program, "u_shadowMap"), 1);
+}
+
+}  // namespace
+
+GLuint RenderBackend::meshProgram(int variant) {
+    return built(
+        meshPrograms_[variant], [&] { return meshShaderFor(variant, settings_.quality); }, meshSamplers);
+}
+
+GLuint RenderBackend::shadowProgram() {
+    return built(shadowProgram_, shadowShader, [](GLuint) {});
+}
+
+GLuint RenderBackend::frostProgram() {
+    return built(frostProgram_, frostOverlayShader, [](GLuint program) { glUniform1i(uniform(program, "u_noise"), 1); });
+}
+
+const TexturePtr& RenderBackend::frostNoise() {
+    if (noiseTexture_ == nullptr) noiseTexture_ = makeNoiseTexture(128, 8, 7);
+    return noiseTexture_;
+}
+
+GLuint RenderBackend::postProgram(unsigned effects) {
+    return built(
+        postPrograms_[effects], [effects] { return postShader(effects); },
+        [](GLuint program) {
+            glUniform1i(uniform(program, "u_scene"), 0);
+            glUniform1i(uniform(program, "u_frostOverlay"), 2);
+        });
+}
+
 std::optional<std::string> RenderBackend::buildMeshPrograms(RenderQuality quality) {
-    const int shadowTaps = shadowTapsFor(quality);
-    GLuint built[kMeshVariants] = {};
+    GLuint ready[kMeshVariants] = {};
     for (int variant = 0; variant < kMeshVariants; ++variant) {
-        const bool lit = variant >= 2, textured = variant % 2 == 1, flatNormals = lit && ((variant - 2) & 2) != 0;
-        const bool sunless = lit && ((variant - 2) & 4) != 0;
-        if (auto error = buildProgram(meshShader(lit, textured, flatNormals, sunless, shadowTaps, quality != RenderQuality::Low),
-                                      &built[variant])) {
-            for (GLuint p : built) {
+        if (auto error = buildProgram(meshShaderFor(variant, quality), &ready[variant])) {
+            for (GLuint p : ready) {
                 if (p != 0) glDeleteProgram(p);
             }
             return error;
         }
     }
     for (int variant = 0; variant < kMeshVariants; ++variant) {
-        if (meshPrograms_[variant] != 0) glDeleteProgram(meshPrograms_[variant]);
-        meshPrograms_[variant] = built[variant];
-        glUseProgram(built[variant]);
-        glUniform1i(uniform(built[variant], "u_texture"), 0);
-        glUniform1i(uniform(built[variant], "u_shadowMap"), 1);
+        if (meshPrograms_[variant].id != 0) glDeleteProgram(meshPrograms_[variant].id);
+        meshPrograms_[variant] = LazyProgram{ready[variant], false};
+        glUseProgram(ready[variant]);
+        meshSamplers(ready[variant]);
     }
     glUseProgram(0);
     return std::nullopt;
@@ -292,8 +333,9 @@ void RenderBackend::warmItem(size_t item) {
         glEnable(GL_POLYGON_OFFSET_FILL);
         glPolygonOffset(1.5f, 3.0f);
         glDisable(GL_CULL_FACE);
-        glUseProgram(shadowProgram_);
-        glUniformMatrix4fv(uniform(shadowProgram_, "u_viewProj"), 1, GL_FALSE, glm::value_ptr(Mat4(1.0f)));
+        const GLuint program = shadowProgram();
+        glUseProgram(program);
+        glUniformMatrix4fv(uniform(program, "u_viewProj"), 1, GL_FALSE, glm::value_ptr(Mat4(1.0f)));
         glDrawElements(GL_TRIANGLES, 3, GL_UNSIGNED_INT, nullptr);
         glDisable(GL_POLYGON_OFFSET_FILL);
         return;
@@ -324,7 +366,7 @@ void RenderBackend::warmItem(size_t item) {
             glDisable(GL_BLEND);
         else
             applyBlend(blend);
-        const GLuint program = meshPrograms_[variant];
+        const GLuint program = meshProgram(variant);
         glUseProgram(program);
         glUniformMatrix4fv(uniform(program, "u_viewProj"), 1, GL_FALSE, glm::value_ptr(Mat4(1.0f)));
         glUniform1i(uniform(program, "u_pointCount"), 0);
@@ -345,9 +387,9 @@ void RenderBackend::warmItem(size_t item) {
     glDisable(GL_CULL_FACE);
     glBindVertexArray(emptyVao_);
     if (item == kWarmFrost) {
-        glUseProgram(frostProgram_);
+        glUseProgram(frostProgram());
         glActiveTexture(GL_TEXTURE1);
-        glBindTexture(GL_TEXTURE_2D, resources_->texture(noiseTexture_));
+        glBindTexture(GL_TEXTURE_2D, resources_->texture(frostNoise()));
     } else {
         const bool scaled = sceneWidth_ != targetWidth_ || sceneHeight_ != targetHeight_;
         glUseProgram(postProgram(withSettings(kWarmPostSets[item - kWarmPost], scaled)));
@@ -359,18 +401,6 @@ void RenderBackend::warmItem(size_t item) {
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, sceneColor_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
-}
-
-GLuint RenderBackend::postProgram(unsigned effects) {
-    if (postPrograms_[effects] == 0) {
-        GLuint program = 0;
-        if (buildProgram(postShader(effects), &program)) return postPrograms_[kPostVariants - 1];
-        postPrograms_[effects] = program;
-        glUseProgram(program);
-        glUniform1i(uniform(program, "u_scene"), 0);
-        glUniform1i(uniform(program, "u_frostOverlay"), 2);
-    }
-    return postPrograms_[effects];
 }
 
 void RenderBackend::fitShadowMap(int screenHeight) {
@@ -703,8 +733,9 @@ void RenderBackend::drawShadowPass(FrameStats& stats) {
     glDisable(GL_BLEND);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 3.0f);
-    glUseProgram(shadowProgram_);
-    glUniformMatrix4fv(uniform(shadowProgram_, "u_viewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj_));
+    const GLuint program = shadowProgram();
+    glUseProgram(program);
+    glUniformMatrix4fv(uniform(program, "u_viewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj_));
     glBindVertexArray(shadowVao_);
     // Faces turned from the sun are already gone.
     glDisable(GL_CULL_FACE);
@@ -739,14 +770,16 @@ void RenderBackend::setMeshUniforms(GLuint program, bool shadowed) {
 }
 
 void RenderBackend::drawMeshes(const std::vector<MeshDraw>& draws, bool blended, FrameStats& stats) {
+    if (draws.empty()) return;
     struct Locations {
         GLint emission, pull, pointCount, pointPos, pointColor, rim;
     };
     Locations locations[kMeshVariants];
-    for (int i = 0; i < kMeshVariants; ++i)
-        locations[i] = {uniform(meshPrograms_[i], "u_emission"),   uniform(meshPrograms_[i], "u_depthPull"),
-                        uniform(meshPrograms_[i], "u_pointCount"), uniform(meshPrograms_[i], "u_pointPosInvRange"),
-                        uniform(meshPrograms_[i], "u_pointColor"), uniform(meshPrograms_[i], "u_rim")};
+    for (int i = 0; i < kMeshVariants; ++i) {
+        const GLuint p = meshProgram(i);
+        locations[i] = {uniform(p, "u_emission"),         uniform(p, "u_depthPull"),  uniform(p, "u_pointCount"),
+                        uniform(p, "u_pointPosInvRange"), uniform(p, "u_pointColor"), uniform(p, "u_rim")};
+    }
     GLuint current = 0;
     size_t sinceFlush = 0;
     glActiveTexture(GL_TEXTURE0);
@@ -755,7 +788,7 @@ void RenderBackend::drawMeshes(const std::vector<MeshDraw>& draws, bool blended,
         if (d.count == 0) continue;
         const Material& m = *d.material;
         const int variant = meshVariant(m.lit, d.texture != resources_->whiteTexture(), d.flatNormals, d.sunless);
-        const GLuint program = meshPrograms_[variant];
+        const GLuint program = meshPrograms_[variant].id;
         if (program != current) {
             glUseProgram(program);
             current = program;
@@ -1026,10 +1059,10 @@ void RenderBackend::buildQuads(const FrameInput& input, const Camera* camera, co
     batch.upload();
 }
 
-void RenderBackend::drawFrostOverlay(const Vec4& frost, const Vec2& vignette, int width, int height) {
+bool RenderBackend::drawFrostOverlay(const Vec4& frost, const Vec2& vignette, int width, int height) {
     if (frostOverlay_ != 0 && frostDrawn_ == frost && vignetteDrawn_ == vignette && frostWidth_ == width &&
         frostHeight_ == height)
-        return;
+        return false;
     if (frostOverlay_ == 0) {
         glGenTextures(1, &frostOverlay_);
         glGenFramebuffers(1, &frostFbo_);
@@ -1048,19 +1081,21 @@ void RenderBackend::drawFrostOverlay(const Vec4& frost, const Vec2& vignette, in
     frostHeight_ = height;
     glBindFramebuffer(GL_FRAMEBUFFER, frostFbo_);
     glViewport(0, 0, width, height);
-    glUseProgram(frostProgram_);
-    glUniform1f(uniform(frostProgram_, "u_aspect"), static_cast<float>(width) / std::max(1, height));
-    glUniform4fv(uniform(frostProgram_, "u_frost"), 1, glm::value_ptr(frost));
-    glUniform2fv(uniform(frostProgram_, "u_vignette"), 1, glm::value_ptr(vignette));
+    const GLuint program = frostProgram();
+    glUseProgram(program);
+    glUniform1f(uniform(program, "u_aspect"), static_cast<float>(width) / std::max(1, height));
+    glUniform4fv(uniform(program, "u_frost"), 1, glm::value_ptr(frost));
+    glUniform2fv(uniform(program, "u_vignette"), 1, glm::value_ptr(vignette));
     glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, resources_->texture(noiseTexture_));
+    glBindTexture(GL_TEXTURE_2D, resources_->texture(frostNoise()));
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(emptyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindVertexArray(0);
+    return true;
 }
 
-RenderBackend::PostSetup RenderBackend::postSetup(const Camera* camera, int width, int height) const {
+RenderBackend::PostSetup RenderBackend::postSetup(const Camera* camera, int width, int height, bool evenOff) const {
     const bool scaled = sceneWidth_ != width || sceneHeight_ != height;
     PostSetup post;
     Vec4& vignette = post.vignette;
@@ -1071,20 +1106,20 @@ RenderBackend::PostSetup RenderBackend::postSetup(const Camera* camera, int widt
     unsigned& effects = post.effects;
     if (camera != nullptr) {
         const Object& o = camera->object();
-        if (const auto* v = o.getComponent<Vignette>(); v != nullptr && v->enabled()) {
+        if (const auto* v = o.getComponent<Vignette>(); v != nullptr && (evenOff || v->enabled())) {
             vignette = Vec4(clamp01(v->intensity), clampf(v->smoothness, 0.01f, 1.0f), 1.0f, 0.0f);
             vignetteColor = v->color;
             effects |= kPostVignette;
         }
-        if (const auto* p = o.getComponent<PhotoFilter>(); p != nullptr && p->enabled()) {
+        if (const auto* p = o.getComponent<PhotoFilter>(); p != nullptr && (evenOff || p->enabled())) {
             photo = Vec4(p->color, clamp01(p->density));
             effects |= kPostPhotoFilter;
         }
-        if (const auto* f = o.getComponent<Frost>(); f != nullptr && f->enabled()) {
+        if (const auto* f = o.getComponent<Frost>(); f != nullptr && (evenOff || f->enabled())) {
             frost = Vec4(f->color, clamp01(f->amount));
             effects |= kPostFrost;
         }
-        if (const auto* l = o.getComponent<LensDistortionBlur>(); l != nullptr && l->enabled()) {
+        if (const auto* l = o.getComponent<LensDistortionBlur>(); l != nullptr && (evenOff || l->enabled())) {
             lens = Vec2(l->distortion, clamp01(l->blur));
             effects |= kPostLens;
         }
@@ -1100,12 +1135,24 @@ RenderBackend::PostSetup RenderBackend::postSetup(const Camera* camera, int widt
     return post;
 }
 
+void RenderBackend::prepareScreenEffects(const Camera& camera, int width, int height) {
+    const PostSetup post = postSetup(&camera, width, height, true);
+    if ((post.effects & kPostFrost) == 0) return;
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    drawFrostOverlay(post.frost, post.foldedVignette, width, height);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glEnable(GL_DEPTH_TEST);
+    glUseProgram(0);
+}
+
 void RenderBackend::drawPost(const PostSetup& post, int width, int height, FrameStats& stats) {
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
     const unsigned effects = post.effects;
-    if (effects & kPostFrost) drawFrostOverlay(post.frost, post.foldedVignette, width, height);
+    if ((effects & kPostFrost) && drawFrostOverlay(post.frost, post.foldedVignette, width, height)) ++stats.drawCalls;
     glBindFramebuffer(GL_FRAMEBUFFER, finalFbo_);
     glViewport(0, 0, width, height);
     const Vec4 &vignette = post.vignette, &photo = post.photo;
@@ -1173,9 +1220,12 @@ FrameStats RenderBackend::drawFrame(const FrameInput& input) {
     if (camera != nullptr && sunShadows_ && !shadowIndices_.empty()) drawShadowPass(stats);
 
     // The scene; straight into the final picture when no screen effect, edge smoothing or
-    // stretching needs a pass over it (a pass that would only copy it).
+    // stretching needs a pass over it (a pass that would only copy it). A scene that draws
+    // nothing but its background (the menu's, under its interface) is one flat colour, which
+    // the edge smoothing and the stretch leave as it is: that pass is left out too.
     const PostSetup post = postSetup(camera, width, height);
-    const bool direct = post.effects == 0;
+    const bool flat = opaqueDraws_.empty() && blendedDraws_.empty() && uiFirstDraw_ == 0;
+    const bool direct = post.effects == 0 || (flat && (post.effects & ~kPostKeepsFlat) == 0);
     glBindFramebuffer(GL_FRAMEBUFFER, direct ? directFbo_ : sceneFbo_);
 
     glViewport(0, 0, sceneWidth, sceneHeight);
@@ -1191,7 +1241,9 @@ FrameStats RenderBackend::drawFrame(const FrameInput& input) {
         glFrontFace(GL_CW);  // left-handed world: fronts wind clockwise on screen
         glCullFace(GL_BACK);
         glDisable(GL_BLEND);
-        for (int i = 0; i < kMeshVariants; ++i) setMeshUniforms(meshPrograms_[i], i >= 2 && stats.shadowPass);
+        if (!opaqueDraws_.empty() || !blendedDraws_.empty()) {
+            for (int i = 0; i < kMeshVariants; ++i) setMeshUniforms(meshProgram(i), i >= 2 && stats.shadowPass);
+        }
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, shadowDepth_);
         drawMeshes(opaqueDraws_, false, stats);
@@ -1228,6 +1280,25 @@ FrameStats RenderBackend::drawFrame(const FrameInput& input) {
 }
 
 void RenderBackend::present(int width, int height) {
+    // Pixel for pixel with the screen pass's plain copy: the software rasteriser builds far more
+    // code for its first blit into the window (about half of the first frame's work).
+    const GLuint copy = width == targetWidth_ && height == targetHeight_ ? postProgram(0) : 0;
+    if (copy != 0) {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, width, height);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_BLEND);
+        glDisable(GL_CULL_FACE);
+        glUseProgram(copy);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, finalColor_);
+        glBindVertexArray(emptyVao_);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glBindVertexArray(0);
+        glUseProgram(0);
+        glEnable(GL_DEPTH_TEST);
+        return;
+    }
     glBindFramebuffer(GL_READ_FRAMEBUFFER, finalFbo_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glBlitFramebuffer(0, 0, targetWidth_, targetHeight_, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);

@@ -59,6 +59,10 @@ public:
     // out of the first frame of the scene loaded behind them. True while some are left.
     bool warmUp(double seconds);
     bool warmedUp() const;
+    // Draws ahead what the screen pass keeps from frame to frame (the frost's overlay) for a
+    // camera that is about to be shown at this size: its effects as if they were on, since a
+    // scene may switch them on in its first frame.
+    void prepareScreenEffects(const Camera& camera, int width, int height);
     // What the renderer draws with depends on these; a change applies from the next frame.
     void applySettings(const RenderSettings& settings);
     const RenderSettings& settings() const { return settings_; }
@@ -105,7 +109,8 @@ private:
         Vec2 lens{0.0f};
         Vec2 foldedVignette{0.0f};  // a black vignette drawn into the frost's overlay
     };
-    PostSetup postSetup(const Camera* camera, int width, int height) const;
+    // `evenOff`: the camera's effects that are switched off count as on.
+    PostSetup postSetup(const Camera* camera, int width, int height, bool evenOff = false) const;
     void drawPost(const PostSetup& post, int width, int height, FrameStats& stats);
     // The post program's effects with the edge smoothing and stretching the settings ask for.
     unsigned withSettings(unsigned effects, bool scaled) const;
@@ -113,13 +118,25 @@ private:
     void allocateShadowMap();
     void warmItem(size_t item);
     // `vignette`: intensity and smoothness of a black vignette folded into the overlay (0: none).
-    void drawFrostOverlay(const Vec4& frost, const Vec2& vignette, int width, int height);
+    // False when the overlay drawn last is this one.
+    bool drawFrostOverlay(const Vec4& frost, const Vec2& vignette, int width, int height);
 
     std::unique_ptr<GpuResources> resources_;
     std::unique_ptr<QuadBatch> quads_;
-    GLuint meshPrograms_[kMeshVariants] = {};  // index: meshVariant()
-    GLuint shadowProgram_ = 0, quadProgram_ = 0, frostProgram_ = 0;
-    GLuint postPrograms_[kPostVariants] = {};
+    // The interface's program is built at start, for the first frame; the others when first
+    // drawn with (the warm-up builds them ahead in light frames). One that does not build is
+    // logged once and stays 0.
+    struct LazyProgram {
+        GLuint id = 0;
+        bool failed = false;
+    };
+    LazyProgram meshPrograms_[kMeshVariants];  // index: meshVariant()
+    LazyProgram shadowProgram_, frostProgram_;
+    LazyProgram postPrograms_[kPostVariants];
+    GLuint quadProgram_ = 0;
+    GLuint meshProgram(int variant);
+    GLuint shadowProgram();
+    GLuint frostProgram();
     GLuint postProgram(unsigned effects);
     GLuint emptyVao_ = 0;
     GLuint sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0;
@@ -143,7 +160,8 @@ private:
     size_t warmed_ = 0;  // warm-up items done
     TexturePtr warmTexture_;
     TexturePtr particleTexture_;
-    TexturePtr noiseTexture_;
+    TexturePtr noiseTexture_;  // the frost's, made when first drawn
+    const TexturePtr& frostNoise();
     uint64_t frames_ = 0;
 
     // The frame being drawn: visible meshes in world space, opaque runs near to far, blended

@@ -167,6 +167,37 @@ TEST_F(RenderTest, AVignetteFoldedIntoTheFrostLooksAsWorkedOutPerPixel) {
     EXPECT_EQ(at(folded, 0.5f, 0.5f), at(without, 0.5f, 0.5f)) << "the middle is not";
 }
 
+// A scene loaded in the background has its camera's frost drawn while the loading frames still
+// show (as if on: a scene may switch it on in its first frame); the frost it then shows is the
+// one it would have drawn for itself.
+TEST_F(RenderTest, ASceneLoadedBehindShowsTheFrostItWouldDrawItself) {
+    scene([](Scene&) {});
+    engine->registerScene(2, "Frosted", {[](Scene& s) {
+                              addCheckerWall(s);
+                              Object& cam = s.createObject("Camera");
+                              cam.setPosition({0.0f, 0.0f, -10.0f});
+                              cam.addComponent<Camera>();
+                              cam.addComponent<Vignette>().setEnabled(false);
+                              cam.addComponent<Frost>().setEnabled(false);
+                          }});
+    engine->loadSceneAsync(2);
+    for (int i = 0; i < 10 && engine->activeSceneIndex() != 2; ++i) frame();
+    ASSERT_EQ(engine->activeSceneIndex(), 2);
+    const ImageData plain = frame();
+    Object& cam = *engine->scene().find("Camera");
+    cam.getComponent<Vignette>()->setEnabled(true);
+    Frost& frost = *cam.getComponent<Frost>();
+    frost.setEnabled(true);
+    const ImageData prepared = frame();
+    EXPECT_EQ(renderer->lastFrameStats().drawCalls, 2) << "the wall and the screen pass: the frost's overlay was ready";
+    EXPECT_GT(difference(plain, prepared), long(plain.width) * plain.height * 3) << "the frost and the vignette show";
+    frost.amount += 0.1f;  // drawn again for another amount, then for this one
+    frame();
+    EXPECT_EQ(renderer->lastFrameStats().drawCalls, 3) << "the overlay drawn again";
+    frost.amount -= 0.1f;
+    EXPECT_EQ(difference(prepared, frame()), 0) << "the overlay drawn ahead is the one the frame draws";
+}
+
 TEST_F(RenderTest, ShadowsFallOnlyWithTheSun) {
     Object* sunObject = nullptr;
     Object* fillObject = nullptr;
@@ -292,6 +323,20 @@ TEST_F(RenderTest, ShowcaseDrawsWithoutGlErrorsAndTheScreenshotIsAPng) {
     const auto failed = renderer->saveScreenshot("/nonexistent-folder/shot.png");
     ASSERT_TRUE(failed.has_value());
     EXPECT_NE(failed->find("/nonexistent-folder/shot.png"), std::string::npos);
+}
+
+// Frames without meshes (a menu's) build the scene's programs and warm them, so the first
+// frame that draws the scene finds them ready.
+TEST_F(RenderTest, LightFramesMakeTheScenesProgramsReady) {
+    Object* box = nullptr;
+    scene([&](Scene& s) {
+        box = &addBox(s, {0.0f, 0.0f, 0.0f}, Vec3(3.0f), makeMaterial(Vec4(0.8f, 0.2f, 0.2f, 1.0f), false));
+        box->setActive(false);
+    });
+    for (int i = 0; i < 200 && !renderer->warmedUp(); ++i) frame();
+    EXPECT_TRUE(renderer->warmedUp());
+    box->setActive(true);
+    EXPECT_GT(brightness(at(frame(), 0.5f, 0.5f)), 0) << "the box is drawn with its ready program";
 }
 
 TEST_F(RenderTest, BrokenShaderNamesItselfAndTheLine) {

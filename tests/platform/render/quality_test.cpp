@@ -56,6 +56,38 @@ TEST_F(HalfResolution, StillFillsThePicture) {
     EXPECT_GT(blended(image), 60) << "stretched with filtering, not in blocks";
 }
 
+// A scene of nothing but its background (a menu's, under its interface) is one flat colour,
+// which the edge smoothing and the stretch leave as it is: it is drawn without the screen pass,
+// and a mesh in view brings the pass back.
+struct SmoothedAndStretched : Edges {
+    SmoothedAndStretched() {
+        renderSettings.antialiasing = true;
+        renderSettings.resolutionScale = 0.5f;
+    }
+};
+
+TEST_F(SmoothedAndStretched, ABackgroundAloneNeedsNoScreenPass) {
+    scene([](Scene& s) { s.find("Camera")->getComponent<Camera>()->backgroundColor = Vec4(0.2f, 0.4f, 0.6f, 1.0f); });
+    const ImageData empty = frame();
+    EXPECT_EQ(renderer->lastFrameStats().drawCalls, 0) << "nothing drawn over the cleared picture";
+    const glm::ivec4 background = at(empty, 0.0f, 0.0f);
+    EXPECT_NEAR(background.x, 51, 1);
+    EXPECT_NEAR(background.y, 102, 1);
+    EXPECT_NEAR(background.z, 153, 1);
+    EXPECT_EQ(background.w, 255);
+    int others = 0;
+    for (int y = 0; y < empty.height; ++y) {
+        for (int x = 0; x < empty.width; ++x) others += pixelAt(empty, x, y) != background ? 1 : 0;
+    }
+    EXPECT_EQ(others, 0) << "the whole picture is the background";
+
+    Object& o = addBox(engine->scene(), {0.0f, 0.0f, 0.0f}, Vec3(4.0f, 4.0f, 0.2f), makeMaterial(Vec4(1.0f), false));
+    o.setEulerAngles({0.0f, 0.0f, 20.0f});
+    const ImageData slab = frame();
+    EXPECT_EQ(renderer->lastFrameStats().drawCalls, 2) << "the slab and the screen pass";
+    EXPECT_GT(blended(slab), 60) << "its edges smoothed and stretched with filtering";
+}
+
 struct Quality : RenderTest, ::testing::WithParamInterface<RenderQuality> {
     Quality() { renderSettings.quality = GetParam(); }
 };
