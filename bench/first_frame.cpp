@@ -48,6 +48,9 @@ void BM_StartToFirstFrame(benchmark::State& state) {
     const std::filesystem::path folder =
         std::filesystem::temp_directory_path() / ("ostrel-first-frame-" + std::to_string(getpid()));
     std::filesystem::create_directories(folder);
+    // The player's own settings and log stay out of it: the game reads and writes them here.
+    setenv("XDG_CONFIG_HOME", (folder / "config").c_str(), 1);
+    setenv("XDG_DATA_HOME", (folder / "data").c_str(), 1);
     std::vector<float> seconds;
     for (auto _ : state) {
         std::filesystem::remove(folder / "profile.db");

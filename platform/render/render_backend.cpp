@@ -97,6 +97,8 @@ RenderBackend::~RenderBackend() {
     glDeleteRenderbuffers(1, &sceneDepth_);
     glDeleteFramebuffers(1, &finalFbo_);
     glDeleteFramebuffers(1, &directFbo_);
+    glDeleteFramebuffers(1, &smoothFbo_);
+    glDeleteTextures(1, &smoothColor_);
     glDeleteTextures(1, &finalColor_);
     glDeleteFramebuffers(1, &frostFbo_);
     glDeleteTextures(1, &frostOverlay_);
@@ -392,7 +394,17 @@ void RenderBackend::warmItem(size_t item) {
         glBindTexture(GL_TEXTURE_2D, resources_->texture(frostNoise()));
     } else {
         const bool scaled = sceneWidth_ != targetWidth_ || sceneHeight_ != targetHeight_;
-        glUseProgram(postProgram(withSettings(kWarmPostSets[item - kWarmPost], scaled)));
+        const unsigned effects = withSettings(kWarmPostSets[item - kWarmPost], scaled);
+        // A scaled scene's smoothing is a pass of its own before the stretch.
+        if (const unsigned smoothing = smoothingAtSceneSize(effects); smoothing != 0) {
+            glUseProgram(postProgram(smoothing));
+            glActiveTexture(GL_TEXTURE0);
+            glBindTexture(GL_TEXTURE_2D, sceneColor_);
+            glDrawArrays(GL_TRIANGLES, 0, 3);
+            glUseProgram(postProgram(effects & ~smoothing));
+        } else {
+            glUseProgram(postProgram(effects));
+        }
         glActiveTexture(GL_TEXTURE2);
         glBindTexture(GL_TEXTURE_2D, frostOverlay_);
         glActiveTexture(GL_TEXTURE1);
@@ -430,7 +442,14 @@ void RenderBackend::ensureTargets(int width, int height, int sceneWidth, int sce
         glGenTextures(1, &finalColor_);
         glGenFramebuffers(1, &directFbo_);
     }
-    for (auto [tex, w, h] : {std::tuple{sceneColor_, sceneWidth, sceneHeight}, std::tuple{finalColor_, width, height}}) {
+    const bool scaled = width != sceneWidth || height != sceneHeight;
+    if (scaled && smoothFbo_ == 0) {
+        glGenFramebuffers(1, &smoothFbo_);
+        glGenTextures(1, &smoothColor_);
+    }
+    for (auto [tex, w, h] : {std::tuple{sceneColor_, sceneWidth, sceneHeight}, std::tuple{finalColor_, width, height},
+                             std::tuple{smoothColor_, scaled ? sceneWidth : 1, scaled ? sceneHeight : 1}}) {
+        if (tex == 0) continue;
         glBindTexture(GL_TEXTURE_2D, tex);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
@@ -445,6 +464,10 @@ void RenderBackend::ensureTargets(int width, int height, int sceneWidth, int sce
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth_);
     glBindFramebuffer(GL_FRAMEBUFFER, finalFbo_);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, finalColor_, 0);
+    if (smoothFbo_ != 0) {
+        glBindFramebuffer(GL_FRAMEBUFFER, smoothFbo_);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, smoothColor_, 0);
+    }
     // The final picture with the scene's depth, for a scene drawn at the screen's size with no
     // pass after it.
     glBindFramebuffer(GL_FRAMEBUFFER, directFbo_);
@@ -1153,12 +1176,28 @@ void RenderBackend::drawPost(const PostSetup& post, int width, int height, Frame
     glDisable(GL_CULL_FACE);
     const unsigned effects = post.effects;
     if ((effects & kPostFrost) && drawFrostOverlay(post.frost, post.foldedVignette, width, height)) ++stats.drawCalls;
+    // A scaled scene is smoothed at its own size first, then stretched from that picture.
+    const unsigned smoothing = smoothingAtSceneSize(effects);
+    if (smoothing != 0) {
+        glBindFramebuffer(GL_FRAMEBUFFER, smoothFbo_);
+        glViewport(0, 0, sceneWidth_, sceneHeight_);
+        const GLuint program = postProgram(smoothing);
+        glUseProgram(program);
+        glUniform2f(uniform(program, "u_sceneTexel"), 1.0f / static_cast<float>(sceneWidth_),
+                    1.0f / static_cast<float>(sceneHeight_));
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, sceneColor_);
+        glBindVertexArray(emptyVao_);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        ++stats.drawCalls;
+    }
+    const unsigned stretch = smoothing != 0 ? effects & ~smoothing : effects;
     glBindFramebuffer(GL_FRAMEBUFFER, finalFbo_);
     glViewport(0, 0, width, height);
     const Vec4 &vignette = post.vignette, &photo = post.photo;
     const Vec3& vignetteColor = post.vignetteColor;
     const Vec2& lens = post.lens;
-    const GLuint program = postProgram(effects);
+    const GLuint program = postProgram(stretch);
     glUseProgram(program);
     glUniform1f(uniform(program, "u_aspect"), static_cast<float>(width) / std::max(1, height));
     glUniform4fv(uniform(program, "u_vignette"), 1, glm::value_ptr(vignette));
@@ -1170,11 +1209,16 @@ void RenderBackend::drawPost(const PostSetup& post, int width, int height, Frame
     glActiveTexture(GL_TEXTURE2);
     glBindTexture(GL_TEXTURE_2D, frostOverlay_);
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, sceneColor_);
+    glBindTexture(GL_TEXTURE_2D, smoothing != 0 ? smoothColor_ : sceneColor_);
     glBindVertexArray(emptyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++stats.drawCalls;
     glBindVertexArray(0);
+}
+
+unsigned RenderBackend::smoothingAtSceneSize(unsigned effects) {
+    if ((effects & kPostScaled) == 0 || (effects & kPostAntialias) == 0) return 0;
+    return effects & (kPostAntialias | kPostAntialiasWide);
 }
 
 FrameStats RenderBackend::drawFrame(const FrameInput& input) {

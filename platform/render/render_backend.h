@@ -112,6 +112,10 @@ private:
     // `evenOff`: the camera's effects that are switched off count as on.
     PostSetup postSetup(const Camera* camera, int width, int height, bool evenOff = false) const;
     void drawPost(const PostSetup& post, int width, int height, FrameStats& stats);
+    // The edge smoothing of a scaled scene, at the scene's size: the program of that pass, and
+    // the one that then stretches the smoothed picture with the other effects (0 and `effects`
+    // when the scene is not scaled or not smoothed).
+    static unsigned smoothingAtSceneSize(unsigned effects);
     // The post program's effects with the edge smoothing and stretching the settings ask for.
     unsigned withSettings(unsigned effects, bool scaled) const;
     std::optional<std::string> buildMeshPrograms(RenderQuality quality);
@@ -142,6 +146,9 @@ private:
     GLuint sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0;
     GLuint finalFbo_ = 0, finalColor_ = 0;
     GLuint directFbo_ = 0;  // finalColor_ with sceneDepth_
+    // A scene drawn smaller than the screen has its edges smoothed at its own size, into this
+    // picture, before it is stretched: the smoothing's lookups are paid per scene pixel.
+    GLuint smoothFbo_ = 0, smoothColor_ = 0;
     GLuint shadowFbo_ = 0, shadowDepth_ = 0;
     // The frost as drawn last, kept while its colour, amount and the screen's size stay.
     GLuint frostFbo_ = 0, frostOverlay_ = 0;

@@ -30,6 +30,27 @@ RenderSettings readRenderSettings(const Settings* settings) {
     return result;
 }
 
+bool isSoftwareRenderer(std::string_view glRenderer) {
+    for (std::string_view name : {"llvmpipe", "softpipe", "SwiftShader"}) {
+        if (glRenderer.find(name) != std::string_view::npos) return true;
+    }
+    return false;
+}
+
+float firstRunResolutionScale(std::string_view glRenderer) { return isSoftwareRenderer(glRenderer) ? 0.75f : 1.0f; }
+
+bool chooseFirstRunDetail(Settings& settings, std::string_view glRenderer) {
+    if (settings.schema().find(kSection, "resolutionScale") == nullptr || settings.playerHas(kSection, "resolutionScale"))
+        return false;
+    const float scale = firstRunResolutionScale(glRenderer);
+    if (scale >= settings.getFloat(kSection, "resolutionScale")) return false;
+    if (settings.set(kSection, "resolutionScale", scale)) return false;
+    // Kept, so the next start is the same and the options page shows it; an unwritable file is
+    // logged and this run draws at the chosen detail all the same.
+    settings.saveOverride(kSection, "resolutionScale");
+    return true;
+}
+
 int shadowMapSizeFor(RenderQuality quality) { return quality == RenderQuality::High ? 2048 : 1024; }
 
 int shadowTapsFor(RenderQuality quality) {

@@ -5,6 +5,7 @@
 //   resolutionScale  the scene is drawn at this fraction of the screen and stretched to it; the
 //                    interface is drawn at the full size
 #include <string>
+#include <string_view>
 
 namespace platform {
 
@@ -27,6 +28,17 @@ struct RenderSettings {
 void declareRenderSettings(SettingsSchema& schema);
 // The section's values; the defaults when the settings lack the section (or there are none).
 RenderSettings readRenderSettings(const Settings* settings);
+
+// A renderer without a GPU behind it: Mesa's llvmpipe or softpipe, SwiftShader (by the GL's
+// renderer string). Every pixel of the scene is shaded by the processor there.
+bool isSoftwareRenderer(std::string_view glRenderer);
+// The detail a first run starts with on a renderer: 75 % of the screen on a software one (the
+// scene costs about half as much to shade; the interface stays sharp), all of it elsewhere.
+float firstRunResolutionScale(std::string_view glRenderer);
+// On a first run (no "resolutionScale" of the player's own) sets the detail for this renderer
+// and, when it is below 100 %, keeps it in the player's file, where the options page shows it
+// and the player may change it. True when it lowered the detail.
+bool chooseFirstRunDetail(Settings& settings, std::string_view glRenderer);
 
 // What a quality asks of the shadows.
 int shadowMapSizeFor(RenderQuality quality);

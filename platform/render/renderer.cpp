@@ -1,12 +1,16 @@
 #include "platform/render/renderer.h"
 
 #include <SDL.h>
+#include <epoxy/gl.h>
+
+#include <cmath>
 
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/render/gl_program.h"
 #include "platform/render/render_backend.h"
 #include "platform/render/texture.h"
+#include "platform/settings/settings.h"
 
 namespace platform {
 
@@ -106,6 +110,15 @@ std::string installRenderer(Engine& engine, const RendererOptions& options) {
     if (window == nullptr) return error;
     Window* windowPtr = window.get();
     auto renderer = std::make_unique<Renderer>(engine, std::move(window));
+    // A player's window on a machine without a GPU starts at a lower detail (tests, screenshots
+    // and benchmarks draw offscreen as they ask).
+    if (!options.offscreen && !options.render && options.settings != nullptr) {
+        const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+        if (name != nullptr && chooseFirstRunDetail(*options.settings, name))
+            log("renderer: ", name, " draws without a GPU: the scene starts at ",
+                static_cast<int>(std::lround(options.settings->getFloat("render", "resolutionScale") * 100.0f)),
+                "% of the screen (DETAIL in the options)");
+    }
     const RenderSettings render = options.render ? *options.render : readRenderSettings(options.settings);
     if (auto startError = renderer->start(options.shadowMapSize, render)) return *startError;
     Renderer& added = engine.addModule(std::move(renderer));

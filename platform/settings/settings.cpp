@@ -40,15 +40,17 @@ std::optional<std::string> Settings::loadFile(const std::string& path) { return 
 
 std::optional<std::string> Settings::loadOverrides(const std::string& path) {
     overridesPath_ = path;
-    return load(path, true);
+    return load(path, true, &playerKeys_);
 }
 
-std::optional<std::string> Settings::load(const std::string& path, bool missingIsFine) {
+std::optional<std::string> Settings::load(const std::string& path, bool missingIsFine,
+                                          std::set<std::pair<std::string, std::string>>* keysRead) {
     std::vector<SettingAssignment> assignments;
     if (auto problem = readSettingsFile(schema_, path, missingIsFine, assignments)) {
         return problem;
     }
     for (SettingAssignment& assignment : assignments) {
+        if (keysRead != nullptr) keysRead->emplace(assignment.section, assignment.key);
         values_[assignment.section][assignment.key] = std::move(assignment.value);
     }
     return std::nullopt;
@@ -122,6 +124,10 @@ bool Settings::has(const std::string& section, const std::string& key) const {
     return it != values_.end() && it->second.count(key) != 0;
 }
 
+bool Settings::playerHas(const std::string& section, const std::string& key) const {
+    return playerKeys_.count({section, key}) != 0;
+}
+
 std::optional<std::string> Settings::check(const std::string& section, const std::string& key, SettingValue& value) const {
     const SectionDesc* sectionDecl = schema_.section(section);
     const SettingDesc* declared = schema_.find(section, key);
@@ -155,6 +161,7 @@ std::optional<std::string> Settings::saveOverride(const std::string& section, co
         problem = overridesPath_ + ": cannot save " + section + "." + key + ": no such setting has a value";
     } else {
         problem = writeSettingToFile(overridesPath_, section, key, toJson(values_.at(section).at(key)));
+        if (!problem) playerKeys_.emplace(section, key);
     }
     if (problem) {
         log("settings: ", *problem);

@@ -7,6 +7,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/settings/settings_schema.h"
@@ -38,6 +39,8 @@ public:
     // The keys of a section that currently have a value, sorted (for open sections: the map).
     std::vector<std::string> keys(const std::string& section) const;
     bool has(const std::string& section, const std::string& key) const;
+    // The player's own value: read from the player's file or saved into it since.
+    bool playerHas(const std::string& section, const std::string& key) const;
 
     // Changes a value in memory, checked like a file value (an int serves for a float
     // setting). On a problem the value stays and the complaint is logged and returned.
@@ -57,13 +60,16 @@ public:
     const SettingsSchema& schema() const { return schema_; }
 
 private:
-    std::optional<std::string> load(const std::string& path, bool missingIsFine);
+    // `keysRead`: where the keys the file gives are noted (the player's file).
+    std::optional<std::string> load(const std::string& path, bool missingIsFine,
+                                    std::set<std::pair<std::string, std::string>>* keysRead = nullptr);
     const SettingValue* lookup(const std::string& section, const std::string& key, SettingType type, const char* getter) const;
 
     SettingsSchema schema_;
     std::map<std::string, std::map<std::string, SettingValue>> values_;
     std::string overridesPath_;
-    mutable std::set<std::string> reported_;  // programming errors already logged
+    std::set<std::pair<std::string, std::string>> playerKeys_;  // section, key
+    mutable std::set<std::string> reported_;                    // programming errors already logged
 };
 
 }  // namespace platform

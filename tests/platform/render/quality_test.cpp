@@ -84,8 +84,19 @@ TEST_F(SmoothedAndStretched, ABackgroundAloneNeedsNoScreenPass) {
     Object& o = addBox(engine->scene(), {0.0f, 0.0f, 0.0f}, Vec3(4.0f, 4.0f, 0.2f), makeMaterial(Vec4(1.0f), false));
     o.setEulerAngles({0.0f, 0.0f, 20.0f});
     const ImageData slab = frame();
-    EXPECT_EQ(renderer->lastFrameStats().drawCalls, 2) << "the slab and the screen pass";
+    EXPECT_EQ(renderer->lastFrameStats().drawCalls, 3) << "the slab, its smoothing at the scene's size and the stretch";
     EXPECT_GT(blended(slab), 60) << "its edges smoothed and stretched with filtering";
+}
+
+TEST_F(HalfResolution, SmoothsTheScenesOwnPixelsBeforeStretching) {
+    slab();
+    const ImageData stretched = frame();
+    renderer->applyRenderSettings({.quality = RenderQuality::Medium, .antialiasing = true, .resolutionScale = 0.5f});
+    const ImageData smoothed = frame();
+    ASSERT_EQ(smoothed.width, 160);
+    EXPECT_EQ(brightness(at(smoothed, 0.5f, 0.5f)), 3 * 255) << "the slab's middle keeps its colour";
+    EXPECT_EQ(brightness(at(smoothed, 0.05f, 0.05f)), 0) << "the background stays black";
+    EXPECT_GT(blended(smoothed), blended(stretched) + 20) << "the scene's steps are blended before they are stretched";
 }
 
 struct Quality : RenderTest, ::testing::WithParamInterface<RenderQuality> {
