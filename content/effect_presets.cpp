@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "content/flash_light.h"
+#include "content/hole_mark.h"
 #include "platform/core/keep_newest.h"
 #include "platform/render/light.h"
 #include "platform/render/mesh_renderer.h"
@@ -90,6 +91,47 @@ const TexturePtr& holeTexture() {
                 p[0] = static_cast<uint8_t>(shade * 255.0f);
                 p[1] = static_cast<uint8_t>(shade * 0.94f * 255.0f);
                 p[2] = static_cast<uint8_t>(shade * 0.86f * 255.0f);
+                p[3] = static_cast<uint8_t>(clamp01(a) * 255.0f);
+            }
+        }
+        return image;
+    }();
+    return texture;
+}
+
+// The same hole where it struck a floor, drawn to be seen nearly edge on: a wide rim of pale
+// chipped floor round the black hole (the pale ring is what catches the eye from low down, where
+// the soot melts into a dark floor), flecks of pale chips thrown out, and the soot thinned.
+const TexturePtr& floorHoleTexture() {
+    static const TexturePtr texture = [] {
+        auto image = std::make_shared<ImageData>();
+        image->width = image->height = 64;
+        image->rgba.assign(64 * 64 * 4, 0);
+        const TexturePtr noise = makeNoiseTexture(64, 8, 29);
+        const TexturePtr fine = makeNoiseTexture(64, 2, 53);
+        for (int y = 0; y < 64; ++y) {
+            for (int x = 0; x < 64; ++x) {
+                const size_t i = (static_cast<size_t>(y) * 64 + x) * 4;
+                const float dx = (x + 0.5f) / 32.0f - 1.0f, dy = (y + 0.5f) / 32.0f - 1.0f;
+                const float n = noise->rgba[i] / 255.0f, f = fine->rgba[i] / 255.0f;
+                const float d = std::sqrt(dx * dx + dy * dy) * (0.88f + 0.24f * n);  // ragged edges
+                float a = 0.0f, shade = 0.0f;
+                if (d < 0.3f) {
+                    a = 1.0f;
+                    shade = 0.02f;
+                } else if (d < 0.62f) {
+                    a = 1.0f;
+                    shade = 0.86f + 0.14f * n - 0.3f * clamp01((0.38f - d) / 0.08f);  // darker at the lip
+                } else if (d < 0.97f) {
+                    const float out = (d - 0.62f) / 0.35f;
+                    const bool chip = f > 0.62f + 0.3f * out;
+                    a = chip ? 1.0f - out * 0.6f : clamp01((1.0f - out) * 0.55f);
+                    shade = chip ? 0.8f + 0.2f * n : 0.08f;
+                }
+                uint8_t* p = &image->rgba[i];
+                p[0] = static_cast<uint8_t>(clamp01(shade) * 255.0f);
+                p[1] = static_cast<uint8_t>(clamp01(shade) * 0.95f * 255.0f);
+                p[2] = static_cast<uint8_t>(clamp01(shade) * 0.88f * 255.0f);
                 p[3] = static_cast<uint8_t>(clamp01(a) * 255.0f);
             }
         }
@@ -364,6 +406,13 @@ Object& buildBulletHole(Scene& scene, Object* parent) {
     r.mesh = quad;
     r.sharedMaterial = material;
     r.castShadows = false;
+    static const MaterialPtr onFloor = [] {
+        MaterialPtr m = material->clone();
+        m->mainTexture = floorHoleTexture();
+        m->name = "BulletHoleFloor";
+        return m;
+    }();
+    mark.addComponent<HoleMark>().floorMaterial = onFloor;
 
     // The hot metal's glow as it strikes, gone in a moment.
     addSpray(scene.createObject("Embers", &root), {.duration = 0.1f,

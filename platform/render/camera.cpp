@@ -4,8 +4,20 @@
 
 #include "platform/core/object.h"
 #include "platform/render/render_registry.h"
+#include "platform/render/screen_effects.h"
 
 namespace platform {
+
+namespace {
+
+// The focus lens bends the drawn picture after the projection (the screen pass): screen points
+// follow the bend, so what is placed at a figure's point lands on the figure as it is drawn.
+const LensDistortionBlur* bendingLens(const Object& eye) {
+    const auto* lens = eye.getComponent<LensDistortionBlur>();
+    return lens != nullptr && lens->enabled() ? lens : nullptr;
+}
+
+}  // namespace
 
 void Camera::onCreate() { registerDrawable(*this, RenderKind::Camera); }
 
@@ -23,12 +35,17 @@ Vec3 Camera::worldToScreenPoint(const Vec3& world, const Vec2& screenSize) const
     const Vec4 clip = projectionMatrix(screenSize.x / screenSize.y) * viewMatrix() * Vec4(world, 1.0f);
     const float w = clip.w != 0.0f ? clip.w : 1e-6f;
     const Vec2 ndc(clip.x / w, clip.y / w);
-    return {(ndc.x * 0.5f + 0.5f) * screenSize.x, (0.5f - ndc.y * 0.5f) * screenSize.y, clip.w};
+    Vec2 screen((ndc.x * 0.5f + 0.5f) * screenSize.x, (0.5f - ndc.y * 0.5f) * screenSize.y);
+    if (const LensDistortionBlur* lens = bendingLens(object()); lens != nullptr && clip.w > 0.0f)
+        screen = lens->bentPoint(screen, screenSize);
+    return {screen.x, screen.y, clip.w};
 }
 
 Ray Camera::screenPointToRay(const Vec2& screen, const Vec2& screenSize) const {
     const Mat4 inverse = glm::inverse(projectionMatrix(screenSize.x / screenSize.y) * viewMatrix());
-    const Vec2 ndc(screen.x / screenSize.x * 2.0f - 1.0f, 1.0f - screen.y / screenSize.y * 2.0f);
+    const LensDistortionBlur* lens = bendingLens(object());
+    const Vec2 unbent = lens != nullptr ? lens->unbentPoint(screen, screenSize) : screen;
+    const Vec2 ndc(unbent.x / screenSize.x * 2.0f - 1.0f, 1.0f - unbent.y / screenSize.y * 2.0f);
     Vec4 nearPoint = inverse * Vec4(ndc, -1.0f, 1.0f);
     Vec4 farPoint = inverse * Vec4(ndc, 1.0f, 1.0f);
     nearPoint /= nearPoint.w;

@@ -25,9 +25,11 @@ public:
     Mat4 viewMatrix() const;
     Mat4 projectionMatrix(float aspect) const;
     // Window pixels (x right, y down from the top-left) of a world point for a screen of the
-    // given size; z is the distance in front of the camera (negative behind it).
+    // given size, where the picture shows it (bent by an enabled LensDistortionBlur on the
+    // camera's object, as the screen pass bends it); z is the distance in front of the camera
+    // (negative behind it).
     Vec3 worldToScreenPoint(const Vec3& world, const Vec2& screenSize) const;
-    // The ray from the camera through a point in window pixels.
+    // The ray from the camera through what the picture shows at a point in window pixels.
     Ray screenPointToRay(const Vec2& screen, const Vec2& screenSize) const;
 };
 

@@ -998,8 +998,12 @@ void addRainQuads(QuadBatch& batch, GpuResources& resources, GLuint white, const
 }
 
 // The interface, after the screen effects: world canvases, then screen canvases, each group by
-// sort order.
-void addInterfaceQuads(QuadBatch& batch, GpuResources& resources, const UiDrawList& ui, const Camera* camera) {
+// sort order. While the focus lens bends the scene, a world canvas's corners go through the
+// camera's (bent) screen points, so a pop-up stays on what it was placed over.
+void addInterfaceQuads(QuadBatch& batch, GpuResources& resources, const UiDrawList& ui, const Camera* camera,
+                       const Vec2& windowSize) {
+    const auto* lens = camera != nullptr ? camera->object().getComponent<LensDistortionBlur>() : nullptr;
+    const bool bent = lens != nullptr && lens->enabled();
     std::vector<const UiCanvasBatch*> canvases;
     for (const UiCanvasBatch& b : ui.batches()) {
         if (b.space == CanvasSpace::World && camera == nullptr) continue;
@@ -1010,13 +1014,22 @@ void addInterfaceQuads(QuadBatch& batch, GpuResources& resources, const UiDrawLi
         return a->sortOrder < b->sortOrder;
     });
     for (const UiCanvasBatch* canvas : canvases) {
-        const int viewIndex = canvas->space == CanvasSpace::World ? kCameraView : kScreenView;
+        const bool onScreen = canvas->space == CanvasSpace::Screen || bent;
+        const int viewIndex = onScreen ? kScreenView : kCameraView;
         for (const UiQuad& q : canvas->quads) {
-            batch.setState(resources.texture(q.image), BlendMode::Alpha, viewIndex, false);
             Vec3 c[4] = {q.corners[0], q.corners[1], q.corners[2], q.corners[3]};
-            if (canvas->space == CanvasSpace::Screen) {
+            bool behind = false;
+            if (canvas->space == CanvasSpace::World && bent) {
+                for (Vec3& p : c) {
+                    p = camera->worldToScreenPoint(p, windowSize);
+                    behind = behind || p.z <= 0.0f;
+                }
+            }
+            if (behind) continue;
+            if (onScreen) {
                 for (Vec3& p : c) p.z = 0.0f;
             }
+            batch.setState(resources.texture(q.image), BlendMode::Alpha, viewIndex, false);
             batch.add(c, q.uvMin, q.uvMax, q.color);
         }
     }
@@ -1060,7 +1073,12 @@ void RenderBackend::buildQuads(const FrameInput& input, const Camera* camera, co
     }
 
     uiFirstDraw_ = batch.drawCount();
-    if (input.ui != nullptr) addInterfaceQuads(batch, *resources_, *input.ui, camera);
+    if (input.ui != nullptr) {
+        // The screen view's size, as the frame set it up.
+        const Vec2 windowSize(static_cast<float>(input.windowWidth > 0 ? input.windowWidth : std::max(1, input.width)),
+                              static_cast<float>(input.windowHeight > 0 ? input.windowHeight : std::max(1, input.height)));
+        addInterfaceQuads(batch, *resources_, *input.ui, camera, windowSize);
+    }
     batch.upload();
 }
 

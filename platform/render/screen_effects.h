@@ -27,11 +27,19 @@ public:
     Vec3 color{0.8f, 0.92f, 1.0f};
 };
 
-// Barrel distortion with a blur that grows towards the edges (focus mode).
+// Barrel distortion with a blur that grows towards the edges (focus mode). The bend is scaled so
+// the picture's corners stay on screen, which enlarges its middle by 1 + distortion / 2 (an eighth
+// at the default): a figure near the middle is drawn well away from where the projection puts it.
 class LensDistortionBlur : public ComponentOf<LensDistortionBlur> {
 public:
     float distortion = 0.25f;
     float blur = 0.6f;  // 0..1
+
+    // Window pixels on a screen of the given size: the point of the unbent picture that the
+    // bent one shows at `shown` (what the screen pass reads there) ...
+    Vec2 unbentPoint(const Vec2& shown, const Vec2& screenSize) const;
+    // ... and where the bent picture shows a point of the unbent one (its inverse).
+    Vec2 bentPoint(const Vec2& unbent, const Vec2& screenSize) const;
 };
 
 }  // namespace platform

@@ -79,7 +79,7 @@ Vec3 colourAround(const ImageData& image, const Camera& camera, const Vec3& worl
     int n = 0;
     for (int dy = -half; dy <= half; ++dy) {
         for (int dx = -half; dx <= half; ++dx) {
-            const int px = int(s.x) + dx, py = image.height - 1 - (int(s.y) + dy);
+            const int px = int(s.x) + dx, py = int(s.y) + dy;  // screen points count from the top, as rows do
             if (px < 0 || py < 0 || px >= image.width || py >= image.height) continue;
             const uint8_t* p = &image.rgba[(size_t(py) * size_t(image.width) + size_t(px)) * 4];
             sum += Vec3(p[0], p[1], p[2]) / 255.0f;
@@ -91,11 +91,15 @@ Vec3 colourAround(const ImageData& image, const Camera& camera, const Vec3& worl
 
 float difference(const Vec3& a, const Vec3& b) { return std::abs(a.x - b.x) + std::abs(a.y - b.y) + std::abs(a.z - b.z); }
 
-// A figure reads against the room: his chest differs from the wall a little above his head.
+// A figure reads against the room: his chest differs from the wall a little above his head. The
+// chest is sampled halfway up from its joint to the neck's: a joint lies where its part meets the
+// one below, so up close the spine's joint is the seam at his waist, a hundred pixels below the
+// middle of his chest.
 void expectStandsOut(const ImageData& image, const Camera& camera, Object& figure, const std::string& what) {
-    const Object* chest = figure.findDeep("spine");
+    const Object* neck = figure.findDeep("neck");
+    const Object* chest = neck != nullptr ? neck->parent() : nullptr;
     ASSERT_NE(chest, nullptr) << what;
-    const Vec3 body = colourAround(image, camera, chest->position());
+    const Vec3 body = colourAround(image, camera, (chest->position() + neck->position()) * 0.5f);
     const Vec3 wall = colourAround(image, camera, figure.position() + Vec3(0.0f, 4.6f, 0.6f));
     EXPECT_GT(difference(body, wall), 0.12f) << what << " melts into the wall";
 }
@@ -159,6 +163,7 @@ TEST(LookPicture, ActionModeCloseUp) {
         const ImageData image = level.shoot("action");
         const Camera& camera = *level.master->Mcamera->getComponent<Camera>();
         expectStandsOut(image, camera, level.player->object(), "the hitman up close");
+        for (Object* g : gunmen) expectStandsOut(image, camera, *g, "a gunman up close");
     }
 }
 
