@@ -73,15 +73,15 @@ inline btScalar apply(btSolverBody& bodyA, btSolverBody& bodyB, const btSolverCo
     return btScalar(delta * (1. / c.m_jacDiagABInv));
 }
 
-}  // namespace
-
-btScalar solveRowBetweenLimits(btSolverBody& bodyA, btSolverBody& bodyB, const btSolverConstraint& c) {
+// Bullet's two clamps: to both limits, or to the lower one alone (contacts, which only push).
+template <bool kClampAbove>
+btScalar solveRow(btSolverBody& bodyA, btSolverBody& bodyB, const btSolverConstraint& c) {
     btScalar delta = wantedImpulse(bodyA, bodyB, c);
     const btScalar sum = btScalar(c.m_appliedImpulse) + delta;
     if (sum < c.m_lowerLimit) {
         delta = c.m_lowerLimit - c.m_appliedImpulse;
         c.m_appliedImpulse = c.m_lowerLimit;
-    } else if (sum > c.m_upperLimit) {
+    } else if (kClampAbove && sum > c.m_upperLimit) {
         delta = c.m_upperLimit - c.m_appliedImpulse;
         c.m_appliedImpulse = c.m_upperLimit;
     } else {
@@ -90,16 +90,14 @@ btScalar solveRowBetweenLimits(btSolverBody& bodyA, btSolverBody& bodyB, const b
     return apply(bodyA, bodyB, c, delta);
 }
 
+}  // namespace
+
+btScalar solveRowBetweenLimits(btSolverBody& bodyA, btSolverBody& bodyB, const btSolverConstraint& c) {
+    return solveRow<true>(bodyA, bodyB, c);
+}
+
 btScalar solveRowAboveLowerLimit(btSolverBody& bodyA, btSolverBody& bodyB, const btSolverConstraint& c) {
-    btScalar delta = wantedImpulse(bodyA, bodyB, c);
-    const btScalar sum = btScalar(c.m_appliedImpulse) + delta;
-    if (sum < c.m_lowerLimit) {
-        delta = c.m_lowerLimit - c.m_appliedImpulse;
-        c.m_appliedImpulse = c.m_lowerLimit;
-    } else {
-        c.m_appliedImpulse = sum;
-    }
-    return apply(bodyA, bodyB, c, delta);
+    return solveRow<false>(bodyA, bodyB, c);
 }
 
 btScalar RowSolver::solveGroupCacheFriendlySetup(btCollisionObject** bodies, int numBodies, btPersistentManifold** manifolds,

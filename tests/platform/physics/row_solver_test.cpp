@@ -68,36 +68,33 @@ protected:
         EXPECT_TRUE(sameBits(bulletResidual, ourResidual));
     }
 
+    void expectBulletsImpulses(btSingleConstraintRowSolver bullet, btSingleConstraintRowSolver ours);
+
     std::mt19937 random{25};
     btSequentialImpulseConstraintSolver bulletSolver;
     btSphereShape sphere{0.5f};
     btRigidBody anyBody{btRigidBody::btRigidBodyConstructionInfo(1.0f, nullptr, &sphere)};
 };
 
-TEST_F(RowSolverTest, BetweenLimitsGivesBulletsImpulsesToTheBit) {
-    const btSingleConstraintRowSolver bullet = bulletSolver.getScalarConstraintRowSolverGeneric();
+// Bullet's row step and ours from the same random rows.
+void RowSolverTest::expectBulletsImpulses(btSingleConstraintRowSolver bullet, btSingleConstraintRowSolver ours) {
     for (int i = 0; i < 2000; ++i) {
         const Row start = randomRow();
-        Row theirs = start, ours = start;
+        Row theirs = start, mine = start;
         const float theirResidual = bullet(theirs.a, theirs.b, theirs.c);
-        const float ourResidual = platform::solveRowBetweenLimits(ours.a, ours.b, ours.c);
+        const float ourResidual = ours(mine.a, mine.b, mine.c);
         SCOPED_TRACE(i);
-        expectSame(theirs, ours, theirResidual, ourResidual);
-        if (HasFailure()) return;
+        expectSame(theirs, mine, theirResidual, ourResidual);
+        if (::testing::Test::HasFailure()) return;
     }
 }
 
+TEST_F(RowSolverTest, BetweenLimitsGivesBulletsImpulsesToTheBit) {
+    expectBulletsImpulses(bulletSolver.getScalarConstraintRowSolverGeneric(), platform::solveRowBetweenLimits);
+}
+
 TEST_F(RowSolverTest, AboveLowerLimitGivesBulletsImpulsesToTheBit) {
-    const btSingleConstraintRowSolver bullet = bulletSolver.getScalarConstraintRowSolverLowerLimit();
-    for (int i = 0; i < 2000; ++i) {
-        const Row start = randomRow();
-        Row theirs = start, ours = start;
-        const float theirResidual = bullet(theirs.a, theirs.b, theirs.c);
-        const float ourResidual = platform::solveRowAboveLowerLimit(ours.a, ours.b, ours.c);
-        SCOPED_TRACE(i);
-        expectSame(theirs, ours, theirResidual, ourResidual);
-        if (HasFailure()) return;
-    }
+    expectBulletsImpulses(bulletSolver.getScalarConstraintRowSolverLowerLimit(), platform::solveRowAboveLowerLimit);
 }
 
 }  // namespace
