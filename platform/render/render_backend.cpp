@@ -287,6 +287,18 @@ constexpr size_t kWarmFrost = kWarmMeshes + kWarmMeshItems, kWarmPost = kWarmFro
 constexpr unsigned kWarmPostSets[] = {kPostFrost | kPostPhotoFilter, kPostLens | kPostFrost | kPostPhotoFilter, kPostLens, 0u};
 constexpr size_t kWarmItems = kWarmPost + std::size(kWarmPostSets);
 
+// The warm-up's triangle over the first pixel, and its upload into a pass's own buffers.
+constexpr Vec3 kWarmCorners[3] = {{-1.0f, -1.0f, 0.5f}, {1.0f, -1.0f, 0.5f}, {-1.0f, 1.0f, 0.5f}};
+
+void uploadWarmTriangle(GLuint vao, GLuint vertexBuffer, GLuint indexBuffer, const void* vertices, GLsizeiptr bytes) {
+    const uint32_t indices[3] = {0, 1, 2};
+    glBindVertexArray(vao);
+    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
+    glBufferData(GL_ARRAY_BUFFER, bytes, vertices, GL_STREAM_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof indices, indices, GL_STREAM_DRAW);
+}
+
 }  // namespace
 
 bool RenderBackend::warmedUp() const { return warmed_ >= kWarmItems; }
@@ -319,13 +331,7 @@ void RenderBackend::warmItem(size_t item) {
     // One small triangle over the first pixel, with what the real pass would have bound.
     if (item == kWarmShadow) {
         if (shadowVao_ == 0) return;  // made by the first frame
-        const Vec3 corners[3] = {{-1.0f, -1.0f, 0.5f}, {1.0f, -1.0f, 0.5f}, {-1.0f, 1.0f, 0.5f}};
-        const uint32_t indices[3] = {0, 1, 2};
-        glBindVertexArray(shadowVao_);
-        glBindBuffer(GL_ARRAY_BUFFER, shadowVertexBuffer_);
-        glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STREAM_DRAW);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, shadowIndexBuffer_);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof indices, indices, GL_STREAM_DRAW);
+        uploadWarmTriangle(shadowVao_, shadowVertexBuffer_, shadowIndexBuffer_, kWarmCorners, sizeof kWarmCorners);
         glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
         glViewport(0, 0, 1, 1);
         glDepthMask(GL_TRUE);
@@ -346,18 +352,12 @@ void RenderBackend::warmItem(size_t item) {
         const int variant = int((item - kWarmMeshes) / 3);
         const BlendMode blend = std::array{BlendMode::Opaque, BlendMode::Alpha, BlendMode::Additive}[(item - kWarmMeshes) % 3];
         BatchVertex v[3] = {};
-        const Vec3 corners[3] = {{-1.0f, -1.0f, 0.5f}, {1.0f, -1.0f, 0.5f}, {-1.0f, 1.0f, 0.5f}};
         for (int i = 0; i < 3; ++i) {
-            v[i].position = corners[i];
+            v[i].position = kWarmCorners[i];
             v[i].normal = Vec3(0.0f, 0.0f, -1.0f);
             v[i].color = Vec4(1.0f);
         }
-        const uint32_t indices[3] = {0, 1, 2};
-        glBindVertexArray(sceneVao_);
-        glBindBuffer(GL_ARRAY_BUFFER, sceneVertexBuffer_);
-        glBufferData(GL_ARRAY_BUFFER, sizeof v, v, GL_STREAM_DRAW);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, sceneIndexBuffer_);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof indices, indices, GL_STREAM_DRAW);
+        uploadWarmTriangle(sceneVao_, sceneVertexBuffer_, sceneIndexBuffer_, v, sizeof v);
         glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
         glViewport(0, 0, 1, 1);
         glEnable(GL_DEPTH_TEST);
