@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 #include "platform/core/log.h"
@@ -89,7 +90,16 @@ std::unique_ptr<Window> Window::open(const WindowOptions& givenOptions, std::str
         // Hold the GL library for the whole process: SDL would otherwise unload the driver with
         // the last window, and the next engine (the next test) would load it all again.
         static bool held = false;
-        if (!held && SDL_GL_LoadLibrary(nullptr) == 0) held = true;
+        if (!held && SDL_GL_LoadLibrary(nullptr) == 0) {
+            held = true;
+            // ...and let go of it at exit, before the leak checker looks: the driver's display
+            // is closed and its thirty-odd rasteriser and worker threads are joined, instead of
+            // lying idle while the checker stops and searches every thread.
+            std::atexit([] {
+                SDL_GL_UnloadLibrary();
+                SDL_Quit();
+            });
+        }
     }
 
     std::unique_ptr<Window> window(new Window());
@@ -159,9 +169,9 @@ Window::~Window() {
     if (context_ != nullptr) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
     if (window_ != nullptr) SDL_DestroyWindow(window_);
     // The video system, and with it the GL driver and the display's libraries, stays loaded
-    // until the process ends: the next engine in the same process starts faster, and leak
-    // checkers can still name the drivers' own allocations at exit (unloaded, they show as an
-    // unknown module no suppression can name).
+    // until the process exits: the next engine in the same process starts faster. (Test and
+    // sanitizer builds keep the driver's libraries mapped even past that, so a leak checker can
+    // still name the driver's own allocations: unloaded, they show as an unknown module.)
 }
 
 bool Window::handleEvent(const SDL_Event& event) {
