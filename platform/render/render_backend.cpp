@@ -5,7 +5,6 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
-#include <future>
 #include <tuple>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -56,8 +55,6 @@ constexpr unsigned kPostKeepsFlat = kPostAntialias | kPostAntialiasWide | kPostS
 
 // Measured on the worst moment: smaller runs pay more for the hand-overs than they gain.
 constexpr size_t kTrianglesPerFlush = 3000;
-// From this many meshes in view the scene's batch is built on a second thread (see drawFrame).
-constexpr size_t kMeshesForBatchThread = 256;
 
 float maxScale(const Mat4& m) {
     return std::sqrt(
@@ -1249,22 +1246,11 @@ FrameStats RenderBackend::drawFrame(const FrameInput& input) {
         cameraForward_ = camera->object().forward();
         collect(input, *camera, views_[kCameraView]);
         if (sunShadows_ && !shadowIndices_.empty()) {
-            // The software rasteriser sets up the shadow pass's triangles on this thread; a
-            // second one moves the scene's meshes into world space meanwhile (a few hundred
-            // meshes pay for starting it many times over), and the shadow map is shaded while
-            // the batch goes to the GL.
-            const bool aside = opaqueItems_.size() + blendedItems_.size() >= kMeshesForBatchThread;
-            std::future<void> batch;
-            if (aside) batch = std::async(std::launch::async, [this] { buildSceneBatch(opaqueItems_, blendedItems_); });
+            // The shadow map is shaded by the rasteriser while the scene's batch is built here.
             drawShadowPass(stats);
             glFlush();
-            if (aside)
-                batch.get();
-            else
-                buildSceneBatch(opaqueItems_, blendedItems_);
-        } else {
-            buildSceneBatch(opaqueItems_, blendedItems_);
         }
+        buildSceneBatch(opaqueItems_, blendedItems_);
         uploadSceneBatch();
     } else {
         sceneVertices_.clear();
