@@ -3,11 +3,13 @@
 #include <memory>
 
 #include "content/ammo_display.h"
+#include "content/character_animation.h"
 #include "content/character_layers.h"
 #include "content/game_settings.h"
 #include "content/gunman.h"
 #include "content/gunman_behaviour.h"
 #include "content/hitman.h"
+#include "content/item_pictures.h"
 #include "content/level_geometry.h"
 #include "content/level_help.h"
 #include "content/level_hud.h"
@@ -353,10 +355,17 @@ void buildDirector(Scene& scene, LevelParts& parts) {
 
 }  // namespace
 
+void readLevelFilesAhead() {
+    for (const char* figure : {"hitman", "gunman", "pistol"}) readCharacterControllerAhead(figure);
+    readGameLayoutsAhead({"hud", "help", "pause", "tally", "shop", "verdict", "panels", "score_popups"});
+    paintItemPicturesAhead();
+}
+
 std::vector<platform::SceneBuildStep> levelBuildSteps() {
     auto parts = std::make_shared<LevelParts>();
     return {
         [parts](Scene& scene) {
+            readLevelFilesAhead();  // at once, when the menu has not
             *parts = LevelParts{};
             nameLayers();
             if (auto* physics = scene.engine().service<platform::PhysicsWorld>()) configureCharacterCollisions(*physics);

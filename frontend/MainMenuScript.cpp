@@ -170,6 +170,7 @@ void MainMenuScript::highscoreVisible() {
 void MainMenuScript::StartGame() {
     // One press starts one run: a second press during the fade or the load changes nothing.
     if (starting_ || splashScreenLock) return;
+    if (readLevelAhead) readLevelAhead();
     platform::ProfileStore* profile = store();
     if (profile == nullptr || profile->getInt(keys::kOstrelCoins) <= 0) {
         starting_ = true;
@@ -213,6 +214,8 @@ platform::Sequence MainMenuScript::LoadAsynchronously(int sceneIndex) {
     load_ = engine().loadSceneAsync(sceneIndex);
     if (!load_) co_return;  // the engine has logged the unknown scene
     setActive(loadingScreen, true);
+    if (loadingScreen.get() != nullptr)
+        for (const auto& covered : underLoadingScreen) setActive(covered, false);
     while (!load_->done()) {
         const float progress = shownProgress(load_->progress());
         if (platform::Slider* slider = loadSlider.get()) slider->setValue(progress);

@@ -66,9 +66,19 @@ TEST(MainMenu, AFreshInstallHasEveryOptionOnNoHighScoreAndStartsWithoutAsking) {
     EXPECT_GE(m.menu->alphaf, 1.0f);
     int loadFrames = 0;
     std::string lastText;
+    // The opaque loading screen covers the pages, the fade and the splash: they are off, so the
+    // load's frames draw only what shows.
+    ASSERT_GE(m.menu->underLoadingScreen.size(), 5u);
     ASSERT_TRUE(m.runUntil([&] {
         if (m.harness.engine().activeSceneIndex() == content::kLevelScene) return true;
         lastText = m.menu->progressText->text;
+        EXPECT_TRUE(m.menu->loadingScreen->activeInHierarchy());
+        for (const auto& covered : m.menu->underLoadingScreen) {
+            const platform::Object* o = covered.get();  // null for the splash, gone at its end
+            if (o != nullptr) {
+                EXPECT_FALSE(o->activeSelf()) << o->name();
+            }
+        }
         ++loadFrames;
         return false;
     }));
