@@ -55,7 +55,9 @@ public:
             std::lock_guard<std::mutex> lock(mutex_);
             auto it = entries_.find(name);
             if (it == entries_.end())
-                it = entries_.emplace(std::string(name), Entry{std::async(std::launch::deferred, read_, std::string(name)).share(), false})
+                it = entries_
+                         .emplace(std::string(name),
+                                  Entry{std::async(std::launch::deferred, read_, std::string(name)).share(), false})
                          .first;
             first = !std::exchange(it->second.handedOut, true);
             value = it->second.value;
