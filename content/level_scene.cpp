@@ -16,6 +16,7 @@
 #include "content/level_panels.h"
 #include "content/level_pause_menu.h"
 #include "content/level_props.h"
+#include "content/read_once.h"
 #include "content/shooting_gear.h"
 #include "content/ui_layouts.h"
 #include "enemy/EnemyControls.h"
@@ -380,6 +381,7 @@ std::vector<platform::SceneBuildStep> levelBuildSteps() {
         [parts](Scene& scene) {
             buildDirector(scene, *parts);
             *parts = LevelParts{};  // the scene holds everything now
+            settleReadsAhead();     // every file read ahead has been taken
         },
     };
 }

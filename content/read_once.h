@@ -17,11 +17,37 @@
 
 namespace content {
 
+// Every cache's way to wait for its readers, so `settleReadsAhead` reaches them all.
+inline std::vector<std::pair<const void*, std::function<void()>>>& readerSettlers() {
+    static std::vector<std::pair<const void*, std::function<void()>>> settlers;
+    return settlers;
+}
+
+// Waits for the threads of every read started ahead and ends them, so none outlives the work it
+// was started for (the level's last build step calls it; by then every read has been asked for).
+inline void settleReadsAhead() {
+    for (const auto& [cache, settle] : readerSettlers()) settle();
+}
+
 template <typename T>
 class ReadOnce {
 public:
     using Read = std::function<T(const std::string& name)>;
-    explicit ReadOnce(Read read) : read_(std::move(read)) {}
+    // Made once, as a function's static, on the thread that asks first.
+    explicit ReadOnce(Read read) : read_(std::move(read)) {
+        readerSettlers().emplace_back(this, [this] { settle(); });
+    }
+    ReadOnce(const ReadOnce&) = delete;
+    ReadOnce& operator=(const ReadOnce&) = delete;
+
+    // Waits for the readers started ahead and ends their threads; what they read stays.
+    void settle() {
+        std::vector<std::future<void>> readers;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            readers.swap(readers_);
+        }
+    }
 
     // Starts reading the names not read nor being read yet, one after another on a thread of
     // their own.
@@ -76,7 +102,11 @@ public:
         }
     }
 
-    ~ReadOnce() { clear(); }
+    ~ReadOnce() {
+        clear();
+        auto& settlers = readerSettlers();
+        std::erase_if(settlers, [this](const auto& settler) { return settler.first == this; });
+    }
 
 private:
     struct Entry {

@@ -23,9 +23,14 @@ TEST(ReadOnce, ReadsEachNameOnceWhetherAheadOrInPlaceAndTellsTheFirstAsker) {
     EXPECT_EQ(files.get("shop").first, "read shop");
     EXPECT_EQ(reads.load(), 3);
 
+    files.ahead({"verdict"});
+    content::settleReadsAhead();  // its reader has ended; what it read stays
+    EXPECT_EQ(files.get("verdict").first, "read verdict");
+    EXPECT_EQ(reads.load(), 4);
+
     files.clear();
     EXPECT_TRUE(files.get("hud").second) << "read afresh once forgotten";
-    EXPECT_EQ(reads.load(), 4);
+    EXPECT_EQ(reads.load(), 5);
 }
 
 }  // namespace
