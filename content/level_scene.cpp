@@ -366,7 +366,6 @@ std::vector<platform::SceneBuildStep> levelBuildSteps() {
     auto parts = std::make_shared<LevelParts>();
     return {
         [parts](Scene& scene) {
-            readLevelFilesAhead();  // at once, when the menu has not
             *parts = LevelParts{};
             nameLayers();
             if (auto* physics = scene.engine().service<platform::PhysicsWorld>()) configureCharacterCollisions(*physics);

@@ -12,7 +12,8 @@ std::vector<platform::SceneBuildStep> levelBuildSteps();
 
 // Starts reading and painting, on threads of their own, what the level's steps read the first
 // time in a process (the figures' animation, the interface layouts, the shop's pictures), so no
-// step waits on a file. The menu starts it while it shows; the first step starts it otherwise.
+// step waits on a file. The menu starts it when a run is asked for; a level built without the
+// menu reads each file where its step first asks for it.
 void readLevelFilesAhead();
 
 }  // namespace content
