@@ -19,8 +19,16 @@
 #include <time.h>
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <string>
 #include <vector>
+
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#define OSTREL_CALLGRIND 1
+#else
+#define OSTREL_CALLGRIND 0
+#endif
 
 #include "app/game_app.h"
 #include "content/game_scenes.h"
@@ -123,9 +131,62 @@ void BM_ProcessStartAlone(benchmark::State& state) {
 }
 BENCHMARK(BM_ProcessStartAlone)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
+// Under callgrind the frames from the first loading frame to the fifth level frame are counted,
+// one dump each, named by their kind ("loading frame 3", "swap frame", "level frame 2"):
+//   LP_NUM_THREADS=0 OSTREL_LOAD_RUNS=1 valgrind --tool=callgrind --instr-atstart=no
+//     build/release/bench/bench_menu_start --benchmark_filter=Loads
+// Outside valgrind the requests do nothing.
+void countedFrame(platform::Harness& harness, const std::string& name) {
+#if OSTREL_CALLGRIND
+    CALLGRIND_ZERO_STATS;
+#endif
+    harness.step(1);
+#if OSTREL_CALLGRIND
+    CALLGRIND_DUMP_STATS_AT(name.c_str());
+#else
+    (void)name;
+#endif
+}
+
+void countFrames(bool on) {
+#if OSTREL_CALLGRIND
+    if (on) {
+        CALLGRIND_START_INSTRUMENTATION;
+    } else {
+        CALLGRIND_STOP_INSTRUMENTATION;
+    }
+#else
+    (void)on;
+#endif
+}
+
+struct TimedFrame {
+    double ms = 0.0, cpuMs = 0.0;
+};
+
+TimedFrame timeFrame(platform::Harness& harness, const std::string& name) {
+    const Clock::time_point start = Clock::now();
+    const double cpuStart = processCpuMs();
+    countedFrame(harness, name);
+    return {std::chrono::duration<double, std::milli>(Clock::now() - start).count(), processCpuMs() - cpuStart};
+}
+
+double median(std::vector<double> values) {
+    if (values.empty()) return 0.0;
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// How many times the whole load runs (5; OSTREL_LOAD_RUNS sets it, 1 under callgrind).
+int loadRuns() {
+    const char* runs = std::getenv("OSTREL_LOAD_RUNS");
+    const int n = runs != nullptr ? std::atoi(runs) : 0;
+    return n > 0 ? n : 5;
+}
+
 void BM_LongestFrameWhileTheLevelLoads(benchmark::State& state) {
     platform::setLogToStderr(false);
-    double longest = 0.0, longestBeforeSwap = 0.0, longestSim = 0.0, swapFrame = 0.0, levelMedian = 0.0;
+    double longestLoading = 0.0, longestLoadingCpu = 0.0, longestSim = 0.0, swapFrame = 0.0, levelMedian = 0.0;
     double swapCpu = 0.0, levelCpuMedian = 0.0;
     int warmAtStart = -1;
     int frames = 0;
@@ -157,45 +218,52 @@ void BM_LongestFrameWhileTheLevelLoads(benchmark::State& state) {
             state.SkipWithError("the menu did not start loading the level");
             return;
         }
+        // The loading frames: the menu still shows (the loading screen over the fade) while the
+        // level's steps are built; the last of them hands over the whole level.
         frames = 0;
-        double worst = 0.0, worstBeforeSwap = 0.0, worstSim = 0.0, lastFrame = 0.0, lastCpu = 0.0;
-        while (harness.engine().activeSceneIndex() == content::kMainMenuScene && frames < 600) {
-            const Clock::time_point start = Clock::now();
-            const double cpuStart = processCpuMs();
-            harness.step(1);
-            const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-            worst = std::max(worst, ms);
-            lastFrame = ms;
-            lastCpu = processCpuMs() - cpuStart;
+        double worst = 0.0, worstCpu = 0.0, worstSim = 0.0;
+        const platform::SceneLoad* load = menu->backgroundLoad();
+        countFrames(true);
+        while (load != nullptr && !load->done() && frames < 600) {
+            const TimedFrame f = timeFrame(harness, "loading frame " + std::to_string(frames + 1));
+            worst = std::max(worst, f.ms);
+            worstCpu = std::max(worstCpu, f.cpuMs);
             const std::vector<float>& sim = harness.engine().simulationMilliseconds();
             if (!sim.empty()) worstSim = std::max(worstSim, double(sim.back()));
-            if (harness.engine().activeSceneIndex() == content::kMainMenuScene) worstBeforeSwap = std::max(worstBeforeSwap, ms);
             ++frames;
         }
-        // The level's own frames after the swap, for what an ordinary frame of it costs.
-        std::vector<double> levelFrames, levelCpu;
-        for (int i = 0; i < 30 && harness.engine().activeSceneIndex() != content::kMainMenuScene; ++i) {
-            const Clock::time_point start = Clock::now();
-            const double cpuStart = processCpuMs();
-            harness.step(1);
-            levelFrames.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-            levelCpu.push_back(processCpuMs() - cpuStart);
+        if (harness.engine().activeSceneIndex() != content::kMainMenuScene) {
+            state.SkipWithError("the level took over before its load was done");
+            return;
         }
-        std::sort(levelFrames.begin(), levelFrames.end());
-        std::sort(levelCpu.begin(), levelCpu.end());
-        if (!levelFrames.empty()) levelMedian = std::max(levelMedian, levelFrames[levelFrames.size() / 2]);
-        if (!levelCpu.empty()) levelCpuMedian = std::max(levelCpuMedian, levelCpu[levelCpu.size() / 2]);
-        swapFrame = std::max(swapFrame, lastFrame);
-        swapCpu = std::max(swapCpu, lastCpu);
-        longest = std::max(longest, worst);
-        longestBeforeSwap = std::max(longestBeforeSwap, worstBeforeSwap);
+        // The frame that swaps the level in, then the level's own next frames.
+        const TimedFrame swap = timeFrame(harness, "swap frame");
+        if (harness.engine().activeSceneIndex() == content::kMainMenuScene) {
+            state.SkipWithError("the level did not take over");
+            return;
+        }
+        std::vector<double> levelFrames, levelCpu;
+        for (int i = 0; i < 30; ++i) {
+            const TimedFrame f = timeFrame(harness, "level frame " + std::to_string(i + 1));
+            if (i == 4) countFrames(false);
+            levelFrames.push_back(f.ms);
+            levelCpu.push_back(f.cpuMs);
+        }
+        levelMedian = std::max(levelMedian, median(levelFrames));
+        levelCpuMedian = std::max(levelCpuMedian, median(levelCpu));
+        swapFrame = std::max(swapFrame, swap.ms);
+        swapCpu = std::max(swapCpu, swap.cpuMs);
+        longestLoading = std::max(longestLoading, worst);
+        longestLoadingCpu = std::max(longestLoadingCpu, worstCpu);
         longestSim = std::max(longestSim, worstSim);
         state.SetIterationTime(worst / 1000.0);
     }
-    state.counters["longest_ms"] = longest;
-    state.counters["longest_before_swap_ms"] = longestBeforeSwap;
-    state.counters["longest_outside_drawing_ms"] = longestSim;
-    state.counters["load_frames"] = frames;
+    // The figure against one frame's budget (16.7 ms): the longest frame with the menu still showing.
+    state.counters["loading_frame_longest_ms"] = longestLoading;
+    state.counters["loading_frame_longest_cpu_ms"] = longestLoadingCpu;
+    state.counters["loading_frame_longest_outside_drawing_ms"] = longestSim;
+    state.counters["loading_frames"] = frames;
+    // The frame that swaps the level in, beside an ordinary level frame (the median of the next 30).
     state.counters["swap_frame_ms"] = swapFrame;
     state.counters["level_frame_median_ms"] = levelMedian;
     // The whole process's CPU (the rasteriser's threads too): steadier than the clock on a busy machine.
@@ -203,6 +271,6 @@ void BM_LongestFrameWhileTheLevelLoads(benchmark::State& state) {
     state.counters["level_frame_cpu_median_ms"] = levelCpuMedian;
     state.counters["warm_before_start"] = warmAtStart;
 }
-BENCHMARK(BM_LongestFrameWhileTheLevelLoads)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_LongestFrameWhileTheLevelLoads)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(loadRuns());
 
 }  // namespace

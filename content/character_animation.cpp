@@ -1,8 +1,7 @@
 #include "content/character_animation.h"
 
-#include <map>
-
 #include "content/asset_folder.h"
+#include "content/read_once.h"
 #include "platform/core/log.h"
 
 namespace content {
@@ -13,10 +12,14 @@ std::string& folder() {
     return path;
 }
 
-std::map<std::string, std::shared_ptr<const platform::AnimatorController>>& cache() {
-    static std::map<std::string, std::shared_ptr<const platform::AnimatorController>> loaded;
+ReadOnce<platform::ControllerLoad>& cache() {
+    // The folder is read when the read starts, on the thread that asked.
+    static ReadOnce<platform::ControllerLoad> loaded(
+        [](const std::string& path) { return platform::loadAnimatorController(path); });
     return loaded;
 }
+
+std::string controllerPath(const std::string& name) { return folder() + "/" + name + ".json"; }
 
 }  // namespace
 
@@ -28,13 +31,12 @@ void setAnimationFolder(const std::string& path) {
 }
 
 std::shared_ptr<const platform::AnimatorController> characterController(const std::string& name) {
-    auto it = cache().find(name);
-    if (it != cache().end()) return it->second;
-    platform::ControllerLoad load = platform::loadAnimatorController(folder() + "/" + name + ".json");
-    if (!load.controller) platform::log("animation: ", load.error);
+    auto [load, first] = cache().get(controllerPath(name));
     // A failed load is remembered too, so a broken file is reported once, not per character.
-    cache()[name] = load.controller;
+    if (!load.controller && first) platform::log("animation: ", load.error);
     return load.controller;
 }
+
+void readCharacterControllerAhead(const std::string& name) { cache().ahead({controllerPath(name)}); }
 
 }  // namespace content

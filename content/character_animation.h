@@ -11,6 +11,8 @@ namespace content {
 // "hitman", "gunman" or "pistol". A missing or broken file is logged (naming the file, the clip
 // and the field) and gives null: the character then stands in its rest pose.
 std::shared_ptr<const platform::AnimatorController> characterController(const std::string& name);
+// Starts reading the controller on a thread of its own, so `characterController` finds it read.
+void readCharacterControllerAhead(const std::string& name);
 
 // The folder the controllers are read from (the shipped assets unless changed, e.g. by tests).
 const std::string& animationFolder();

@@ -2,8 +2,9 @@
 
 #include <cmath>
 #include <functional>
-#include <map>
 #include <string>
+
+#include "content/read_once.h"
 
 #include "platform/core/math.h"
 #include "platform/render/ui_draw_list.h"
@@ -161,13 +162,18 @@ std::shared_ptr<const platform::ImageData> paint(std::string_view name) {
     return p.done();
 }
 
+ReadOnce<std::shared_ptr<const platform::ImageData>>& painted() {
+    static ReadOnce<std::shared_ptr<const platform::ImageData>> pictures([](const std::string& name) { return paint(name); });
+    return pictures;
+}
+
 }  // namespace
 
-std::shared_ptr<const platform::ImageData> itemPicture(std::string_view name) {
-    static std::map<std::string, std::shared_ptr<const platform::ImageData>, std::less<>> cache;
-    auto it = cache.find(name);
-    if (it == cache.end()) it = cache.emplace(std::string(name), paint(name)).first;
-    return it->second;
+std::shared_ptr<const platform::ImageData> itemPicture(std::string_view name) { return painted().get(name).first; }
+
+void paintItemPicturesAhead() {
+    // Every item the shop and the verdict show.
+    painted().ahead({"Syringe", "Ammo", "Focus", "Suit-Up", "Laser", "Ammo Up", "Focus Up", "Refocus Up", "Beard-Up"});
 }
 
 std::shared_ptr<const platform::ImageData> coinPicture() {

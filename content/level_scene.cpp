@@ -3,17 +3,20 @@
 #include <memory>
 
 #include "content/ammo_display.h"
+#include "content/character_animation.h"
 #include "content/character_layers.h"
 #include "content/game_settings.h"
 #include "content/gunman.h"
 #include "content/gunman_behaviour.h"
 #include "content/hitman.h"
+#include "content/item_pictures.h"
 #include "content/level_geometry.h"
 #include "content/level_help.h"
 #include "content/level_hud.h"
 #include "content/level_panels.h"
 #include "content/level_pause_menu.h"
 #include "content/level_props.h"
+#include "content/read_once.h"
 #include "content/shooting_gear.h"
 #include "content/ui_layouts.h"
 #include "enemy/EnemyControls.h"
@@ -353,6 +356,12 @@ void buildDirector(Scene& scene, LevelParts& parts) {
 
 }  // namespace
 
+void readLevelFilesAhead() {
+    for (const char* figure : {"hitman", "gunman", "pistol"}) readCharacterControllerAhead(figure);
+    readGameLayoutsAhead({"hud", "help", "pause", "tally", "shop", "verdict", "panels", "score_popups"});
+    paintItemPicturesAhead();
+}
+
 std::vector<platform::SceneBuildStep> levelBuildSteps() {
     auto parts = std::make_shared<LevelParts>();
     return {
@@ -371,6 +380,7 @@ std::vector<platform::SceneBuildStep> levelBuildSteps() {
         [parts](Scene& scene) {
             buildDirector(scene, *parts);
             *parts = LevelParts{};  // the scene holds everything now
+            settleReadsAhead();     // every file read ahead has been taken
         },
     };
 }

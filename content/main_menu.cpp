@@ -4,6 +4,7 @@
 #include <string>
 
 #include "content/level_help.h"
+#include "content/level_scene.h"
 #include "content/menu_adverts.h"
 #include "content/menu_art.h"
 #include "content/render_options.h"
@@ -205,6 +206,14 @@ void buildMainMenu(Scene& scene) {
     menu.loadingScreen = nodeRef(nodes, "LoadingScreen");
     menu.loadSlider = refTo(nodes.get<Slider>("LoadingScreen/LoadSlider"));
     menu.progressText = refTo(nodes.get<Text>("LoadingScreen/ProgressText"));
+    menu.readLevelAhead = readLevelFilesAhead;
+    // Everything the canvas draws before the loading screen lies under it.
+    if (Object* screen = menu.loadingScreen.get(); screen != nullptr && screen->parent() != nullptr) {
+        for (Object* under : screen->parent()->children()) {
+            if (under == screen) break;
+            menu.underLoadingScreen.emplace_back(under);
+        }
+    }
 
     // The splash: the engine logo over the splash pictures over the black fade.
     menu.enginelogofade = refTo(nodes.get<Image>("EngineLogo"));

@@ -1,6 +1,5 @@
 #include "content/ui_layouts.h"
 
-#include <map>
 #include <memory>
 
 #include "content/asset_folder.h"
@@ -8,6 +7,7 @@
 #include "content/indicator_pictures.h"
 #include "content/item_pictures.h"
 #include "content/menu_art.h"
+#include "content/read_once.h"
 #include "platform/core/log.h"
 
 namespace content {
@@ -18,8 +18,8 @@ std::string& folder() {
     return path;
 }
 
-std::map<std::string, std::shared_ptr<const platform::UiLayout>, std::less<>>& cache() {
-    static std::map<std::string, std::shared_ptr<const platform::UiLayout>, std::less<>> loaded;
+ReadOnce<platform::UiLayoutLoad>& cache() {
+    static ReadOnce<platform::UiLayoutLoad> loaded([](const std::string& name) { return loadGameLayout(name); });
     return loaded;
 }
 
@@ -45,20 +45,22 @@ platform::UiLayoutLoad loadGameLayout(std::string_view name) {
 }
 
 const platform::UiLayout* gameLayout(std::string_view name) {
-    auto it = cache().find(name);
-    if (it != cache().end()) return it->second.get();
-    platform::UiLayoutLoad load = loadGameLayout(name);
-    if (!load.layout) platform::log("interface: ", load.error);
+    auto [load, first] = cache().get(name);
     // A failed read is remembered too, so a broken file is reported once, not per build.
-    cache()[std::string(name)] = load.layout;
-    return load.layout.get();
+    if (!load.layout && first) platform::log("interface: ", load.error);
+    return load.layout.get();  // the cache keeps it
+}
+
+void readGameLayoutsAhead(std::initializer_list<std::string_view> names) {
+    gamePictures();  // painted here, before any thread asks for them
+    cache().ahead(names);
 }
 
 const std::string& layoutFolder() { return folder(); }
 
 void setLayoutFolder(const std::string& path) {
+    cache().clear();  // first: a read under way still uses the old folder
     folder() = path;
-    cache().clear();
 }
 
 }  // namespace content

@@ -12,6 +12,7 @@
 #include "platform/core/scene.h"
 #include "platform/device/device_module.h"
 #include "platform/input/input_module.h"
+#include "platform/render/camera.h"
 #include "platform/store/profile_store.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
@@ -170,6 +171,7 @@ void MainMenuScript::highscoreVisible() {
 void MainMenuScript::StartGame() {
     // One press starts one run: a second press during the fade or the load changes nothing.
     if (starting_ || splashScreenLock) return;
+    if (readLevelAhead) readLevelAhead();
     platform::ProfileStore* profile = store();
     if (profile == nullptr || profile->getInt(keys::kOstrelCoins) <= 0) {
         starting_ = true;
@@ -213,6 +215,17 @@ platform::Sequence MainMenuScript::LoadAsynchronously(int sceneIndex) {
     load_ = engine().loadSceneAsync(sceneIndex);
     if (!load_) co_return;  // the engine has logged the unknown scene
     setActive(loadingScreen, true);
+    if (platform::Object* screen = loadingScreen.get()) {
+        for (const auto& covered : underLoadingScreen) setActive(covered, false);
+        // Over nothing but the camera's clear, the screen's opaque picture would cover every
+        // pixel to give its own colour: the camera clears to that colour instead.
+        auto* picture = screen->getComponent<platform::Image>();
+        auto* lens = object().getComponent<platform::Camera>();
+        if (picture != nullptr && lens != nullptr && picture->drawnColor().w >= 1.0f) {
+            lens->backgroundColor = picture->drawnColor();
+            picture->setEnabled(false);
+        }
+    }
     while (!load_->done()) {
         const float progress = shownProgress(load_->progress());
         if (platform::Slider* slider = loadSlider.get()) slider->setValue(progress);

@@ -16,6 +16,7 @@
 // Coins earned in the menu (a rewarded advert watched to the end, the last run's winnings) show
 // the coin-award emblem: it grows in, waits, and goes when the player taps it, which is also
 // when the balance text catches up with the new balance.
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -87,6 +88,11 @@ public:
     platform::Ref<platform::Object> loadingScreen;
     platform::Ref<platform::Slider> loadSlider;
     platform::Ref<platform::Text> progressText;
+    // What the opaque loading screen covers (the pages, the fade, the splash): turned off while
+    // it shows, so the frames of the load lay out and draw only what can be seen.
+    std::vector<platform::Ref<platform::Object>> underLoadingScreen;
+    // Asked for as soon as a run is asked for: the level's files are read while the menu fades.
+    std::function<void()> readLevelAhead;
 
     // The splash's share of the menu.
     platform::Ref<platform::Image> enginelogofade;
@@ -176,6 +182,8 @@ public:
     bool idle() const { return started_ && !splashScreenLock && !starting_; }
     // A run is being started (fade or load under way).
     bool starting() const { return starting_; }
+    // The level's background load, once the fade has reached black (null before).
+    const platform::SceneLoad* backgroundLoad() const { return load_.get(); }
 
     // The bar's share for a load at `loadProgress` (0..1 of the engine's load).
     static float shownProgress(float loadProgress);

@@ -98,11 +98,14 @@ void Engine::applyPendingLoad() {
         if (load.stepsDone_ < steps.size()) {
             steps[load.stepsDone_](*load.staging_);
             ++load.stepsDone_;
-        }
-        load.progress_ = steps.empty() ? 1.0f : float(load.stepsDone_) / float(steps.size());
-        // Ready now; it replaces the active scene at the next frame start.
-        if (load.stepsDone_ >= steps.size()) {
+            for (auto& m : modules_) m->sceneStepBuilt(*load.staging_);
+            load.progress_ = SceneLoad::kBuilt * float(load.stepsDone_) / float(steps.size());
+        } else {
+            // Every step is built: the modules ready the scene in a frame of their own, so their
+            // work never lands on top of a step's. It replaces the active scene at the next
+            // frame start.
             for (auto& m : modules_) m->sceneStaged(*load.staging_);
+            load.progress_ = 1.0f;
             load.done_ = true;
         }
     }

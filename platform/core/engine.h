@@ -28,9 +28,12 @@ struct EngineOptions {
 
 using SceneBuildStep = std::function<void(Scene&)>;
 
-// Progress of a scene loaded in the background.
+// Progress of a scene loaded in the background: it climbs to `kBuilt` as the build steps are
+// built, one a frame; the frame after the last, the modules ready the built scene (the renderer
+// sends its meshes and pictures to the GPU) and it is 1 and done.
 class SceneLoad {
 public:
+    static constexpr float kBuilt = 0.9f;
     float progress() const { return progress_; }
     bool done() const { return done_; }
     int index() const { return index_; }
@@ -58,7 +61,8 @@ public:
     Scheduler& scheduler() { return scheduler_; }
     Scene& scene() { return *scene_; }
 
-    // Scenes by index, each built by steps (a background load runs one step per frame).
+    // Scenes by index, each built by steps (a background load runs one step per frame, then
+    // readies the scene in a frame of its own).
     void registerScene(int index, std::string name, std::vector<SceneBuildStep> steps);
     bool hasScene(int index) const { return scenes_.count(index) != 0; }
     // Replaces the active scene at the start of the next frame. Unknown indices are logged.

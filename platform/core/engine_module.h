@@ -22,6 +22,9 @@ public:
     // readies what it will need for it (the renderer uploads its meshes and pictures), so the
     // first frame of the new scene costs no more than the others.
     virtual void sceneStaged(Scene& /*scene*/) {}
+    // One build step of a scene loaded in the background has run (the scene is partial): a
+    // module may ready what the step made, so less is left for `sceneStaged`.
+    virtual void sceneStepBuilt(Scene& /*scene*/) {}
     virtual void sceneUnloading(Scene& /*scene*/) {}
     virtual void objectDestroyed(Object& /*object*/) {}
     virtual void componentDestroyed(Component& /*component*/) {}

@@ -19,22 +19,20 @@ void upload(GpuResources& gpu, const MeshPtr& mesh, const MaterialPtr& material)
     if (material) gpu.texture(material->mainTexture);
 }
 
-}  // namespace
-
-void Renderer::sceneStaged(Scene& scene) {
-    GpuResources* gpu = backend_ != nullptr ? backend_->resources() : nullptr;
-    if (gpu == nullptr) return;
+// Sends what the scene holds to the GPU (what was sent already is passed over) and gives its
+// main camera.
+const Camera* uploadScene(GpuResources& gpu, Scene& scene) {
     const Camera* main = nullptr;
     for (const auto& object : scene.objects()) {
         for (const auto& component : object->components()) {
             if (const auto* m = dynamic_cast<const MeshRenderer*>(component.get())) {
-                upload(*gpu, m->mesh, m->sharedMaterial);
+                upload(gpu, m->mesh, m->sharedMaterial);
             } else if (const auto* s = dynamic_cast<const SkinnedMeshRenderer*>(component.get())) {
-                upload(*gpu, s->sharedMesh, s->sharedMaterial);
+                upload(gpu, s->sharedMesh, s->sharedMaterial);
             } else if (const auto* sprite = dynamic_cast<const SpriteRenderer*>(component.get())) {
-                gpu->texture(sprite->sprite);
+                gpu.texture(sprite->sprite);
             } else if (const auto* particles = dynamic_cast<const ParticleSystem*>(component.get())) {
-                gpu->texture(particles->texture);
+                gpu.texture(particles->texture);
             } else if (const auto* camera = dynamic_cast<const Camera*>(component.get())) {
                 if (main == nullptr && camera->isMain && camera->enabled() && object->activeInHierarchy() &&
                     !object->isTemplate())
@@ -42,6 +40,19 @@ void Renderer::sceneStaged(Scene& scene) {
             }
         }
     }
+    return main;
+}
+
+}  // namespace
+
+void Renderer::sceneStepBuilt(Scene& scene) {
+    if (GpuResources* gpu = backend_ != nullptr ? backend_->resources() : nullptr) uploadScene(*gpu, scene);
+}
+
+void Renderer::sceneStaged(Scene& scene) {
+    GpuResources* gpu = backend_ != nullptr ? backend_->resources() : nullptr;
+    if (gpu == nullptr) return;
+    const Camera* main = uploadScene(*gpu, scene);
     if (main != nullptr && !window_->minimised())
         backend_->prepareScreenEffects(*main, window_->drawableWidth(), window_->drawableHeight());
 }

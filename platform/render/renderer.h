@@ -55,7 +55,9 @@ public:
     void render() override;
     void sceneUnloading(Scene& scene) override;
     // Uploads the meshes and pictures of a scene loaded in the background (templates too, so
-    // a figure made from one later draws at once).
+    // a figure made from one later draws at once): what each build step made after the step,
+    // the rest and the main camera's frost once the scene is built.
+    void sceneStepBuilt(Scene& scene) override;
     void sceneStaged(Scene& scene) override;
     void componentDestroyed(Component& component) override;
 

@@ -15,9 +15,11 @@
 #include "platform/device/device_module.h"
 #include "platform/input/input_module.h"
 #include "platform/input/scripted_input.h"
+#include "platform/render/camera.h"
 #include "platform/runtime/harness.h"
 #include "platform/settings/settings.h"
 #include "platform/store/profile_store.h"
+#include "platform/ui/image.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
 #include "platform/ui/toggle.h"
@@ -66,9 +68,22 @@ TEST(MainMenu, AFreshInstallHasEveryOptionOnNoHighScoreAndStartsWithoutAsking) {
     EXPECT_GE(m.menu->alphaf, 1.0f);
     int loadFrames = 0;
     std::string lastText;
+    // The opaque loading screen covers the pages, the fade and the splash: they are off, so the
+    // load's frames draw only what shows.
+    ASSERT_GE(m.menu->underLoadingScreen.size(), 5u);
     ASSERT_TRUE(m.runUntil([&] {
         if (m.harness.engine().activeSceneIndex() == content::kLevelScene) return true;
         lastText = m.menu->progressText->text;
+        EXPECT_TRUE(m.menu->loadingScreen->activeInHierarchy());
+        // Its black is the camera's clear now, not a picture over every pixel.
+        EXPECT_FALSE(m.menu->loadingScreen->getComponent<platform::Image>()->enabled());
+        EXPECT_EQ(m.menu->object().getComponent<platform::Camera>()->backgroundColor, platform::Vec4(0.0f, 0.0f, 0.0f, 1.0f));
+        for (const auto& covered : m.menu->underLoadingScreen) {
+            const platform::Object* o = covered.get();  // null for the splash, gone at its end
+            if (o != nullptr) {
+                EXPECT_FALSE(o->activeSelf()) << o->name();
+            }
+        }
         ++loadFrames;
         return false;
     }));

@@ -213,7 +213,11 @@ TEST(Scenes, ReplacementDestroysTheOldSceneAndUnknownIndicesChangeNothing) {
     EXPECT_FALSE(load->done());
     EXPECT_TRUE(watcher.staged.empty());
     EXPECT_EQ(engine.activeSceneName(), "Level");
-    engine.runFrame();
+    engine.runFrame();  // the last step: built, not yet readied
+    EXPECT_FALSE(load->done());
+    EXPECT_TRUE(watcher.staged.empty());
+    EXPECT_FLOAT_EQ(load->progress(), SceneLoad::kBuilt);
+    engine.runFrame();  // readied in a frame of its own
     EXPECT_TRUE(load->done());
     EXPECT_EQ(watcher.staged, std::vector<std::string>{"MainMenu whole"});
     EXPECT_EQ(engine.activeSceneName(), "Level");
