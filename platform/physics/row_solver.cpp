@@ -75,7 +75,7 @@ inline btScalar apply(btSolverBody& bodyA, btSolverBody& bodyB, const btSolverCo
 
 // Bullet's two clamps: to both limits, or to the lower one alone (contacts, which only push).
 template <bool kClampAbove>
-btScalar solveRow(btSolverBody& bodyA, btSolverBody& bodyB, const btSolverConstraint& c) {
+[[gnu::always_inline]] inline btScalar solveRow(btSolverBody& bodyA, btSolverBody& bodyB, const btSolverConstraint& c) {
     btScalar delta = wantedImpulse(bodyA, bodyB, c);
     const btScalar sum = btScalar(c.m_appliedImpulse) + delta;
     if (sum < c.m_lowerLimit) {
@@ -100,6 +100,38 @@ btScalar solveRowAboveLowerLimit(btSolverBody& bodyA, btSolverBody& bodyB, const
     return solveRow<false>(bodyA, bodyB, c);
 }
 
+namespace {
+
+// Whether a group's iterations are Bullet's plain ones: rows in order (not shuffled, contacts and
+// friction not interleaved), no rolling friction, and only the joints the physics service makes,
+// whose old-style steps do nothing (Bullet calls them in every iteration: the hinge's and the
+// six-axis joint's are Bullet's empty default, the cone's works only when switched to it, which
+// the service never does).
+bool plainIterations(btTypedConstraint** constraints, int numConstraints, const btContactSolverInfo& info,
+                     int rollingFrictionRows) {
+    if ((info.m_solverMode & (SOLVER_RANDMIZE_ORDER | SOLVER_INTERLEAVE_CONTACT_AND_FRICTION_CONSTRAINTS)) != 0) return false;
+    if (rollingFrictionRows != 0) return false;
+    for (int i = 0; i < numConstraints; ++i) {
+        const btTypedConstraint& c = *constraints[i];
+        if (!c.isEnabled()) continue;
+        switch (c.getConstraintType()) {
+            case CONETWIST_CONSTRAINT_TYPE:
+            case HINGE_CONSTRAINT_TYPE:
+            case D6_SPRING_2_CONSTRAINT_TYPE: break;
+            default: return false;
+        }
+    }
+    return true;
+}
+
+// Bullet's btMax(a, b): a when a > b, else b.
+inline void keepLargest(btScalar& largest, btScalar residual) {
+    const btScalar squared = residual * residual;
+    largest = largest > squared ? largest : squared;
+}
+
+}  // namespace
+
 btScalar RowSolver::solveGroupCacheFriendlySetup(btCollisionObject** bodies, int numBodies, btPersistentManifold** manifolds,
                                                  int numManifolds, btTypedConstraint** constraints, int numConstraints,
                                                  const btContactSolverInfo& info, btIDebugDraw* debugDrawer) {
@@ -107,7 +139,50 @@ btScalar RowSolver::solveGroupCacheFriendlySetup(btCollisionObject** bodies, int
         bodies, numBodies, manifolds, numManifolds, constraints, numConstraints, info, debugDrawer);
     setConstraintRowSolverGeneric(solveRowBetweenLimits);
     setConstraintRowSolverLowerLimit(solveRowAboveLowerLimit);
+    plainGroup_ = plainIterations(constraints, numConstraints, info, m_tmpSolverContactRollingFrictionConstraintPool.size());
     return result;
+}
+
+// Bullet's iteration, row for row: the joint rows (each for as many iterations as it asks), then,
+// within the group's iteration count, every contact row and every friction row, the friction's
+// limits set from its contact's impulse; the largest squared residual is returned. The first
+// iteration is left to Bullet: it also calls the joints' old-style steps, and makes a solver body
+// for any joint body that has none yet, so the later ones only have rows to solve (the old-style
+// steps do nothing, see plainIterations). Called straight, the row steps cost no call through
+// Bullet's function pointers.
+btScalar RowSolver::solveSingleIteration(int iteration, btCollisionObject** bodies, int numBodies,
+                                         btPersistentManifold** manifolds, int numManifolds, btTypedConstraint** constraints,
+                                         int numConstraints, const btContactSolverInfo& info, btIDebugDraw* debugDrawer) {
+    if (iteration == 0 || !plainGroup_ || m_tmpSolverBodyPool.size() == 0) {
+        return btSequentialImpulseConstraintSolver::solveSingleIteration(iteration, bodies, numBodies, manifolds, numManifolds,
+                                                                         constraints, numConstraints, info, debugDrawer);
+    }
+    btSolverBody* solverBodies = &m_tmpSolverBodyPool[0];
+    btScalar largest = 0;
+    const int jointRows = m_tmpSolverNonContactConstraintPool.size();
+    for (int j = 0; j < jointRows; ++j) {
+        const btSolverConstraint& row = m_tmpSolverNonContactConstraintPool[m_orderNonContactConstraintPool[j]];
+        if (iteration < row.m_overrideNumSolverIterations) {
+            keepLargest(largest, solveRow<true>(solverBodies[row.m_solverBodyIdA], solverBodies[row.m_solverBodyIdB], row));
+        }
+    }
+    if (iteration >= info.m_numIterations) return largest;
+    const int contactRows = m_tmpSolverContactConstraintPool.size();
+    for (int j = 0; j < contactRows; ++j) {
+        const btSolverConstraint& row = m_tmpSolverContactConstraintPool[m_orderTmpConstraintPool[j]];
+        keepLargest(largest, solveRow<false>(solverBodies[row.m_solverBodyIdA], solverBodies[row.m_solverBodyIdB], row));
+    }
+    const int frictionRows = m_tmpSolverContactFrictionConstraintPool.size();
+    for (int j = 0; j < frictionRows; ++j) {
+        btSolverConstraint& row = m_tmpSolverContactFrictionConstraintPool[m_orderFrictionConstraintPool[j]];
+        const btScalar total = m_tmpSolverContactConstraintPool[row.m_frictionIndex].m_appliedImpulse;
+        if (total > btScalar(0)) {
+            row.m_lowerLimit = -(row.m_friction * total);
+            row.m_upperLimit = row.m_friction * total;
+            keepLargest(largest, solveRow<true>(solverBodies[row.m_solverBodyIdA], solverBodies[row.m_solverBodyIdB], row));
+        }
+    }
+    return largest;
 }
 
 }  // namespace platform
