@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "platform/core/layers.h"
@@ -187,8 +188,9 @@ void RayIndex::addLeaf(const btCollisionShape* shape, const btTransform& transfo
         RayLeaf& was = gathered_[count];
         ++count;
         // The level's colliders and the bodies at rest stand as they stood: their boxes too.
+        // (Compared bit for bit: a pose that differs only in a zero's sign just takes its box again.)
         if (boxesKnown_ && was.shape == shape && was.object == object && was.collider == collider && was.layers == layers &&
-            was.transform == transform) {
+            std::memcmp(&was.transform, &transform, sizeof(btTransform)) == 0) {
             return;
         }
         moved_ = true;
