@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <future>
 #include <tuple>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -55,6 +56,8 @@ constexpr unsigned kPostKeepsFlat = kPostAntialias | kPostAntialiasWide | kPostS
 
 // Measured on the worst moment: smaller runs pay more for the hand-overs than they gain.
 constexpr size_t kTrianglesPerFlush = 3000;
+// From this many meshes in view the scene's batch is built on a second thread (see drawFrame).
+constexpr size_t kMeshesForBatchThread = 256;
 
 float maxScale(const Mat4& m) {
     return std::sqrt(
@@ -62,16 +65,6 @@ float maxScale(const Mat4& m) {
 }
 
 }  // namespace
-
-struct RenderBackend::MeshItem {
-    const Mesh* source;
-    const GpuMesh* mesh;
-    const Material* material;
-    GLuint texture;
-    Mat4 model;
-    float depth;
-    uint32_t lamps;
-};
 
 RenderBackend::~RenderBackend() {
     quads_.reset();
@@ -489,10 +482,11 @@ void RenderBackend::collect(const FrameInput& input, const Camera& camera, const
         fitSunBox(camera, *sun, static_cast<float>(input.width) / std::max(1, input.height));
         lightPlanes = frustumPlanes(lightViewProj_);
     }
-    std::vector<MeshItem> opaque, blended, casters;
-    collectMeshes(*input.registry, camera, viewProj, lightPlanes, opaque, blended, casters);
-    buildSceneBatch(opaque, blended);
-    buildShadowBatch(casters);
+    opaqueItems_.clear();
+    blendedItems_.clear();
+    casterItems_.clear();
+    collectMeshes(*input.registry, camera, viewProj, lightPlanes, opaqueItems_, blendedItems_, casterItems_);
+    buildShadowBatch(casterItems_);
 }
 
 void RenderBackend::collectLighting(const RenderRegistry& registry) {
@@ -707,6 +701,9 @@ void RenderBackend::buildSceneBatch(std::vector<MeshItem>& opaque, std::vector<M
     // Blended meshes are seen from both sides and keep their order, far to near.
     build(blended, blendedDraws_, false,
           [&](const MeshItem& a, const MeshItem& b) { return key(a) == key(b) && a.material->blend == b.material->blend; });
+}
+
+void RenderBackend::uploadSceneBatch() {
     glBindBuffer(GL_ARRAY_BUFFER, sceneVertexBuffer_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(sceneVertices_.size() * sizeof(BatchVertex)),
                  sceneVertices_.empty() ? nullptr : sceneVertices_.data(), GL_STREAM_DRAW);
@@ -1251,6 +1248,24 @@ FrameStats RenderBackend::drawFrame(const FrameInput& input) {
         cameraPosition_ = camera->object().position();
         cameraForward_ = camera->object().forward();
         collect(input, *camera, views_[kCameraView]);
+        if (sunShadows_ && !shadowIndices_.empty()) {
+            // The software rasteriser sets up the shadow pass's triangles on this thread; a
+            // second one moves the scene's meshes into world space meanwhile (a few hundred
+            // meshes pay for starting it many times over), and the shadow map is shaded while
+            // the batch goes to the GL.
+            const bool aside = opaqueItems_.size() + blendedItems_.size() >= kMeshesForBatchThread;
+            std::future<void> batch;
+            if (aside) batch = std::async(std::launch::async, [this] { buildSceneBatch(opaqueItems_, blendedItems_); });
+            drawShadowPass(stats);
+            glFlush();
+            if (aside)
+                batch.get();
+            else
+                buildSceneBatch(opaqueItems_, blendedItems_);
+        } else {
+            buildSceneBatch(opaqueItems_, blendedItems_);
+        }
+        uploadSceneBatch();
     } else {
         sceneVertices_.clear();
         sceneIndices_.clear();
@@ -1259,16 +1274,17 @@ FrameStats RenderBackend::drawFrame(const FrameInput& input) {
         shadowIndices_.clear();
         sunShadows_ = false;
     }
-    buildQuads(input, camera, view);
-
-    if (camera != nullptr && sunShadows_ && !shadowIndices_.empty()) drawShadowPass(stats);
+    // With meshes to draw, the quads are built while the opaque scene is shaded; without, the
+    // frame needs to know whether anything but its background is drawn before it starts.
+    const bool meshes = !opaqueDraws_.empty() || !blendedDraws_.empty();
+    if (!meshes) buildQuads(input, camera, view);
 
     // The scene; straight into the final picture when no screen effect, edge smoothing or
     // stretching needs a pass over it (a pass that would only copy it). A scene that draws
     // nothing but its background (the menu's, under its interface) is one flat colour, which
     // the edge smoothing and the stretch leave as it is: that pass is left out too.
     const PostSetup post = postSetup(camera, width, height);
-    const bool flat = opaqueDraws_.empty() && blendedDraws_.empty() && uiFirstDraw_ == 0;
+    const bool flat = !meshes && uiFirstDraw_ == 0;
     const bool direct = post.effects == 0 || (flat && (post.effects & ~kPostKeepsFlat) == 0);
     glBindFramebuffer(GL_FRAMEBUFFER, direct ? directFbo_ : sceneFbo_);
 
@@ -1291,6 +1307,10 @@ FrameStats RenderBackend::drawFrame(const FrameInput& input) {
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, shadowDepth_);
         drawMeshes(opaqueDraws_, false, stats);
+        if (meshes) {
+            glFlush();  // the last opaque runs are shaded while the quads are built
+            buildQuads(input, camera, view);
+        }
         glDepthMask(GL_FALSE);
         drawMeshes(blendedDraws_, true, stats);
         glDisable(GL_CULL_FACE);

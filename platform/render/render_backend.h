@@ -68,7 +68,16 @@ public:
     const RenderSettings& settings() const { return settings_; }
 
 private:
-    struct MeshItem;
+    // A mesh the frame draws or casts a shadow with, as collected.
+    struct MeshItem {
+        const Mesh* source;
+        const GpuMesh* mesh;
+        const Material* material;
+        GLuint texture;
+        Mat4 model;
+        float depth;
+        uint32_t lamps;
+    };
     // A run of world-space triangles drawn with one call.
     struct MeshDraw {
         size_t first = 0;  // indices in sceneIndices_
@@ -94,7 +103,9 @@ private:
     void collectMeshes(const RenderRegistry& registry, const Camera& camera, const Mat4& viewProj,
                        const std::array<Vec4, 6>& lightPlanes, std::vector<MeshItem>& opaque, std::vector<MeshItem>& blended,
                        std::vector<MeshItem>& casters);
+    // The visible meshes in world space, in runs; touches no GL, so it may run on another thread.
     void buildSceneBatch(std::vector<MeshItem>& opaque, std::vector<MeshItem>& blended);
+    void uploadSceneBatch();
     void buildShadowBatch(const std::vector<MeshItem>& casters);
     void drawShadowPass(FrameStats& stats);
     void drawMeshes(const std::vector<MeshDraw>& draws, bool blended, FrameStats& stats);
@@ -177,6 +188,7 @@ private:
     std::vector<uint32_t> sceneIndices_;
     std::vector<uint32_t> awayFromSun_;  // a run's faces turned from the sun, before they join sceneIndices_
     std::vector<MeshDraw> opaqueDraws_, blendedDraws_;
+    std::vector<MeshItem> opaqueItems_, blendedItems_, casterItems_;  // as collected, before the batches
     GLuint sceneVao_ = 0, sceneVertexBuffer_ = 0, sceneIndexBuffer_ = 0;
     // Shadow casters in world space.
     std::vector<Vec3> shadowVertices_;
