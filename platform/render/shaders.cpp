@@ -123,7 +123,10 @@ constexpr const char* kMeshFragmentMain = R"(void main() {
         float edgeOn = 1.0 - abs(dot(n, u_viewDir));
         light += u_rimColor * (u_rim * edgeOn * edgeOn * edgeOn);
 #endif
-        for (int i = 0; i < u_pointCount; ++i) {
+        // The lamps' test comes after each lamp rather than before it: the software rasteriser
+        // runs a loop's body once more for the test that ends it, and that costs a whole lamp.
+        int i = 0;
+        if (u_pointCount > 0) do {
             vec3 toLight = u_pointPosInvRange[i].xyz - v_worldPos;
             float d2 = max(dot(toLight, toLight), 1e-8);
             float invD = inversesqrt(d2);
@@ -131,7 +134,7 @@ constexpr const char* kMeshFragmentMain = R"(void main() {
             // Wrapped diffuse keeps lamp light soft on low-poly facets.
             float wrap = max(dot(n, toLight) * invD * (1.0 / 1.35) + (0.35 / 1.35), 0.0);
             light += u_pointColor[i] * (k * k * wrap);
-        }
+        } while (++i < u_pointCount);
         color = albedo.rgb * light;
     }
 #endif

@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <vector>
 
 #include "platform/render/gl_program.h"
 #include "platform/render/line_renderer.h"
@@ -235,6 +236,40 @@ TEST_F(RenderTest, ShadowsFallOnlyWithTheSun) {
     EXPECT_FALSE(renderer->lastFrameStats().shadowPass);
     EXPECT_NEAR(underFill, openFill, 6) << "the fill light casts no shadow";
     EXPECT_GT(openFill, 0);
+}
+
+// Each box's lamps are its own: the left one has one, the right one two alike (twice the light),
+// the middle one none, and it looks exactly as with no lamp in the scene at all.
+TEST_F(RenderTest, LampsLightOnlyWhatTheyReachAndEachAddsItsOwn) {
+    std::vector<Object*> lamps;
+    scene([&](Scene& s) {
+        const MaterialPtr grey = makeMaterial(Vec4(0.5f, 0.5f, 0.5f, 1.0f));
+        for (float x : {-3.0f, 0.0f, 3.0f}) addBox(s, {x, 0.0f, 0.0f}, Vec3(1.5f), grey);
+        for (float x : {-3.0f, 3.0f, 3.0f}) {
+            Object& o = s.createObject("Lamp");
+            o.setPosition({x, 0.0f, -1.5f});
+            Light& l = o.addComponent<Light>();
+            l.type = LightType::Point;
+            l.range = 2.0f;
+            l.intensity = 0.5f;
+            lamps.push_back(&o);
+        }
+    });
+    Camera& camera = *engine->scene().find("Camera")->getComponent<Camera>();
+    auto face = [&](const ImageData& image, float x) {
+        const Vec3 p = camera.worldToScreenPoint({x, 0.0f, -0.75f}, Vec2(160.0f, 120.0f));
+        return pixelAt(image, int(p.x), int(p.y));
+    };
+    const ImageData lit = frame();
+    const int oneLamp = brightness(face(lit, -3.0f)), twoLamps = brightness(face(lit, 3.0f));
+    const int none = brightness(face(lit, 0.0f));
+    EXPECT_GT(oneLamp, none + 30) << "the lamp lights the box it reaches";
+    EXPECT_GT(twoLamps, oneLamp + 30) << "two lamps give more light than one";
+    EXPECT_NEAR(twoLamps - none, 2 * (oneLamp - none), 6) << "each lamp adds its own light";
+    for (Object* lamp : lamps) lamp->setActive(false);
+    const ImageData dark = frame();
+    EXPECT_EQ(face(lit, 0.0f), face(dark, 0.0f)) << "a box no lamp reaches takes nothing from the others' lamps";
+    EXPECT_EQ(brightness(face(dark, -3.0f)), none);
 }
 
 TEST_F(RenderTest, ParticleBurstShowsForItsLifetimeThenGoes) {
