@@ -1,17 +1,71 @@
 #include "enemy/EnemyMecanimScript.h"
 
+#include <array>
 #include <glm/geometric.hpp>
 
 #include "enemy/EnemyControls.h"
 #include "enemy/EnemyPhysicsScript.h"
 #include "platform/anim/animator.h"
+#include "platform/anim/parameter_slots.h"
 #include "platform/core/engine.h"
 #include "platform/input/input_module.h"
 #include "player/Player1Controls.h"
 
 namespace enemy {
+namespace {
 
-EnemyMecanimScript::EnemyMecanimScript() : Jump(platform::Animator::stringToHash("Jump")) {}
+// The parameters set every frame, in the order of their places below.
+enum Parameter : size_t {
+    kMove,
+    kAimh,
+    kAimv,
+    kAreWeAiming,
+    kLimbHit,
+    kBodyHit,
+    kGrounded,
+    kHitground,
+    kHitAbove,
+    kFaceRight,
+    kFaceLeft,
+    kAimMagnitude,
+    kStandingStill,
+    kAimRight,
+    kAimBottomRight,
+    kAimDown,
+    kAimLeft,
+    kAimBottomLeft,
+    kFire,
+    kMeleedRight,
+    kMeleedLeft,
+    kJudo,
+    kShieldMelee,
+    kMeleeKill,
+    kDistance,
+    kSpawnedTopRight,
+    kSpawnedTopLeft,
+    kJump,
+    kParameterCount
+};
+constexpr std::array<platform::NamedParameter, kParameterCount> kParameters{{
+    {"Move", platform::ParameterKind::Float},          {"Aimh", platform::ParameterKind::Float},
+    {"Aimv", platform::ParameterKind::Float},          {"Are We Aiming?", platform::ParameterKind::Int},
+    {"LimbHit", platform::ParameterKind::Bool},        {"BodyHit", platform::ParameterKind::Bool},
+    {"Grounded", platform::ParameterKind::Bool},       {"Hitground", platform::ParameterKind::Bool},
+    {"HitAbove", platform::ParameterKind::Bool},       {"FaceRight", platform::ParameterKind::Bool},
+    {"FaceLeft", platform::ParameterKind::Bool},       {"AimMagnitude", platform::ParameterKind::Float},
+    {"StandingStill", platform::ParameterKind::Bool},  {"AimRight", platform::ParameterKind::Bool},
+    {"AimBottomRight", platform::ParameterKind::Bool}, {"AimDown", platform::ParameterKind::Bool},
+    {"AimLeft", platform::ParameterKind::Bool},        {"AimBottomLeft", platform::ParameterKind::Bool},
+    {"Fire", platform::ParameterKind::Bool},           {"MeleedRight", platform::ParameterKind::Bool},
+    {"MeleedLeft", platform::ParameterKind::Bool},     {"Judo", platform::ParameterKind::Bool},
+    {"ShieldMelee", platform::ParameterKind::Int},     {"MeleeKill", platform::ParameterKind::Bool},
+    {"Distance", platform::ParameterKind::Float},      {"SpawnedTopRight", platform::ParameterKind::Bool},
+    {"SpawnedTopLeft", platform::ParameterKind::Bool}, {"Jump", platform::ParameterKind::Trigger},
+}};
+
+}  // namespace
+
+EnemyMecanimScript::EnemyMecanimScript() : slots_(kParameters) {}
 
 void EnemyMecanimScript::onCreate() {
     anim = object().getComponent<platform::Animator>();
@@ -24,45 +78,46 @@ void EnemyMecanimScript::onUpdate() {
     platform::Animator* a = anim.get();
     const EnemyControls* e = EnemyScript.get();
     if (a == nullptr || e == nullptr) return;
+    slots_.bind(*a);
     const EnemyPhysicsScript* body = EnemyPhysics.get();
     const player::Player1Controls* player = PlayerScript.get();
     const bool grounded = body != nullptr && body->grounded;
 
-    a->setFloat("Move", e->control);
-    a->setFloat("Aimh", e->animH);
-    a->setFloat("Aimv", e->animV);
-    a->setInteger("Are We Aiming?", e->rweaim);
+    slots_.set(*a, kMove, e->control);
+    slots_.set(*a, kAimh, e->animH);
+    slots_.set(*a, kAimv, e->animV);
+    slots_.set(*a, kAreWeAiming, e->rweaim);
     const auto* input = engine().service<platform::InputModule>();
     // "AP1" pressed in this frame asks for a jump; shipped on the pad's A, return and space.
     if (input != nullptr && input->getButtonDown("AP1") && grounded) {
-        a->setTrigger(Jump);
+        slots_.set(*a, kJump, true);
     } else {
-        a->resetTrigger(Jump);
+        slots_.set(*a, kJump, false);
     }
-    a->setBool("LimbHit", e->weGotHitInLimb);
-    a->setBool("BodyHit", e->weGotHitInBody);
-    a->setBool("Grounded", grounded);
-    a->setBool("Hitground", body != nullptr && body->hitground);
-    a->setBool("HitAbove", body != nullptr && body->hitup);
-    a->setBool("FaceRight", e->faceright);
-    a->setBool("FaceLeft", e->faceleft);
-    a->setFloat("AimMagnitude", glm::length(e->Aimmagnitude));
-    a->setBool("StandingStill", e->standing);
-    a->setBool("AimRight", e->aimright);
-    a->setBool("AimBottomRight", e->aimbottomright);
-    a->setBool("AimDown", e->aimdown);
-    a->setBool("AimLeft", e->aimleft);
-    a->setBool("AimBottomLeft", e->aimbottomleft);
-    a->setBool("Fire", e->fire);
-    a->setBool("MeleedRight", e->EspecialGrabRight);
-    a->setBool("MeleedLeft", e->EspecialGrabLeft);
+    slots_.set(*a, kLimbHit, e->weGotHitInLimb);
+    slots_.set(*a, kBodyHit, e->weGotHitInBody);
+    slots_.set(*a, kGrounded, grounded);
+    slots_.set(*a, kHitground, body != nullptr && body->hitground);
+    slots_.set(*a, kHitAbove, body != nullptr && body->hitup);
+    slots_.set(*a, kFaceRight, e->faceright);
+    slots_.set(*a, kFaceLeft, e->faceleft);
+    slots_.set(*a, kAimMagnitude, glm::length(e->Aimmagnitude));
+    slots_.set(*a, kStandingStill, e->standing);
+    slots_.set(*a, kAimRight, e->aimright);
+    slots_.set(*a, kAimBottomRight, e->aimbottomright);
+    slots_.set(*a, kAimDown, e->aimdown);
+    slots_.set(*a, kAimLeft, e->aimleft);
+    slots_.set(*a, kAimBottomLeft, e->aimbottomleft);
+    slots_.set(*a, kFire, e->fire);
+    slots_.set(*a, kMeleedRight, e->EspecialGrabRight);
+    slots_.set(*a, kMeleedLeft, e->EspecialGrabLeft);
     // The hitman's grab state reaches every gunman; the controller pairs it with "Meleed…".
-    a->setBool("Judo", player != nullptr && player->sGJudo);
-    a->setInteger("ShieldMelee", player != nullptr ? player->KumiKataStage : 0);
-    a->setBool("MeleeKill", player != nullptr && player->meleekill);
-    a->setFloat("Distance", e->distance);
-    a->setBool("SpawnedTopRight", e->isSpawnedtopright);
-    a->setBool("SpawnedTopLeft", e->isSpawnedtopleft);
+    slots_.set(*a, kJudo, player != nullptr && player->sGJudo);
+    slots_.set(*a, kShieldMelee, player != nullptr ? player->KumiKataStage : 0);
+    slots_.set(*a, kMeleeKill, player != nullptr && player->meleekill);
+    slots_.set(*a, kDistance, e->distance);
+    slots_.set(*a, kSpawnedTopRight, e->isSpawnedtopright);
+    slots_.set(*a, kSpawnedTopLeft, e->isSpawnedtopleft);
 }
 
 }  // namespace enemy

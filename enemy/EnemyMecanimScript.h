@@ -1,11 +1,9 @@
 #pragma once
 // The gunman's look: copies the controller's fields into its animation controller every frame.
+#include "platform/anim/parameter_slots.h"
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
 
-namespace platform {
-class Animator;
-}
 namespace player {
 class Player1Controls;
 }
@@ -23,7 +21,8 @@ public:
     platform::Ref<player::Player1Controls> PlayerScript;
     platform::Ref<EnemyPhysicsScript> EnemyPhysics;
 
-    const int Jump;
+    // The parameters set every frame, found once in the controller.
+    platform::ParameterSlots<28> slots_;
 
     EnemyMecanimScript();
     EnemyMecanimScript(const EnemyMecanimScript& other) = default;

@@ -1,11 +1,9 @@
 #pragma once
 // The hitman's look: copies the controller's state into his animation controller every frame.
+#include "platform/anim/parameter_slots.h"
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
 
-namespace platform {
-class Animator;
-}
 namespace match {
 class MasterScript;
 }
@@ -25,7 +23,8 @@ public:
     platform::Ref<Player1Controls> Player1Script;
     platform::Ref<P1PhysicsScript> P1Physics;
 
-    const int Jump;
+    // The parameters set every frame, found once in the controller.
+    platform::ParameterSlots<36> slots_;
 
     P1MecanimScript();
     P1MecanimScript(const P1MecanimScript& other) = default;

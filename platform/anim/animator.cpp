@@ -193,6 +193,16 @@ void Animator::setTrigger(int id) { setValue(id, {}, ParameterKind::Trigger, 1.0
 void Animator::resetTrigger(std::string_view name) { setNamed(name, ParameterKind::Trigger, 0.0f); }
 void Animator::resetTrigger(int id) { setValue(id, {}, ParameterKind::Trigger, 0.0f); }
 
+int Animator::parameterSlot(std::string_view name, ParameterKind kind) const {
+    return parameterFor(animatorHash(name), kind, name);
+}
+
+void Animator::setAtSlot(int slot, float value) {
+    if (slot < 0) return;
+    Runtime& r = runtime();
+    if (size_t(slot) < r.values.size()) r.values[size_t(slot)] = value;
+}
+
 bool Animator::hasParameter(int id) const { return controller_ && controller_->parameterIndex(id) >= 0; }
 
 int Animator::layerCount() const { return controller_ ? int(controller_->layers.size()) : 0; }

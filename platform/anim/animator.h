@@ -55,6 +55,13 @@ public:
     void resetTrigger(std::string_view name);
     void resetTrigger(int id);
     bool hasParameter(int id) const;
+    // A parameter's place among this animator's values, for a component that sets it every
+    // frame (see ParameterSlots): -1, logged once, for an unknown name or one of another kind.
+    // A place holds for the controller it was found in.
+    int parameterSlot(std::string_view name, ParameterKind kind) const;
+    // Sets the value at a place parameterSlot gave (bools and triggers as 1 or 0, integers as
+    // their value); -1 does nothing.
+    void setAtSlot(int slot, float value);
 
     float speed() const { return speed_; }
     void setSpeed(float speed) { speed_ = speed; }

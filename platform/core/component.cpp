@@ -29,6 +29,7 @@ Random& Component::random() const { return engine().random(); }
 void Component::setEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
+    noteActivation();
     if (object_ != nullptr) noteSceneEdit(object_->layer());
     if (created_ && object_ != nullptr && object_->activeInHierarchy()) {
         if (enabled) {

@@ -102,7 +102,9 @@ private:
     bool created_ = false;
     bool started_ = false;
     bool destroyRequested_ = false;
-    uint8_t frameCalls_ = 0;  // frameCalls(), noted when attached
+    uint8_t frameCalls_ = 0;    // frameCalls(), noted when attached
+    bool lateResting_ = false;  // out of the scene's late updates until woken
+    uint64_t order_ = 0;        // when it was attached: its place in the scene's update order
 };
 
 // The frame calls class T overrides: a member it does not override still names Component's.

@@ -17,7 +17,11 @@ Object::~Object() {
 
 namespace {
 std::array<uint64_t, 32> gSceneEdits{};
+uint64_t gActivations = 0;
 }  // namespace
+
+uint64_t activationCount() { return gActivations; }
+void noteActivation() { ++gActivations; }
 
 uint64_t sceneEditCount(int layer) { return gSceneEdits[size_t(layer) & 31u]; }
 void noteSceneEdit(int layer) { ++gSceneEdits[size_t(layer) & 31u]; }
@@ -49,6 +53,7 @@ void Object::refreshActiveInHierarchy() {
     if (now != activeInHierarchy_) {
         activeInHierarchy_ = now;
         noteSceneEdit(layer_);
+        noteActivation();
         for (const auto& c : components_) {
             if (!c->created_ || !c->enabled_) continue;
             if (now) {

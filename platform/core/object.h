@@ -23,6 +23,10 @@ class Scene;
 uint64_t sceneEditCount(int layer);
 void noteSceneEdit(int layer);
 void noteSceneEditOnEveryLayer();
+// Counts every object shown or hidden in its hierarchy and every component switched on or off:
+// what waits to start while switched off needs looking at again only when this moved.
+uint64_t activationCount();
+void noteActivation();
 
 class Object {
 public:

@@ -90,6 +90,7 @@ Object& Scene::instantiate(const Object& source, const Vec3& position, const Qua
 void Scene::componentAttached(Component& component) {
     components_.push_back(&component);
     component.frameCalls_ = component.frameCalls();
+    component.order_ = nextOrder_++;
     if (component.frameCalls_ & kUpdateCall) updaters_.push_back(&component);
     if (component.frameCalls_ & kPhysicsStepCall) physicsSteppers_.push_back(&component);
     if (component.frameCalls_ & kLateUpdateCall) lateUpdaters_.push_back(&component);
@@ -106,6 +107,7 @@ void Scene::runCreate(Component& component) {
     component.created_ = true;
     component.onCreate();
     awaitingStart_.push_back(&component);
+    startsAdded_ = true;
 }
 
 void Scene::endBuild() {
@@ -121,6 +123,11 @@ void Scene::runPendingCreates() {
 
 void Scene::runStarts() {
     const size_t count = awaitingStart_.size();
+    // What waits here is switched off (the rest started last time): it can start only once
+    // something is switched on or more is added.
+    if (!startsAdded_ && activationCount() == startsCheckedAt_) return;
+    startsAdded_ = false;
+    const uint64_t activations = activationCount();
     std::vector<Component*> later;
     for (size_t i = 0; i < count; ++i) {
         Component* c = awaitingStart_[i];
@@ -135,6 +142,7 @@ void Scene::runStarts() {
     // Components created by the calls above wait for the next frame.
     for (size_t i = count; i < awaitingStart_.size(); ++i) later.push_back(awaitingStart_[i]);
     awaitingStart_.swap(later);
+    startsCheckedAt_ = activations;
 }
 
 namespace {
@@ -160,11 +168,43 @@ void Scene::runPhysicsSteps() {
 }
 
 void Scene::runLateUpdates() {
-    const size_t count = lateUpdaters_.size();
-    for (size_t i = 0; i < count; ++i) {
-        Component* c = lateUpdaters_[i];
+    lateRunning_ = true;
+    lateNext_ = 0;
+    lateEnd_ = lateUpdaters_.size();
+    lateNewFrom_ = nextOrder_;
+    while (lateNext_ < lateEnd_) {
+        Component* c = lateUpdaters_[lateNext_++];
         if (runnable(c)) c->onLateUpdate();
     }
+    lateRunning_ = false;
+}
+
+std::vector<Component*>::iterator Scene::latePlaceOf(const Component& component) {
+    return std::lower_bound(lateUpdaters_.begin(), lateUpdaters_.end(), component.order_,
+                            [](const Component* c, uint64_t order) { return c->order_ < order; });
+}
+
+void Scene::restLateUpdate(Component& component) {
+    if (component.lateResting_ || !(component.frameCalls_ & kLateUpdateCall)) return;
+    auto it = latePlaceOf(component);
+    if (it == lateUpdaters_.end() || *it != &component) return;
+    const size_t at = size_t(it - lateUpdaters_.begin());
+    lateUpdaters_.erase(it);
+    component.lateResting_ = true;
+    if (!lateRunning_) return;
+    if (at < lateNext_) --lateNext_;
+    if (at < lateEnd_) --lateEnd_;
+}
+
+void Scene::wakeLateUpdate(Component& component) {
+    if (!component.lateResting_) return;
+    component.lateResting_ = false;
+    auto it = latePlaceOf(component);
+    const size_t at = size_t(it - lateUpdaters_.begin());
+    lateUpdaters_.insert(it, &component);
+    if (!lateRunning_) return;
+    if (at < lateNext_) ++lateNext_;
+    if (component.order_ < lateNewFrom_) ++lateEnd_;
 }
 
 void Scene::destroy(Object& object) {
@@ -260,7 +300,7 @@ bool Scene::collectDestroyed() {
                               std::pair{&lateUpdaters_, kLateUpdateCall}}) {
         std::vector<Component*> gone;
         for (Component* c : going) {
-            if (c->frameCalls_ & call) gone.push_back(c);
+            if ((c->frameCalls_ & call) && !(call == kLateUpdateCall && c->lateResting_)) gone.push_back(c);
         }
         if (!gone.empty()) dropInOrder(*list, gone, &itself);
     }

@@ -59,6 +59,12 @@ public:
     void runUpdates();
     void runPhysicsSteps();
     void runLateUpdates();
+    // A component whose late update has nothing to do until something wakes it (a particle
+    // system with nothing alive and nothing to emit) leaves the late updates, and costs nothing
+    // there; woken, it is called again in its old place in the order, in this very pass when
+    // that place is still to come.
+    void restLateUpdate(Component& component);
+    void wakeLateUpdate(Component& component);
     void runDelayedDestroys();
     // Removes what was destroyed this frame; returns false when nothing was.
     bool collectDestroyed();
@@ -69,6 +75,7 @@ private:
     void copyHierarchy(const Object& source, Object* parent, std::vector<std::pair<const Object*, Object*>>& pairs);
     void runCreate(Component& component);
     void runPendingCreates();
+    std::vector<Component*>::iterator latePlaceOf(const Component& component);
 
     Engine* engine_;
     int index_;
@@ -79,9 +86,19 @@ private:
     // same order.
     std::vector<Component*> updaters_;
     std::vector<Component*> physicsSteppers_;
-    std::vector<Component*> lateUpdaters_;
+    std::vector<Component*> lateUpdaters_;  // without the resting ones; by attach order
+    uint64_t nextOrder_ = 0;
+    // The late-update pass under way: the next entry to call, the end of those it calls, and the
+    // first attach order of the components that came during it (they wait for the next frame).
+    bool lateRunning_ = false;
+    size_t lateNext_ = 0;
+    size_t lateEnd_ = 0;
+    uint64_t lateNewFrom_ = 0;
     std::vector<Component*> awaitingCreate_;
     std::vector<Component*> awaitingStart_;
+    // Whether components came to wait since the last start pass, and the activation count it saw.
+    bool startsAdded_ = false;
+    uint64_t startsCheckedAt_ = 0;
     struct TimedDestroy {
         Ref<Object> object;
         double at;

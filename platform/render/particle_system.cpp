@@ -41,7 +41,12 @@ float ParticleSystem::random01() {
     return static_cast<float>(rng_ & 0xffffff) / static_cast<float>(0xffffff);
 }
 
+void ParticleSystem::wake() {
+    if (hasObject()) scene().wakeLateUpdate(*this);
+}
+
 void ParticleSystem::play(bool withChildren) {
+    wake();
     playing_ = true;
     time_ = 0.0f;
     emitCarry_ = 0.0f;
@@ -75,7 +80,10 @@ void ParticleSystem::clear(bool withChildren) {
     }
 }
 
-void ParticleSystem::emit(int count) { spawn(count); }
+void ParticleSystem::emit(int count) {
+    wake();
+    spawn(count);
+}
 
 void ParticleSystem::spawn(int count) {
     if (!hasObject()) return;
@@ -183,6 +191,8 @@ void ParticleSystem::simulate(float dt) {
         for (ParticleSystem* other : object().getComponentsInChildren<ParticleSystem>()) allDone = allDone && !other->isAlive();
         if (allDone) scene().destroy(object());
     }
+    // Nothing alive and nothing to emit: nothing changes until a play or an emit, which wake it.
+    if (!isAlive() && !destroyWhenFinished && hasObject()) scene().restLateUpdate(*this);
 }
 
 }  // namespace platform

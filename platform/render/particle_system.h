@@ -121,10 +121,12 @@ public:
     size_t particleCount() const { return particles_.size(); }
     const std::vector<Particle>& particles() const { return particles_; }
 
-    // Advances by dt seconds (the engine calls this after the updates).
+    // Advances by dt seconds (the engine calls this after the updates). A system left with
+    // nothing alive and nothing to emit rests out of the frame's calls until it plays or emits.
     void simulate(float dt);
 
 private:
+    void wake();
     float random01();
     void spawn(int count);
 

@@ -7,6 +7,7 @@
 
 #include "platform/anim/animation_module.h"
 #include "platform/anim/animator.h"
+#include "platform/anim/parameter_slots.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 
@@ -437,4 +438,34 @@ TEST_F(AnimatorTest, TemplateCopiesPlayOnTheirOwnBones) {
     EXPECT_NEAR(quatToEuler(a->find("arm")->localRotation()).z, 90.0f, 0.01f);
     EXPECT_NEAR(quatToEuler(b->find("arm")->localRotation()).z, 0.0f, 0.01f);
     EXPECT_EQ(engine.service<AnimationModule>()->animatorCount(), 2u) << "the template itself never plays";
+}
+
+TEST_F(AnimatorTest, ParametersSetByPlaceActAsSetByNameAndLookNamesUpOnce) {
+    ParameterSlots<6> slots({{{"Move", ParameterKind::Float},
+                              {"Stage", ParameterKind::Int},
+                              {"Armed", ParameterKind::Bool},
+                              {"Jump", ParameterKind::Trigger},
+                              {"Aimv", ParameterKind::Bool},  // a float: told, and never set
+                              {"NoneByThisName", ParameterKind::Float}}});
+    std::vector<std::string> lines;
+    setLogObserver([&](std::string_view line) { lines.emplace_back(line); });
+    for (int frame = 0; frame < 2; ++frame) {
+        slots.bind(anim());
+        slots.set(anim(), 0, 0.05);  // below Idle's walk, so the trigger's transition goes
+        slots.set(anim(), 1, 3.9f);  // as setInteger takes it: 3
+        slots.set(anim(), 2, 5);     // as setBool takes it: true
+        slots.set(anim(), 3, true);
+        slots.set(anim(), 4, true);
+        slots.set(anim(), 5, 1.0f);
+    }
+    setLogObserver({});
+    EXPECT_EQ(lines.size(), 2u) << "the wrong kind and the unknown name, each told once";
+    EXPECT_FLOAT_EQ(anim().getFloat("Move"), 0.05f);
+    EXPECT_EQ(anim().getInteger("Stage"), 3);
+    EXPECT_TRUE(anim().getBool("Armed"));
+    EXPECT_FLOAT_EQ(anim().getFloat("Aimv"), 0.0f);
+    engine.runFrame();
+    EXPECT_TRUE(inState("Hit")) << "the trigger set by place starts its transition";
+    slots.set(anim(), 2, false);
+    EXPECT_FALSE(anim().getBool("Armed"));
 }

@@ -229,3 +229,44 @@ TEST(FrameOrder, OnlyOwnFrameCallsAreMadeInCreationOrderAsComponentsComeAndGo) {
     EXPECT_EQ(o.getComponents<Updates>().size(), 2u);
     EXPECT_EQ(o.getComponent<Quiet>(), nullptr);
 }
+
+TEST(FrameOrder, SwitchedOffComponentsStartOnceSwitchedOnWhileOthersComeAndGo) {
+    struct Starter : ComponentOf<Starter> {
+        std::string name;
+        void onStart() override { calls.push_back(name); }
+    };
+    calls.clear();
+    Engine engine;
+    Starter* hidden = nullptr;
+    Starter* off = nullptr;
+    engine.replaceSceneNow(1, "Fixture", {[&](Scene& scene) {
+                               Object& panel = scene.createObject("panel");
+                               hidden = &scene.createObject("button", &panel).addComponent<Starter>();
+                               hidden->name = "hidden";
+                               panel.setActive(false);
+                               off = &scene.createObject("off").addComponent<Starter>();
+                               off->name = "off";
+                               off->setEnabled(false);
+                           }});
+    engine.runFrames(3);
+    EXPECT_TRUE(calls.empty());
+
+    // One that comes while they wait starts at once; a waiting one gone leaves the rest waiting.
+    Starter& late = engine.scene().createObject("late").addComponent<Starter>();
+    late.name = "late";
+    Starter& gone = engine.scene().createObject("gone").addComponent<Starter>();
+    gone.name = "gone";
+    gone.setEnabled(false);
+    engine.runFrame();
+    engine.scene().destroy(gone.object());
+    Starter& after = engine.scene().createObject("after").addComponent<Starter>();
+    after.name = "after";
+    engine.runFrames(2);
+    EXPECT_EQ(calls, (std::vector<std::string>{"late", "after"}));
+
+    hidden->object().parent()->setActive(true);
+    engine.runFrame();
+    off->setEnabled(true);
+    engine.runFrames(2);
+    EXPECT_EQ(calls, (std::vector<std::string>{"late", "after", "hidden", "off"}));
+}

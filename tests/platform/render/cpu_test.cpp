@@ -115,6 +115,20 @@ TEST_F(ParticleScene, BurstsLiveTheirLifetimeAndContinuousEmissionKeepsItsRate) 
     engine.runFrames(3);
     EXPECT_FALSE(burst->isAlive());
     EXPECT_NEAR(static_cast<float>(stream->particleCount()), 20.0f * 0.9f, 2.0f) << "20 per second for 0.9 s";
+
+    // Finished, the burst rests out of the frame's calls: a play or an emit wakes it, and it runs
+    // as it did (particles left unwoken would never age away).
+    engine.runFrames(2);
+    burst->play();
+    engine.runFrames(3);
+    EXPECT_EQ(burst->particleCount(), 17u) << "played again, it runs its schedule again";
+    engine.runFrames(6);
+    EXPECT_FALSE(burst->isAlive());
+    burst->emit(4);
+    engine.runFrames(4);
+    EXPECT_EQ(burst->particleCount(), 4u);
+    engine.runFrames(2);
+    EXPECT_EQ(burst->particleCount(), 0u) << "emitted into a resting system, they live their half second";
     stream->stop(true, true);
     EXPECT_EQ(stream->particleCount(), 0u);
 }
