@@ -24,8 +24,6 @@ NativeCollider* colliderOf(const ProxyInfo& proxy, int index) {
     return children.size() == 1 ? children[0] : nullptr;
 }
 
-bool byKey(const Contact& x, const Contact& y) { return x.key < y.key; }
-
 // The components that hear about a collider's contacts: those on its object and on the object
 // of its rigid body. Taken before the calls, which may add components; held inline, as every
 // trigger pair is told every step.
@@ -105,9 +103,23 @@ void sendCollision(PhysicsState& s, NativeCollider& self, NativeCollider& other,
     Listeners(self).each([&](Component& c) { c.onCollisionEnter(collision); });
 }
 
+// Orders entries by key, those of one key in the order read (as std::stable_sort would), by
+// sorting small (key, place) pairs and moving each entry once: a step reads hundreds of pairs,
+// and a stable sort of the entries themselves moved them many times and took a buffer each step.
+template <typename Entry>
+void sortByKey(std::vector<Entry>& entries, std::vector<std::pair<uint64_t, uint32_t>>& order, std::vector<Entry>& scratch) {
+    if (std::is_sorted(entries.begin(), entries.end(), [](const Entry& x, const Entry& y) { return x.key < y.key; })) return;
+    order.clear();
+    for (size_t i = 0; i < entries.size(); ++i) order.emplace_back(entries[i].key, uint32_t(i));
+    std::sort(order.begin(), order.end());
+    scratch.clear();
+    for (const auto& o : order) scratch.push_back(entries[o.second]);
+    entries.swap(scratch);
+}
+
 // A pair may come from more than one manifold: one entry per pair, its points in the order read.
-void mergeSamePairs(std::vector<Contact>& contacts) {
-    std::stable_sort(contacts.begin(), contacts.end(), byKey);
+void mergeSamePairs(PhysicsState& s, std::vector<Contact>& contacts) {
+    sortByKey(contacts, s.sortOrder, s.contactScratch);
     size_t kept = 0;
     for (size_t i = 0; i < contacts.size(); ++i) {
         if (kept > 0 && contacts[kept - 1].key == contacts[i].key) {
@@ -130,7 +142,7 @@ void mergeSamePairs(std::vector<Contact>& contacts) {
 // The pairs near after this step: those near before keep the velocities of their first step.
 void keepApproaches(PhysicsState& s) {
     std::vector<PhysicsState::Approach>& seen = s.approachesSeen;
-    std::stable_sort(seen.begin(), seen.end(), [](const auto& x, const auto& y) { return x.key < y.key; });
+    sortByKey(seen, s.sortOrder, s.approachScratch);
     seen.erase(std::unique(seen.begin(), seen.end(), [](const auto& x, const auto& y) { return x.key == y.key; }), seen.end());
     auto before = s.approaches.begin();
     for (PhysicsState::Approach& now : seen) {
@@ -191,7 +203,7 @@ void collectContacts(PhysicsState& s) {
             contact.points[contact.pointCount++] = point;
         }
     }
-    mergeSamePairs(s.found);
+    mergeSamePairs(s, s.found);
     keepApproaches(s);
     s.contactsPending = true;
 }

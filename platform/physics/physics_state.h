@@ -3,6 +3,7 @@
 // body and joint, and the contacts of the last step. Only the physics service includes this.
 #include <array>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/physics/collision.h"
@@ -73,6 +74,10 @@ struct PhysicsState {
     };
     std::vector<Approach> approaches;      // pairs near after the last step, by key
     std::vector<Approach> approachesSeen;  // this step's, while it is read
+    // Storage the step's sorts of the lists above reuse.
+    std::vector<std::pair<uint64_t, uint32_t>> sortOrder;
+    std::vector<Contact> contactScratch;
+    std::vector<Approach> approachScratch;
 
     std::vector<NativeBody*> moving;  // scratch list of the bodies written back, parents first
 

@@ -95,10 +95,6 @@ float volumeOf(const btCollisionShape& shape) {
     return std::max(float(d.x() * d.y() * d.z()), 1e-9f);
 }
 
-Vec3 bodyObjectPosition(const NativeBody& nb, const btTransform& t) {
-    return toVec(t.getOrigin()) - toQuat(t.getRotation()) * nb.centreOfMass;
-}
-
 btTransform bodyTransformFor(const NativeBody& nb, const Vec3& position, const Quat& rotation) {
     return toBt(position + rotation * nb.centreOfMass, rotation);
 }
@@ -422,6 +418,7 @@ struct WorldSync {
                 // The old shape stays alive until the compounds that hold it are rebuilt.
                 if (nc.shape) s.retiredShapes.push_back(std::move(nc.shape));
                 nc.shape = buildShape(c);
+                s.rayIndex.forgetBoxes();
                 nc.shapeVersion = c.shapeVersion();
                 nc.scale = scale;
                 nc.layer = layer;
@@ -730,8 +727,8 @@ struct WorldSync {
             // Freezing holds the frozen axes exactly where they were.
             const uint32_t frozen = nb->component->settings_.constraints;
             btTransform t = body.getWorldTransform();
-            Vec3 p = bodyObjectPosition(*nb, t);
-            Quat q = toQuat(t.getRotation());
+            Quat q = toQuat(t.getRotation());  // Bullet works the rotation out of the matrix: once
+            Vec3 p = toVec(t.getOrigin()) - q * nb->centreOfMass;
             if (frozen & kFreezePosition) {
                 for (int i = 0; i < 3; ++i) {
                     if (frozen & (1u << i)) p[i] = nb->currentPosition[i];
@@ -969,7 +966,7 @@ void PhysicsWorld::removeCollider(Collider& collider) {
     NativeCollider* nc = collider.native_;
     if (nc == nullptr) return;
     PhysicsState& s = *state_;
-    s.rayIndex.markStale();
+    s.rayIndex.forgetBoxes();
     forgetContacts(s, *nc, true);
     WorldSync sync{s};
     sync.removeOwnObject(*nc);
@@ -992,7 +989,7 @@ void PhysicsWorld::removeBody(Rigidbody& body) {
     NativeBody* nb = body.native_;
     if (nb == nullptr) return;
     PhysicsState& s = *state_;
-    s.rayIndex.markStale();
+    s.rayIndex.forgetBoxes();
     WorldSync sync{s};
     sync.takeOutOfWorld(*nb);
     for (auto& nc : s.colliders) {

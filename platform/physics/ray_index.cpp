@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "platform/core/layers.h"
@@ -179,10 +180,29 @@ LocalHit testLeaf(const RayLeaf& leaf, const btVector3& from, const btVector3& t
 }  // namespace
 
 void RayIndex::addLeaf(const btCollisionShape* shape, const btTransform& transform, const btCollisionObject* object,
-                       NativeCollider* collider) {
+                       NativeCollider* collider, size_t& count) {
     if (shape == nullptr || collider == nullptr) return;
     const uint32_t layers = layerBit(collider->layer);
     if (layers == 0) return;
+    if (count < gathered_.size()) {
+        RayLeaf& was = gathered_[count];
+        ++count;
+        // The level's colliders and the bodies at rest stand as they stood: their boxes too.
+        // (Compared bit for bit: a pose that differs only in a zero's sign just takes its box again.)
+        if (boxesKnown_ && was.shape == shape && was.object == object && was.collider == collider && was.layers == layers &&
+            std::memcmp(&was.transform, &transform, sizeof(btTransform)) == 0) {
+            return;
+        }
+        moved_ = true;
+        shape->getAabb(transform, was.lo, was.hi);
+        was.transform = transform;
+        was.shape = shape;
+        was.object = object;
+        was.collider = collider;
+        was.layers = layers;
+        return;
+    }
+    moved_ = true;
     RayLeaf leaf;
     shape->getAabb(transform, leaf.lo, leaf.hi);
     leaf.transform = transform;
@@ -191,11 +211,13 @@ void RayIndex::addLeaf(const btCollisionShape* shape, const btTransform& transfo
     leaf.collider = collider;
     leaf.layers = layers;
     gathered_.push_back(leaf);
+    ++count;
 }
 
 void RayIndex::rebuild(const btCollisionObjectArray& objects) {
-    gathered_.clear();
     stale_ = false;
+    moved_ = false;
+    size_t count = 0;
     for (int i = 0; i < objects.size(); ++i) {
         const btCollisionObject* object = objects[i];
         if (object->getBroadphaseHandle() == nullptr) continue;
@@ -204,22 +226,30 @@ void RayIndex::rebuild(const btCollisionObjectArray& objects) {
         const btCollisionShape* shape = object->getCollisionShape();
         const btTransform& transform = object->getWorldTransform();
         if (info->collider != nullptr) {
-            addLeaf(shape, transform, object, info->collider);
+            addLeaf(shape, transform, object, info->collider, count);
         } else if (info->body != nullptr) {
             const auto& children = info->body->children;
             if (shape->isCompound()) {
                 const auto* compound = static_cast<const btCompoundShape*>(shape);
                 const int n = std::min(compound->getNumChildShapes(), int(children.size()));
                 for (int c = 0; c < n; ++c) {
-                    addLeaf(compound->getChildShape(c), transform * compound->getChildTransform(c), object, children[size_t(c)]);
+                    addLeaf(compound->getChildShape(c), transform * compound->getChildTransform(c), object, children[size_t(c)],
+                            count);
                 }
             } else if (children.size() == 1) {
-                addLeaf(shape, transform, object, children[0]);
+                addLeaf(shape, transform, object, children[0], count);
             }
         }
     }
+    if (count != gathered_.size()) moved_ = true;
+    gathered_.resize(count);
+    boxesKnown_ = true;
     if (refits_ < kRefitsPerBuild && sameShapes()) {
-        refit();
+        if (moved_) {
+            refit();
+        } else {
+            ++refits_;  // the tree already holds these boxes; it is rebuilt on the same schedule
+        }
         return;
     }
     refits_ = 0;

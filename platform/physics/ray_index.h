@@ -37,6 +37,12 @@ class RayIndex {
 public:
     void markStale() { stale_ = true; }
     bool stale() const { return stale_; }
+    // A shape was made or let go: a shape met at the next gathering may stand at the address of
+    // one gone, so no box is taken over from the last gathering.
+    void forgetBoxes() {
+        stale_ = true;
+        boxesKnown_ = false;
+    }
     // Reads the shapes where Bullet holds them now.
     void rebuild(const btCollisionObjectArray& objects);
 
@@ -44,8 +50,10 @@ public:
     RayIndexHit closest(const Vec3& from, const Vec3& to, uint32_t layers, const Vec3& origin) const;
 
 private:
+    // Takes the next shape into gathered_[count]; a shape standing where it stood at the last
+    // gathering keeps its box.
     void addLeaf(const btCollisionShape* shape, const btTransform& transform, const btCollisionObject* object,
-                 NativeCollider* collider);
+                 NativeCollider* collider, size_t& count);
     int buildNode(int first, int count);
 
     struct Centre {
@@ -63,6 +71,8 @@ private:
     std::vector<RayNode> nodes_;
     std::vector<int> roots_;  // a tree per layer
     bool stale_ = true;
+    bool boxesKnown_ = false;  // gathered_ holds the last gathering, its shapes all still alive
+    bool moved_ = false;       // this gathering found a shape that came, went or moved
 };
 
 }  // namespace platform

@@ -15,12 +15,21 @@ btScalar solveRowBetweenLimits(btSolverBody& bodyA, btSolverBody& bodyB, const b
 btScalar solveRowAboveLowerLimit(btSolverBody& bodyA, btSolverBody& bodyB, const btSolverConstraint& row);
 
 // Bullet's solver with these row steps. It sets its row steps afresh at the start of every
-// group it solves, so they are put back in after that.
+// group it solves, so they are put back in after that. Its iterations after the first walk the
+// rows in Bullet's order with the row steps inlined (see solveSingleIteration).
 class RowSolver : public btSequentialImpulseConstraintSolver {
 public:
     btScalar solveGroupCacheFriendlySetup(btCollisionObject** bodies, int numBodies, btPersistentManifold** manifolds,
                                           int numManifolds, btTypedConstraint** constraints, int numConstraints,
                                           const btContactSolverInfo& info, btIDebugDraw* debugDrawer) override;
+    btScalar solveSingleIteration(int iteration, btCollisionObject** bodies, int numBodies, btPersistentManifold** manifolds,
+                                  int numManifolds, btTypedConstraint** constraints, int numConstraints,
+                                  const btContactSolverInfo& info, btIDebugDraw* debugDrawer) override;
+
+private:
+    // The group's rows are solved as Bullet's own iteration solves them in its default mode: joint
+    // rows, contact rows, then friction rows, and its old-style joints' own step does nothing.
+    bool plainGroup_ = false;
 };
 
 }  // namespace platform
