@@ -184,6 +184,15 @@ void RayIndex::addLeaf(const btCollisionShape* shape, const btTransform& transfo
     if (shape == nullptr || collider == nullptr) return;
     const uint32_t layers = layerBit(collider->layer);
     if (layers == 0) return;
+    auto place = [&](RayLeaf& leaf) {
+        moved_ = true;
+        shape->getAabb(transform, leaf.lo, leaf.hi);
+        leaf.transform = transform;
+        leaf.shape = shape;
+        leaf.object = object;
+        leaf.collider = collider;
+        leaf.layers = layers;
+    };
     if (count < gathered_.size()) {
         RayLeaf& was = gathered_[count];
         ++count;
@@ -193,24 +202,10 @@ void RayIndex::addLeaf(const btCollisionShape* shape, const btTransform& transfo
             std::memcmp(&was.transform, &transform, sizeof(btTransform)) == 0) {
             return;
         }
-        moved_ = true;
-        shape->getAabb(transform, was.lo, was.hi);
-        was.transform = transform;
-        was.shape = shape;
-        was.object = object;
-        was.collider = collider;
-        was.layers = layers;
+        place(was);
         return;
     }
-    moved_ = true;
-    RayLeaf leaf;
-    shape->getAabb(transform, leaf.lo, leaf.hi);
-    leaf.transform = transform;
-    leaf.shape = shape;
-    leaf.object = object;
-    leaf.collider = collider;
-    leaf.layers = layers;
-    gathered_.push_back(leaf);
+    place(gathered_.emplace_back());
     ++count;
 }
 
