@@ -103,7 +103,7 @@ private:
     void collectMeshes(const RenderRegistry& registry, const Camera& camera, const Mat4& viewProj,
                        const std::array<Vec4, 6>& lightPlanes, std::vector<MeshItem>& opaque, std::vector<MeshItem>& blended,
                        std::vector<MeshItem>& casters);
-    // The visible meshes in world space, in runs; touches no GL, so it may run on another thread.
+    // The visible meshes in world space, in runs (no GL: uploadSceneBatch hands them over).
     void buildSceneBatch(std::vector<MeshItem>& opaque, std::vector<MeshItem>& blended);
     void uploadSceneBatch();
     void buildShadowBatch(const std::vector<MeshItem>& casters);
